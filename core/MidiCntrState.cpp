@@ -1,0 +1,282 @@
+#include "MidiCntrState.h"
+
+using namespace RecordLayout;
+
+MidiCntrState::MidiCntrState()
+{
+    buildParameterTables();
+
+    bankCopies.add (new Bank_Program ("Program Bank A"));
+    bankCopies.add (new Bank_Program ("Program Bank B"));
+    bankCopies[0]->loadFactoryBank (0);
+    bankCopies[1]->loadFactoryBank (1);
+
+    pluginBank = std::make_unique<Bank_Program> ("Program Bank");
+    pluginBank->initialiseWithDefault();
+}
+
+MidiCntrState::~MidiCntrState()
+{
+    bankCopies.remove (1);
+    bankCopies.remove (0);
+    pluginBank.reset();
+}
+
+//==============================================================================
+void MidiCntrState::buildParameterTables()
+{
+    for (int n = 0; n < ParameterTable::parameterCount; ++n)
+    {
+        const auto e = ParameterTable::entry (n);
+        paramMin[(size_t) n] = (juce::int16) e.minimum;
+        paramMax[(size_t) n] = (juce::int16) e.maximum;
+        paramMax[(size_t) (n + 200)] = (juce::int16) e.maximum;
+        paramDisplayKind[(size_t) n] = (juce::int16) e.displayKind;
+        paramNrpn[(size_t) n] = (juce::int16) n;
+    }
+
+    for (int n = 0; n < 400; ++n)
+        nrpnToIndex[(size_t) n] = (juce::uint8) n;
+
+    nrpnToIndex[102] = 118;
+    nrpnToIndex[103] = 119;
+}
+
+//==============================================================================
+void MidiCntrState::postEvent (unsigned type, unsigned b, unsigned c, unsigned d)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (eventQueue.size() >= maxQueuedEvents)
+        eventQueue.removeRange (0, eventQueue.size() - maxQueuedEvents + 1);
+
+    eventQueue.add (DeviceEvents::make (type, b, c, d));
+
+    for (int i = listeners.size(); --i >= 0;)
+        listeners.getUnchecked (i)->midiCntrStateChanged (this);
+}
+
+void MidiCntrState::postKeyCommand (int code)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (eventQueue.size() >= maxQueuedEvents)
+        eventQueue.removeRange (0, eventQueue.size() - maxQueuedEvents + 1);
+
+    eventQueue.add (DeviceEvents::make (keyCommandEvent, 0, 0, (unsigned) code));
+
+    for (int i = stateListeners.size(); --i >= 0;)
+        stateListeners.getUnchecked (i)->stateChanged();
+}
+
+juce::Array<DeviceEvent> MidiCntrState::takeEvents()
+{
+    juce::Array<DeviceEvent> taken;
+    const juce::ScopedLock sl (lock);
+    taken.swapWith (eventQueue);
+    return taken;
+}
+
+void MidiCntrState::appendParameterChange (int index, int value)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        incomingParamQueue.add (ParameterChanges::make (index, value));
+    }
+
+    sendChangeMessage();
+}
+
+juce::Array<ParameterChange> MidiCntrState::takeParameterChanges()
+{
+    juce::Array<ParameterChange> taken;
+    const juce::ScopedLock sl (lock);
+    taken.swapWith (incomingParamQueue);
+    return taken;
+}
+
+//==============================================================================
+void MidiCntrState::queueHostMidi (const juce::MidiMessage& message)
+{
+    queueHostMidiAt (message, juce::Time::getMillisecondCounter());
+}
+
+void MidiCntrState::queueHostMidiAt (const juce::MidiMessage& message, juce::uint32 millisecondCounter)
+{
+    const juce::ScopedLock sl (lock);
+
+    // The base moves with the queue: an empty queue starts again at 0, and a queue that is never
+    // emptied (no audio callbacks) is rebased long before its positions could overflow.
+    if (hostMidiOut.isEmpty())
+        hostMidiBase = millisecondCounter;
+
+    auto now = (juce::uint32) (millisecondCounter - hostMidiBase);
+
+    if (now > (1u << 30))
+    {
+        pruneHostMidi ((int) juce::jmin (now, 0x7fffffffu));
+        juce::MidiBuffer rebased;
+
+        for (const auto meta : hostMidiOut)
+            rebased.addEvent (meta.getMessage(), meta.samplePosition - (int) now);
+
+        hostMidiOut.swapWith (rebased);
+        hostMidiBase = millisecondCounter;
+        now = 0;
+    }
+
+    hostMidiOut.addEvent (message, (int) now);
+    pruneHostMidi ((int) now);
+}
+
+void MidiCntrState::pruneHostMidi (int nowRelative)
+{
+    const int oldestKept = nowRelative - (int) hostMidiMaxAgeMs;
+
+    if (hostMidiOut.isEmpty() || hostMidiOut.getFirstEventTime() >= oldestKept)
+        return;
+
+    hostMidiOut.clear (std::numeric_limits<int>::min() / 2, oldestKept - std::numeric_limits<int>::min() / 2);
+}
+
+void MidiCntrState::renderHostMidi (juce::MidiBuffer& dest, int numSamples)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (numSamples <= 0 || hostMidiOut.isEmpty())
+        return;
+
+    const int first = hostMidiOut.getFirstEventTime();
+    const int last = hostMidiOut.getLastEventTime();
+    const double scale = (double) numSamples / (double) (last - first + 1);
+
+    for (const auto meta : hostMidiOut)
+    {
+        const int pos = juce::jlimit (0, numSamples - 1, juce::roundToInt ((meta.samplePosition - first) * scale));
+        dest.addEvent (meta.data, meta.numBytes, pos);
+    }
+
+    hostMidiOut.clear();
+}
+
+void MidiCntrState::clearHostMidi()
+{
+    const juce::ScopedLock sl (lock);
+    hostMidiOut.clear();
+}
+
+int MidiCntrState::getNumQueuedHostMidi() const
+{
+    const juce::ScopedLock sl (lock);
+    return hostMidiOut.getNumEvents();
+}
+
+//==============================================================================
+void MidiCntrState::addListener (MidiCntrStateListener* l)
+{
+    const juce::ScopedLock sl (lock);
+    listeners.addIfNotAlreadyThere (l);
+}
+
+void MidiCntrState::removeListener (MidiCntrStateListener* l)
+{
+    const juce::ScopedLock sl (lock);
+    listeners.removeFirstMatchingValue (l);
+}
+
+void MidiCntrState::addStateListener (stateListener* l)
+{
+    const juce::ScopedLock sl (lock);
+    stateListeners.addIfNotAlreadyThere (l);
+}
+
+void MidiCntrState::removeStateListener (stateListener* l)
+{
+    const juce::ScopedLock sl (lock);
+    stateListeners.removeFirstMatchingValue (l);
+}
+
+void MidiCntrState::addCableListener (CableListener* l)
+{
+    const juce::ScopedLock sl (lock);
+    cableListeners.addIfNotAlreadyThere (l);
+}
+
+void MidiCntrState::removeCableListener (CableListener* l)
+{
+    const juce::ScopedLock sl (lock);
+    cableListeners.removeFirstMatchingValue (l);
+}
+
+//==============================================================================
+void MidiCntrState::loadCurrentProgram()
+{
+    {
+        const juce::ScopedLock sl (dataLock);
+        pluginBank->setEditBuffer (pluginBank->getProgramData (currentProgram));
+    }
+
+    postEvent (programReplacedEvent, 0, 0, 0);
+}
+
+void MidiCntrState::storeProgramData (bool toBankCopy, int bank, int slot, const juce::MemoryBlock& bytes)
+{
+    if (toBankCopy)
+    {
+        if (bank != 0 && bank != 1)
+            return;
+
+        {
+            const juce::ScopedLock sl (dataLock);
+            bankCopies[bank]->setProgram (slot, bytes);
+        }
+
+        postEvent (bankCopyChangedEvent, 0, 0, 0);
+    }
+    else
+    {
+        const juce::ScopedLock sl (dataLock);
+        pluginBank->setEditBuffer (bytes);
+    }
+
+    postEvent (programReplacedEvent, 0, 0, 0);
+}
+
+int MidiCntrState::getEditBufferByte (int index) const
+{
+    const juce::ScopedLock sl (dataLock);
+
+    if (index < 0 || (size_t) index >= pluginBank->editBuffer.getSize())
+        return 0;
+
+    return (juce::uint8) pluginBank->editBuffer[(size_t) index];
+}
+
+bool MidiCntrState::setEditBufferByte (int index, int value)
+{
+    const juce::ScopedLock sl (dataLock);
+
+    if (index < 0 || (size_t) index >= pluginBank->editBuffer.getSize())
+        return false;
+
+    const auto byte = (char) (juce::uint8) (value & 0xFF);
+
+    if (pluginBank->editBuffer[(size_t) index] == byte)
+        return false;
+
+    pluginBank->editBuffer[(size_t) index] = byte;
+    return true;
+}
+
+//==============================================================================
+void MidiCntrState::sendParameter (int, int)
+{
+    // No output port exists yet: nothing is sent, the change stays local.
+}
+
+void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) {}
+
+void MidiCntrState::handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double)
+{
+    sendChangeMessage();
+}

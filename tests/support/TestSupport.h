@@ -1,0 +1,76 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
+
+#include <functional>
+
+namespace TestSupport
+{
+// Runs the message loop until `done` holds or the time runs out; returns `done()`.
+inline bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs = 2000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    return true;
+}
+
+inline void runMessageLoopFor (int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
+// What a host sees through the processor's listener interface, in the order it happened.
+struct HostCall
+{
+    enum Kind { valueChanged, gestureBegin, gestureEnd } kind;
+    int index;
+    float value;
+
+    bool operator== (const HostCall& o) const { return kind == o.kind && index == o.index && value == o.value; }
+};
+
+class RecordingHost : public juce::AudioProcessorListener
+{
+public:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        const juce::ScopedLock sl (lock);
+        calls.push_back ({ HostCall::valueChanged, index, value });
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        const juce::ScopedLock sl (lock);
+        calls.push_back ({ HostCall::gestureBegin, index, 0.0f });
+    }
+
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        const juce::ScopedLock sl (lock);
+        calls.push_back ({ HostCall::gestureEnd, index, 0.0f });
+    }
+
+    std::vector<HostCall> take()
+    {
+        const juce::ScopedLock sl (lock);
+        auto out = calls;
+        calls.clear();
+        return out;
+    }
+
+private:
+    juce::CriticalSection lock;
+    std::vector<HostCall> calls;
+};
+} // namespace TestSupport

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Runs a command with an X display: the current one, or a virtual one from Xvfb.
+set -euo pipefail
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    exec "$@"
+fi
+exec xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" "$@"

@@ -96,6 +96,41 @@ juce::Array<ParameterChange> MidiCntrState::takeParameterChanges()
 }
 
 //==============================================================================
+namespace
+{
+// The position of the last event of a buffer, or the lowest int when it is empty.
+int lastPositionOf (const juce::MidiBuffer& buffer)
+{
+    return buffer.isEmpty() ? std::numeric_limits<int>::min() : buffer.getLastEventTime();
+}
+
+// Adds one event to a MIDI buffer; `lastPosition` tracks the position of its last event. JUCE's
+// addEvent searches the whole buffer for the place of every event, which makes filling a buffer
+// in order quadratic; an event that belongs at the end is appended in place instead, which keeps
+// the audio callback linear in the number of messages.
+void appendInOrder (juce::MidiBuffer& buffer, int& lastPosition, const juce::uint8* bytes, int numBytes, int position)
+{
+    if (numBytes <= 0 || numBytes > 0xFFFF)
+        return;
+
+    if (position < lastPosition)
+    {
+        buffer.addEvent (bytes, numBytes, position);
+        return;
+    }
+
+    lastPosition = position;
+
+    // The buffer's storage format: a 32-bit sample position, a 16-bit size, then the bytes.
+    const auto pos32 = (juce::int32) position;
+    const auto size16 = (juce::uint16) numBytes;
+    auto& raw = buffer.data;
+    raw.addArray (reinterpret_cast<const juce::uint8*> (&pos32), (int) sizeof (pos32));
+    raw.addArray (reinterpret_cast<const juce::uint8*> (&size16), (int) sizeof (size16));
+    raw.addArray (bytes, numBytes);
+}
+} // namespace
+
 void MidiCntrState::queueHostMidi (const juce::MidiMessage& message)
 {
     queueHostMidiAt (message, juce::Time::getMillisecondCounter());
@@ -116,17 +151,20 @@ void MidiCntrState::queueHostMidiAt (const juce::MidiMessage& message, juce::uin
     {
         pruneHostMidi ((int) juce::jmin (now, 0x7fffffffu));
         juce::MidiBuffer rebased;
+        int last = lastPositionOf (rebased);
 
         for (const auto meta : hostMidiOut)
-            rebased.addEvent (meta.getMessage(), meta.samplePosition - (int) now);
+            appendInOrder (rebased, last, meta.data, meta.numBytes, meta.samplePosition - (int) now);
 
         hostMidiOut.swapWith (rebased);
         hostMidiBase = millisecondCounter;
         now = 0;
     }
 
-    hostMidiOut.addEvent (message, (int) now);
+    int last = lastPositionOf (hostMidiOut);
+    appendInOrder (hostMidiOut, last, message.getRawData(), message.getRawDataSize(), (int) now);
     pruneHostMidi ((int) now);
+    hostMidiCount = hostMidiOut.getNumEvents();
 }
 
 void MidiCntrState::pruneHostMidi (int nowRelative)
@@ -139,30 +177,33 @@ void MidiCntrState::pruneHostMidi (int nowRelative)
     hostMidiOut.clear (std::numeric_limits<int>::min() / 2, oldestKept - std::numeric_limits<int>::min() / 2);
 }
 
-void MidiCntrState::renderHostMidi (juce::MidiBuffer& dest, int numSamples)
+void MidiCntrState::renderQueuedHostMidi (juce::MidiBuffer& dest, int numSamples)
 {
     const juce::ScopedLock sl (lock);
 
-    if (numSamples <= 0 || hostMidiOut.isEmpty())
+    if (hostMidiOut.isEmpty())
         return;
 
     const int first = hostMidiOut.getFirstEventTime();
     const int last = hostMidiOut.getLastEventTime();
     const double scale = (double) numSamples / (double) (last - first + 1);
+    int destLast = lastPositionOf (dest);
 
     for (const auto meta : hostMidiOut)
     {
         const int pos = juce::jlimit (0, numSamples - 1, juce::roundToInt ((meta.samplePosition - first) * scale));
-        dest.addEvent (meta.data, meta.numBytes, pos);
+        appendInOrder (dest, destLast, meta.data, meta.numBytes, pos);
     }
 
     hostMidiOut.clear();
+    hostMidiCount = 0;
 }
 
 void MidiCntrState::clearHostMidi()
 {
     const juce::ScopedLock sl (lock);
     hostMidiOut.clear();
+    hostMidiCount = 0;
 }
 
 int MidiCntrState::getNumQueuedHostMidi() const

@@ -53,7 +53,14 @@ public:
     // Moves the queued host MIDI into `dest`, spread over numSamples by the relative timing of
     // the stamps, and empties the queue. Called by the audio callback; a block of no samples
     // leaves the queue for the next block.
-    void renderHostMidi (juce::MidiBuffer& dest, int numSamples);
+    void renderHostMidi (juce::MidiBuffer& dest, int numSamples)
+    {
+        // Most blocks have nothing to hand over and do not touch the lock. A message queued just
+        // after this look waits for the next block.
+        if (numSamples > 0 && hostMidiCount.load (std::memory_order_acquire) != 0)
+            renderQueuedHostMidi (dest, numSamples);
+    }
+
     void clearHostMidi();
     int getNumQueuedHostMidi() const;
 
@@ -147,8 +154,10 @@ private:
     // (and fit the buffer's int positions) however long the machine has been running.
     juce::MidiBuffer hostMidiOut;
     juce::uint32 hostMidiBase = 0;
+    std::atomic<int> hostMidiCount { 0 };
 
     void pruneHostMidi (int nowRelative);
+    void renderQueuedHostMidi (juce::MidiBuffer& dest, int numSamples);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCntrState)
 };

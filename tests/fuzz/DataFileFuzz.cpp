@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
         const std::size_t start = 14 + (std::size_t) which * bankBytes;
         if (content.size() < start + bankBytes)
-            check (bank.programs == before);
+            check (same (bank.programs, before));
         else
             check (std::memcmp (bank.programs.getData(), content.data() + start, (size_t) bankBytes) == 0);
     }

@@ -1,5 +1,6 @@
 #include "Bank_Program.h"
 #include "BankFolder.h"
+#include "DSI_Program.h"
 
 using namespace RecordLayout;
 
@@ -62,14 +63,19 @@ void Bank_Program::setProgram (int slot, const void* data, size_t size)
 
     const auto* src = static_cast<const char*> (data);
     const size_t start = (size_t) slot * recordSize;
+    const size_t existing = programs.getSize();
 
-    for (size_t i = 0; i < size; ++i)
+    // Bytes inside the bank are overwritten; the ones at or past its end are appended, in order.
+    size_t i = 0;
+
+    if (start < existing)
     {
-        if (start + i < programs.getSize())
-            programs[start + i] = src[i];
-        else
-            programs.append (src + i, 1);
+        i = juce::jmin (size, existing - start);
+        programs.copyFrom (src, (int) start, i);
     }
+
+    if (i < size)
+        programs.append (src + i, size - i);
 }
 
 juce::MemoryBlock Bank_Program::getProgram (int slot) const
@@ -143,4 +149,42 @@ juce::MemoryBlock Bank_Program::commitEditBuffer (int slot)
 juce::MemoryBlock Bank_Program::copyEditBuffer() const
 {
     return padded (editBuffer, 0);
+}
+
+juce::MemoryBlock Bank_Program::makeEditBufferDump (int slot) const
+{
+    const auto record = getProgramData (slot);
+    return ProgramSysex::makeEditBufferDump (record.getData(), record.getSize());
+}
+
+void Bank_Program::loadSysexBank (const void* dumps, size_t size)
+{
+    constexpr size_t dumpSize = (size_t) ProgramSysex::programDumpSize;
+
+    if (dumps == nullptr)
+        return;
+
+    const auto* in = static_cast<const juce::uint8*> (dumps);
+    const size_t n = size / dumpSize;
+    DSI_Program scratch;
+
+    if (n == (size_t) programsPerBank)
+    {
+        juce::MemoryBlock rebuilt;
+
+        for (size_t k = 0; k < n; ++k)
+        {
+            scratch.loadFromSysex (in + k * dumpSize, dumpSize);
+            rebuilt.append (scratch.data.getData(), scratch.data.getSize());
+        }
+
+        programs.swapWith (rebuilt);
+        return;
+    }
+
+    for (size_t k = 0; k < n && k < (size_t) programsPerBank; ++k)
+    {
+        scratch.loadFromSysex (in + k * dumpSize, dumpSize);
+        setProgram ((int) k, scratch.data);
+    }
 }

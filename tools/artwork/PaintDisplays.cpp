@@ -61,12 +61,7 @@ void lcdBackground (Graphics& g, const ArtworkEntry& e, int)
     // Silkscreen and hardware around the window.
     g.setColour (Colour (0xffc9ccd0));
     g.setFont (sans (10.0f, true).withExtraKerningFactor (0.12f));
-    g.drawText ("PROGRAM", 10, 17, 62, 12, Justification::centredLeft, false);
-    g.setColour (Colour (0xff8a8f95));
-    g.setFont (sans (8.5f));
-    g.drawText ("BANK  NUMBER", 10, 31, 64, 10, Justification::centredLeft, false);
-    g.drawText ("NAME  CATEGORY", 10, 43, 64, 10, Justification::centredLeft, false);
-
+    g.drawText ("PROGRAM", 14, 20, 60, 12, Justification::centredLeft, false);
     g.setColour (ledRed.withAlpha (0.3f));
     g.fillEllipse (287.0f, 33.0f, 12.0f, 12.0f);
     g.setColour (ledRed);

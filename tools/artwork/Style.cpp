@@ -19,21 +19,25 @@ void brushedMetal (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour ba
 {
     juce::Image img (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
     juce::Image::BitmapData data (img, juce::Image::BitmapData::writeOnly);
+    const float r = base.getFloatRed(), gr = base.getFloatGreen(), b = base.getFloatBlue();
 
     for (int y = 0; y < area.getHeight(); ++y)
     {
-        const float row = (hashNoise (0, y, seed) - 0.5f) * streak;
+        // Each row has its own tone; along the row, noise smoothed over a window that wraps at
+        // the period makes the streaks, so that the picture tiles without a seam.
+        const float row = (hashNoise (0, y, seed) - 0.5f) * streak * 0.5f;
 
         for (int x = 0; x < area.getWidth(); ++x)
         {
-            // Streaks: noise smoothed along x over a window that wraps at the period.
             float sum = 0.0f;
 
-            for (int k = -6; k <= 6; ++k)
+            for (int k = -12; k <= 12; ++k)
                 sum += hashNoise (((x + k) % period + period) % period, y, seed + 1);
 
-            const float v = (sum / 13.0f - 0.5f) * streak * 1.6f + row + (hashNoise (x % period, y, seed + 2) - 0.5f) * streak * 0.35f;
-            data.setPixelColour (x, y, base.brighter (v).withAlpha (1.0f));
+            const float streaks = (sum / 25.0f - 0.5f) * streak * 2.0f;
+            const float grain = (hashNoise (x % period, y, seed + 2) - 0.5f) * streak * 0.25f;
+            const float m = juce::jlimit (0.5f, 1.5f, 1.0f + row + streaks + grain);
+            data.setPixelColour (x, y, juce::Colour::fromFloatRGBA (juce::jmin (1.0f, r * m), juce::jmin (1.0f, gr * m), juce::jmin (1.0f, b * m), 1.0f));
         }
     }
 

@@ -70,12 +70,12 @@ void knobStrip (Graphics& g, const ArtworkEntry&, int frame)
 
     // Pointer from near the centre across the skirt.
     g.setColour (Colours::black.withAlpha (0.5f));
-    g.drawLine (Line<float> (onCircle (c, 3.0f, angle), onCircle (c, 11.0f, angle)).withShortenedStart (0.0f), 3.2f);
+    g.drawLine (Line<float> (onCircle (c, 3.0f, angle), onCircle (c, 11.0f, angle)), 3.4f);
     g.setColour (Colour (0xfff6f6f2));
     Path pointer;
     pointer.startNewSubPath (onCircle (c, 3.2f, angle));
     pointer.lineTo (onCircle (c, 10.8f, angle));
-    g.strokePath (pointer, PathStrokeType (2.0f, PathStrokeType::curved, PathStrokeType::rounded));
+    g.strokePath (pointer, PathStrokeType (2.2f, PathStrokeType::curved, PathStrokeType::rounded));
 }
 
 // The drop-down's value window: a dark, slightly teal recess that the cyan value text sits in.

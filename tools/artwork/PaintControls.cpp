@@ -161,7 +161,7 @@ void led (Graphics& g, const ArtworkEntry&, int frame)
 
     if (frame == 1)
     {
-        ColourGradient lit (Colour (0xffffd9c8), c.x - 1.0f, c.y - 1.0f, ledRed, c.x + 3.5f, c.y + 3.5f, true);
+        ColourGradient lit (Colour (0xffffb09a), c.x - 0.5f, c.y - 0.5f, ledRed, c.x + 3.0f, c.y + 3.0f, true);
         g.setGradientFill (lit);
     }
     else

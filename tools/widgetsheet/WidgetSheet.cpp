@@ -41,7 +41,10 @@ WidgetSheet::WidgetSheet (XelmarAudioProcessor& processor, float s)
       sideRight (juce::ImageCache::getFromMemory (ArtworkData::side_right_png, ArtworkData::side_right_pngSize)),
       heading (juce::ImageCache::getFromMemory (ArtworkData::page_heading_png, ArtworkData::page_heading_pngSize))
 {
-    setSize ((int) (designWidth * s), (int) (designHeight * s));
+    // The scaled widgets fill the design area; below it, a band holds the widgets that keep their
+    // pixel size at every scale (LED switches, progress overlay, rename box).
+    const int band = (int) (designHeight * s);
+    setSize (juce::jmax ((int) (designWidth * s), 700), band + fixedBandHeight);
 
     for (const auto& row : controlRows)
     {
@@ -76,8 +79,8 @@ WidgetSheet::WidgetSheet (XelmarAudioProcessor& processor, float s)
     led = std::make_unique<SwitchLED> ("Use loaded data", 12.0f);
     ledOn = std::make_unique<SwitchLED> ("Bank A", 12.0f);
     ledOn->isOn = true;
-    led->setTopLeftPosition ((int) (40 * s), (int) (300 * s));
-    ledOn->setTopLeftPosition ((int) (180 * s), (int) (300 * s));
+    led->setTopLeftPosition (40, band + 12);
+    ledOn->setTopLeftPosition (40, band + 36);
     addAndMakeVisible (*led);
     addAndMakeVisible (*ledOn);
 
@@ -118,10 +121,10 @@ WidgetSheet::WidgetSheet (XelmarAudioProcessor& processor, float s)
 
     progress = std::make_unique<ProgBar> (440, 120);
     progress->setProgress (80, "80 / 128");
-    progress->setTopLeftPosition ((int) (30 * s), (int) (340 * s));
+    progress->setTopLeftPosition (240, band);
     addAndMakeVisible (*progress);
 
-    rename = std::make_unique<RenameCnt> ((int) (30 * s), (int) (480 * s), "Cosmic Strings");
+    rename = std::make_unique<RenameCnt> (40, band + 62, "Cosmic Strings");
     addAndMakeVisible (*rename);
 }
 
@@ -132,8 +135,11 @@ void WidgetSheet::place (juce::Component& c, int x, int y, int w, int h)
 
 void WidgetSheet::paint (juce::Graphics& g)
 {
-    for (int y = 0; y < getHeight(); y += 100)
-        for (int x = 0; x < getWidth(); x += 300)
+    g.fillAll (juce::Colour (0xff101112));
+    g.reduceClipRegion (0, 0, getWidth(), (int) (designHeight * scale));
+
+    for (int y = 0; y < (int) (designHeight * scale); y += 100)
+        for (int x = 0; x < (int) (designWidth * scale); x += 300)
             g.drawImageAt (tile, x, y);
 
     g.setColour (juce::Colour (0xff232323));
@@ -149,8 +155,9 @@ void WidgetSheet::paint (juce::Graphics& g)
 
     if (scale >= 0.5f)
     {
-        g.drawImage (sideLeft, 0, 0, (int) (28 * scale), getHeight(), 0, 0, 28, 684);
-        g.drawImage (sideRight, getWidth() - (int) (28 * scale), 0, (int) (28 * scale), getHeight(), 0, 0, 28, 684);
+        const int h = (int) (designHeight * scale);
+        g.drawImage (sideLeft, 0, 0, (int) (28 * scale), h, 0, 0, 28, 684);
+        g.drawImage (sideRight, (int) (designWidth * scale) - (int) (28 * scale), 0, (int) (28 * scale), h, 0, 0, 28, 684);
     }
 }
 

@@ -24,7 +24,7 @@ public:
     // Each widget by name, for pictures of one widget at a time.
     std::vector<std::pair<juce::String, juce::Component*>> namedWidgets() const;
 
-    static constexpr int designWidth = 1000, designHeight = 640;
+    static constexpr int designWidth = 1000, designHeight = 640, fixedBandHeight = 124;
 
 private:
     float scale;

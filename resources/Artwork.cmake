@@ -3,8 +3,9 @@
 # (namespace ArtworkData, header ArtworkData.h; code loads them with ImageCache::getFromMemory).
 #
 # The file names come from the generator's one table (tools/artwork/ArtworkTable.cpp).
-# A cross build that cannot run its own generator passes a native one with
-# -DCANTRELLE_ARTWORK_GENERATOR=/path/to/cantrelle_artworkgen.
+# A cross build runs the generator it builds through CMAKE_CROSSCOMPILING_EMULATOR when one is
+# set, or passes a natively built one with -DCANTRELLE_ARTWORK_GENERATOR=/path/to/cantrelle_artworkgen
+# (build it natively with `ninja cantrelle_artworkgen`; run it as `cantrelle_artworkgen <folder>`).
 
 set(CANTRELLE_ARTWORK_GENERATOR "" CACHE FILEPATH "A native cantrelle_artworkgen to run instead of building one")
 set(CANTRELLE_ARTWORK_TABLE ${PROJECT_SOURCE_DIR}/tools/artwork/ArtworkTable.cpp)

@@ -5,18 +5,19 @@ using namespace RecordLayout;
 MidiCntrState::MidiCntrState()
 {
     buildParameterTables();
-
-    bankCopies.add (new Bank_Program ("Program Bank A"));
-    bankCopies.add (new Bank_Program ("Program Bank B"));
-    bankCopies[0]->loadFactoryBank (0);
-    bankCopies[1]->loadFactoryBank (1);
+    loadSettingsAtStartUp();
+    createBankCopiesAtStartUp();
 
     pluginBank = std::make_unique<Bank_Program> ("Program Bank");
     pluginBank->initialiseWithDefault();
+
+    initialiseReservedSettings();
 }
 
 MidiCntrState::~MidiCntrState()
 {
+    saveFilesAtShutdown();
+
     bankCopies.remove (1);
     bankCopies.remove (0);
     pluginBank.reset();

@@ -1,25 +1,20 @@
 #include "KivResor.h"
 
+#include <ArtworkData.h>
+
 namespace
 {
-// A plain shaded image: a vertical gradient inside a one-pixel outline.
-juce::Image shaded (int width, int height, juce::Colour top, juce::Colour bottom, juce::Colour outline)
+juce::Image artwork (const char* data, int size)
 {
-    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-    juce::Graphics g (image);
-    g.setGradientFill (juce::ColourGradient (top, 0.0f, 0.0f, bottom, 0.0f, (float) height, false));
-    g.fillAll();
-    g.setColour (outline);
-    g.drawRect (image.getBounds());
-    return image;
+    return juce::ImageCache::getFromMemory (data, size);
 }
 } // namespace
 
 KivResor::KivResor()
-    : strip (shaded (stripWidth, stripHeight, juce::Colour (0xff3a3a3a), juce::Colour (0xff141414), juce::Colour (0xff000000))),
-      whiteKey (shaded (whiteKeyWidth, whiteKeyHeight, juce::Colour (0xfff4f4f0), juce::Colour (0xffd8d8d2), juce::Colour (0xff202020))),
-      whiteKeyPressed (shaded (whiteKeyWidth, whiteKeyHeight, juce::Colour (0xffc8d4e0), juce::Colour (0xffa0b0c0), juce::Colour (0xff202020))),
-      blackKey (shaded (blackKeyWidth, blackKeyHeight, juce::Colour (0xff383838), juce::Colour (0xff080808), juce::Colour (0xff000000))),
-      blackKeyPressed (shaded (blackKeyWidth, blackKeyHeight, juce::Colour (0xff506070), juce::Colour (0xff203040), juce::Colour (0xff000000)))
+    : strip (artwork (ArtworkData::panel_strip_png, ArtworkData::panel_strip_pngSize)),
+      whiteKey (artwork (ArtworkData::white_key_png, ArtworkData::white_key_pngSize)),
+      whiteKeyPressed (artwork (ArtworkData::white_key_down_png, ArtworkData::white_key_down_pngSize)),
+      blackKey (artwork (ArtworkData::black_key_png, ArtworkData::black_key_pngSize)),
+      blackKeyPressed (artwork (ArtworkData::black_key_down_png, ArtworkData::black_key_down_pngSize))
 {
 }

@@ -13,10 +13,14 @@ MidiCntrState::MidiCntrState()
 
     pluginBank = std::make_unique<Bank_Program> ("Program Bank");
     pluginBank->initialiseWithDefault();
+
+    openSavedPorts();
 }
 
 MidiCntrState::~MidiCntrState()
 {
+    closePorts();
+    settingsSaver.cancelPendingUpdate();
     bankCopies.remove (1);
     bankCopies.remove (0);
     pluginBank.reset();
@@ -269,14 +273,11 @@ bool MidiCntrState::setEditBufferByte (int index, int value)
 }
 
 //==============================================================================
-void MidiCntrState::sendParameter (int, int)
+void MidiCntrState::requestSettingsSave()
 {
-    // No output port exists yet: nothing is sent, the change stays local.
+    settingsSaver.triggerAsyncUpdate();
 }
 
-void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) {}
-
-void MidiCntrState::handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double)
+void MidiCntrState::SettingsSaver::handleAsyncUpdate()
 {
-    sendChangeMessage();
 }

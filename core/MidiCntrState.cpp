@@ -5,22 +5,26 @@ using namespace RecordLayout;
 MidiCntrState::MidiCntrState()
 {
     buildParameterTables();
-
-    bankCopies.add (new Bank_Program ("Program Bank A"));
-    bankCopies.add (new Bank_Program ("Program Bank B"));
-    bankCopies[0]->loadFactoryBank (0);
-    bankCopies[1]->loadFactoryBank (1);
+    loadSettingsAtStartUp();
+    createBankCopiesAtStartUp();
 
     pluginBank = std::make_unique<Bank_Program> ("Program Bank");
     pluginBank->initialiseWithDefault();
 
+    // From here on the MIDI input thread may call in: everything it touches exists already.
     openSavedPorts();
+
+    initialiseReservedSettings();
 }
 
 MidiCntrState::~MidiCntrState()
 {
+    saveFilesAtShutdown();
+
+    // After this no input callback runs and nothing is sent: the data can go.
     closePorts();
     settingsSaver.cancelPendingUpdate();
+
     bankCopies.remove (1);
     bankCopies.remove (0);
     pluginBank.reset();
@@ -280,4 +284,5 @@ void MidiCntrState::requestSettingsSave()
 
 void MidiCntrState::SettingsSaver::handleAsyncUpdate()
 {
+    state.syncSettingsFile (1);
 }

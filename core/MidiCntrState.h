@@ -6,10 +6,12 @@
 #include "Bank_Program.h"
 #include "CableListener.h"
 #include "DeviceEvent.h"
+#include "KivResor.h"
 #include "MIDI_PORTS_Control.h"
 #include "MidiCntrStateListener.h"
 #include "ParameterSendQueue.h"
 #include "ParameterTable.h"
+#include "ParDes.h"
 
 #include <array>
 #include <atomic>
@@ -158,6 +160,43 @@ public:
     std::array<juce::uint8, 400> nrpnToIndex {};
 
     //==============================================================================
+    // Settings list "phplugkiv.dat" and bank-copy file "P08_data.dat" (MidiCntrState_Files.cpp)
+
+    static constexpr int settingsItemsLoaded = 50;
+    static constexpr int settingsItemsAppended = 32;
+    static constexpr int channelSettingsItem = 41;
+    static constexpr int reservedSettingsItem = 10;
+    static constexpr int dataFileMinimumSize = 1000;
+
+    static juce::File getSettingsFile();
+    static juce::File getDataFile();
+
+    // 0 loads the settings list from its file (defaults, written at once, when the file is
+    // missing; defaults in memory and settingsDefaulted when it is too short); 1 saves the whole
+    // list as it is in memory.
+    void syncSettingsFile (int mode);
+    void setDefaultSettings();
+    static juce::StringArray splitSettingsText (const juce::String& text);
+    static juce::String joinSettingsText (const juce::StringArray& items);
+
+    // Item 10 marks the reserved block 10..18; when it does not read 333 the block is reset.
+    void initialiseReservedSettings();
+
+    // The whole bank-copy file, empty when it is absent.
+    static juce::MemoryBlock readDataFile();
+
+    // "*Prop08 Data >", the 128 records of bank copy A, those of bank copy B, "< Prop08 Data".
+    juce::MemoryBlock buildDataFileImage() const;
+
+    // Replaces a file's content atomically (see replaceFileAtomically); false on any failure.
+    static bool replaceFileContent (const juce::MemoryBlock& data, const juce::File& file);
+
+    //==============================================================================
+    // Parameter texts and shared artwork
+    ParDes parDes;
+    KivResor resources;
+
+    //==============================================================================
     // Members shared with the editor, the protocol and the settings
     std::array<juce::uint8, 100> globalData {};
     std::vector<juce::uint8> sysexBuffer;
@@ -236,6 +275,11 @@ private:
     };
 
     SettingsSaver settingsSaver { *this };
+
+    // Start-up and shutdown steps of the settings list and the bank copies.
+    void loadSettingsAtStartUp();
+    void createBankCopiesAtStartUp();
+    void saveFilesAtShutdown();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCntrState)
 };

@@ -1,6 +1,7 @@
 // The device state's MIDI ports: choosing, opening and closing them and the port file.
 #include "MidiCntrState.h"
 #include "PortFile.h"
+#include "SettingsFolder.h"
 
 void MidiCntrState::openSavedPorts()
 {
@@ -77,9 +78,7 @@ void MidiCntrState::openOutputPort (int index1)
 //==============================================================================
 juce::File MidiCntrState::getPortsFile() const
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("ZadoDattings")
-        .getChildFile (PortFile::fileName);
+    return getSettingsFolder().getChildFile (PortFile::fileName);
 }
 
 void MidiCntrState::syncPortsFile (int mode)
@@ -101,16 +100,7 @@ void MidiCntrState::savePortsFile()
     while (portNames.size() < 3)
         portNames.add (PortFile::noPort);
 
-    const auto bytes = PortFile::compose (portNames[0], portNames[1], portNames[2]);
-    const auto file = getPortsFile();
-    file.getParentDirectory().createDirectory();
-
-    // Written to a temporary file and moved over the old one, so that a crash or a second
-    // instance never leaves half a file.
-    juce::TemporaryFile temp (file);
-
-    if (temp.getFile().replaceWithData (bytes.getData(), bytes.getSize()))
-        temp.overwriteTargetFileWithTemporary();
+    replaceFileContent (PortFile::compose (portNames[0], portNames[1], portNames[2]), getPortsFile());
 }
 
 void MidiCntrState::loadPortsFile()

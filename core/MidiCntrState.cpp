@@ -24,6 +24,7 @@ MidiCntrState::~MidiCntrState()
     // After this no input callback runs and nothing is sent: the data can go.
     closePorts();
     settingsSaver.cancelPendingUpdate();
+    changeNotifier.cancelPendingUpdate();
 
     bankCopies.remove (1);
     bankCopies.remove (0);
@@ -92,7 +93,7 @@ void MidiCntrState::appendParameterChange (int index, int value)
         incomingParamQueue.add (ParameterChanges::make (index, value));
     }
 
-    sendChangeMessage();
+    changeNotifier.triggerAsyncUpdate();
 }
 
 juce::Array<ParameterChange> MidiCntrState::takeParameterChanges()
@@ -280,6 +281,11 @@ bool MidiCntrState::setEditBufferByte (int index, int value)
 void MidiCntrState::requestSettingsSave()
 {
     settingsSaver.triggerAsyncUpdate();
+}
+
+void MidiCntrState::ChangeNotifier::handleAsyncUpdate()
+{
+    state.sendSynchronousChangeMessage();
 }
 
 void MidiCntrState::SettingsSaver::handleAsyncUpdate()

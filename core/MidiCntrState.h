@@ -276,6 +276,17 @@ private:
 
     SettingsSaver settingsSaver { *this };
 
+    // The change message is sent from the message thread only: JUCE's change broadcaster reads
+    // its listener list without a lock, which the message thread changes.
+    struct ChangeNotifier final : juce::AsyncUpdater
+    {
+        explicit ChangeNotifier (MidiCntrState& s) : state (s) {}
+        void handleAsyncUpdate() override;
+        MidiCntrState& state;
+    };
+
+    ChangeNotifier changeNotifier { *this };
+
     // Start-up and shutdown steps of the settings list and the bank copies.
     void loadSettingsAtStartUp();
     void createBankCopiesAtStartUp();

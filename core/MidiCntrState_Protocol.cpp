@@ -349,7 +349,7 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
 
 void MidiCntrState::handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double)
 {
-    sendChangeMessage();
+    changeNotifier.triggerAsyncUpdate();
 }
 
 void MidiCntrState::dispatchSysex (const juce::uint8* data, size_t size)

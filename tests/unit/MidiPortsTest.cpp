@@ -281,3 +281,48 @@ TEST_F (DeviceLinkTest, PortFileRules)
     state.selectOutputPort (99);
     EXPECT_EQ (state.portNames[1], "NONE");
 }
+
+TEST_F (DeviceLinkTest, SavedNameOfAMissingDeviceOpensNothingAndIsKept)
+{
+    writePortFile ("Gone In", model->inName);
+
+    {
+        MidiCntrState state;
+        EXPECT_FALSE (state.ports->inputOpen);
+        EXPECT_EQ (state.ports->inputIndex, -1);
+        EXPECT_TRUE (state.ports->outputOpen);
+        EXPECT_EQ (state.portNames[0], "Gone In");
+        state.syncPortsFile (1);
+    }
+
+    juce::MemoryBlock bytes;
+    portFile().loadFileAsData (bytes);
+    EXPECT_EQ (bytes, PortFile::compose ("Gone In", model->inName, "NONE"));
+}
+
+TEST_F (DeviceLinkTest, WithoutDevicesStartUpAndShutdownStillComplete)
+{
+    model.reset();
+    MidiCntrState::getSettingsFile().deleteFile();
+    MidiCntrState::getDataFile().deleteFile();
+
+    {
+        XelmarAudioProcessor p;
+        auto& state = p.deviceState;
+        EXPECT_FALSE (state.ports->inputOpen);
+        EXPECT_FALSE (state.ports->outputOpen);
+
+        // Every sender sends nothing and returns.
+        state.sendParameter (1, 2);
+        state.sendNrpn (400, 1);
+        state.sendNoteOn (1, 60, 100);
+        state.selectProgram (0, 1, true, true);
+        state.requestGlobals();
+        state.sendProgramDump (0, 0, juce::MemoryBlock (400, true));
+        p.getParameters()[3]->setValue (0.5f);
+        EXPECT_EQ (state.getEditBufferByte (3), 64);
+    }
+
+    EXPECT_TRUE (MidiCntrState::getSettingsFile().existsAsFile());
+    EXPECT_TRUE (MidiCntrState::getDataFile().existsAsFile());
+}

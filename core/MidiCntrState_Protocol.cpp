@@ -178,14 +178,19 @@ void MidiCntrState::selectProgram (int bank, int program, bool toPort, bool toHo
         queueHostProgramChange (channel, program);
     }
 
-    if (toPort && ports != nullptr && juce::isPositiveAndBelow (program, 128))
+    if (toPort && ports != nullptr)
     {
         // Bank select and program change in one block, so that nothing comes between them.
         const int ch = MIDI_PORTS_Control::statusChannel (channel);
         juce::MidiBuffer block;
         addController (block, ch, 32, bank);
-        const juce::uint8 pc[] = { (juce::uint8) (0xC0 | ch), (juce::uint8) program };
-        block.addEvent (pc, 2, 0);
+
+        if (juce::isPositiveAndBelow (program, 128))
+        {
+            const juce::uint8 pc[] = { (juce::uint8) (0xC0 | ch), (juce::uint8) program };
+            block.addEvent (pc, 2, 0);
+        }
+
         ports->sendBuffer (block);
     }
 }
@@ -315,35 +320,38 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
 
     if (s == 0xF0)
     {
-        if ((size_t) n > maxSysexJoinSize)
+        sysexBuffer.clear();
+
+        // A whole message, as drivers deliver most: dispatched as it is, without a copy.
+        if (n >= 2 && d[n - 1] == 0xF7)
         {
-            sysexBuffer.clear();
+            dispatchSysex (d, (size_t) n);
             return;
         }
 
-        sysexBuffer.assign (d, d + n);
+        if ((size_t) n <= maxSysexJoinSize)
+            sysexBuffer.assign (d, d + n);
+
+        return;
     }
-    else
+
+    // Anything else continues a SysEx being joined, or is dropped when none is.
+    if (sysexBuffer.empty())
+        return;
+
+    // A message that never ends is dropped once it outgrows every dump it could be.
+    if (sysexBuffer.size() + (size_t) n > maxSysexJoinSize)
     {
-        if (sysexBuffer.empty())
-            return;
-
-        // A message that never ends is dropped once it outgrows every dump it could be.
-        if (sysexBuffer.size() + (size_t) n > maxSysexJoinSize)
-        {
-            sysexBuffer.clear();
-            return;
-        }
-
-        sysexBuffer.insert (sysexBuffer.end(), d, d + n);
+        sysexBuffer.clear();
+        return;
     }
+
+    sysexBuffer.insert (sysexBuffer.end(), d, d + n);
 
     if (sysexBuffer.size() >= 2 && sysexBuffer.front() == 0xF0 && sysexBuffer.back() == 0xF7)
     {
-        const auto complete = std::move (sysexBuffer);
+        dispatchSysex (sysexBuffer.data(), sysexBuffer.size());
         sysexBuffer.clear();
-        sysexBuffer.reserve (ProgramSysex::programDumpSize);
-        dispatchSysex (complete.data(), complete.size());
     }
 }
 

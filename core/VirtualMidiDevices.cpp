@@ -267,6 +267,10 @@ private:
 
                         pendingChanged.wait_for (g, std::chrono::microseconds ((juce::int64) (wait * 1000.0) + 1));
                     }
+                    else if (pending.empty())
+                    {
+                        pendingChanged.wait (g);
+                    }
                     else
                     {
                         // A held line is polled: releasing it notifies nobody.

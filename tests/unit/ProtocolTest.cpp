@@ -114,7 +114,7 @@ TEST_F (DeviceLinkTest, SendersFrameTheirMessages)
     state.selectProgram (1, 9, true, false);
     state.sendPitchWheel (3, 8192);
 
-    waitFor ([&] { return model->getNumMessagesReceived() >= 4; });
+    waitFor ([&] { return model->getNumMessagesReceived() >= 5; });
     runMessageLoopFor (20);
     const std::vector<std::vector<juce::uint8>> shorts { { 0x92, 60, 127 }, { 0x82, 60, 0 }, { 0xC2, 9 }, { 0xE2, 0, 64 } };
     EXPECT_EQ (model->takeShortMessages(), shorts);
@@ -126,7 +126,7 @@ TEST_F (DeviceLinkTest, SendersFrameTheirMessages)
     state.sendDumpRequest (7, 0, 0);   // no such request
 
     // A long SysEx clears what still waits in the output's thread: let the requests go first.
-    waitFor ([&] { return model->getNumMessagesReceived() >= 7; });
+    waitFor ([&] { return model->getNumMessagesReceived() >= 8; });
 
     juce::MemoryBlock record (400);
     record.fillWith (0x81);
@@ -483,6 +483,10 @@ TEST_F (DeviceLinkTest, CancelledReceiveKeepsWhatArrived)
     }));
     endTransfer (state);
     runMessageLoopFor (50);   // the answer to the last request may still come
+
+    for (auto e : state.takeEvents())
+        if (DeviceEvents::type (e) == bankReceiveProgressEvent)
+            ++arrived;
 
     for (int p = 0; p < arrived; ++p)
         EXPECT_EQ (state.bankCopies[1]->getProgramData (p), recordOf (model->getProgram (1, p))) << p;

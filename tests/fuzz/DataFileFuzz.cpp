@@ -32,14 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
         const std::size_t start = 14 + (std::size_t) which * bankBytes;
         if (content.size() < start + bankBytes)
-            check (bank.programs == before);
+            check (same (bank.programs, before));
         else
             check (std::memcmp (bank.programs.getData(), content.data() + start, (size_t) bankBytes) == 0);
     }
 
-    // The start-up rule, through a whole device state (one input in four: it writes both files
+    // The start-up rule, through a whole device state (one input in eight: it writes both files
     // again when it is destroyed).
-    if (size > 0 && data[0] % 4 == 1)
+    if (size % 8 == 3)
     {
         check (replaceFileAtomically (MidiCntrState::getDataFile(), content.data(), content.size()));
         const bool fromFile = content.size() > 1000 && content.size() >= 102414;

@@ -23,6 +23,12 @@ inline Bytes toBytes (const juce::MemoryBlock& b)
     return Bytes (p, p + b.getSize());
 }
 
+// MemoryBlock's own == passes a null pointer to memcmp for empty blocks.
+inline bool same (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    return a.getSize() == b.getSize() && (a.isEmpty() || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
+}
+
 inline juce::MemoryBlock toBlock (const std::uint8_t* data, std::size_t size)
 {
     return size == 0 ? juce::MemoryBlock() : juce::MemoryBlock (data, size);

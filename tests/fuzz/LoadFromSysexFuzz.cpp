@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     if (! accepted)
     {
-        check (program.data == before && program.name == nameBefore);
+        check (same (program.data, before) && program.name == nameBefore);
         return 0;
     }
 

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     if (n == 0)
     {
-        check (bank.programs == before);
+        check (same (bank.programs, before));
         return 0;
     }
 
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         {
             DSI_Program decoded;
             decoded.loadFromSysex (input.data() + (size_t) s * 446, 446);
-            check (slot == decoded.data);
+            check (same (slot, decoded.data));
         }
         else
         {

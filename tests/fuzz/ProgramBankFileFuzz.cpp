@@ -31,11 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     if (! loaded)
     {
-        check (bank.programs == before);
+        check (same (bank.programs, before));
         return 0;
     }
 
-    check (fm.program->dumpCount == dumps && fm.fileData == reference.data);
+    check (fm.program->dumpCount == dumps && same (fm.fileData, reference.data));
 
     // What the main component then does with the dumps.
     bank.loadSysexBank (fm.fileData);

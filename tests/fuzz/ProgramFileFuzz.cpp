@@ -56,11 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
         DSI_Program reference;
         reference.loadFromSysex (block.data(), block.size());
-        check (caller.editBuffer == reference.getData());
+        check (same (caller.editBuffer, reference.getData()));
     }
     else
     {
-        check (caller.editBuffer == editBefore);
+        check (same (caller.editBuffer, editBefore));
     }
 
     return 0;

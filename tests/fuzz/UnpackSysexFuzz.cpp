@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     if (input.size() != 439 && input.size() != 293)
     {
-        check (program.data == before);
+        check (same (program.data, before));
         return 0;
     }
 

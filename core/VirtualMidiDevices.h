@@ -45,7 +45,8 @@ public:
         int getNumPending() const;
 
         // Delivery needs at least one started port; with none, messages are dropped when due, as
-        // a device drops what nobody listens to.
+        // a device drops what nobody listens to. A port is never closed from inside its own
+        // callback (stopping it waits for that callback).
 
         class Port;
 

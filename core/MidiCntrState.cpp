@@ -11,12 +11,20 @@ MidiCntrState::MidiCntrState()
     pluginBank = std::make_unique<Bank_Program> ("Program Bank");
     pluginBank->initialiseWithDefault();
 
+    // From here on the MIDI input thread may call in: everything it touches exists already.
+    openSavedPorts();
+
     initialiseReservedSettings();
 }
 
 MidiCntrState::~MidiCntrState()
 {
     saveFilesAtShutdown();
+
+    // After this no input callback runs and nothing is sent: the data can go.
+    closePorts();
+    settingsSaver.cancelPendingUpdate();
+    changeNotifier.cancelPendingUpdate();
 
     bankCopies.remove (1);
     bankCopies.remove (0);
@@ -85,7 +93,7 @@ void MidiCntrState::appendParameterChange (int index, int value)
         incomingParamQueue.add (ParameterChanges::make (index, value));
     }
 
-    sendChangeMessage();
+    changeNotifier.triggerAsyncUpdate();
 }
 
 juce::Array<ParameterChange> MidiCntrState::takeParameterChanges()
@@ -311,14 +319,17 @@ bool MidiCntrState::setEditBufferByte (int index, int value)
 }
 
 //==============================================================================
-void MidiCntrState::sendParameter (int, int)
+void MidiCntrState::requestSettingsSave()
 {
-    // No output port exists yet: nothing is sent, the change stays local.
+    settingsSaver.triggerAsyncUpdate();
 }
 
-void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) {}
-
-void MidiCntrState::handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double)
+void MidiCntrState::ChangeNotifier::handleAsyncUpdate()
 {
-    sendChangeMessage();
+    state.sendSynchronousChangeMessage();
+}
+
+void MidiCntrState::SettingsSaver::handleAsyncUpdate()
+{
+    state.syncSettingsFile (1);
 }

@@ -278,6 +278,7 @@ TEST_F (SettingsFiles, BanksAndSettingsSurviveTheNextInstance)
     EXPECT_EQ (state.bankCopies[1]->getProgramData (126), juce::MemoryBlock (b.begin() + 126 * 400, 400));
     EXPECT_EQ (state.midiChannel.load(), 12);
 
-    // Nothing but the three files is left in the folder: no temporary files.
-    EXPECT_EQ (getSettingsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 2);
+    // Nothing but the settings list, the bank copies and the port file (written at start-up when
+    // missing) is left in the folder: no temporary files.
+    EXPECT_EQ (getSettingsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 3);
 }

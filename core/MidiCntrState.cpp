@@ -4,6 +4,7 @@ using namespace RecordLayout;
 
 MidiCntrState::MidiCntrState()
 {
+    eventQueue.ensureStorageAllocated (maxQueuedEvents);
     buildParameterTables();
     loadSettingsAtStartUp();
     createBankCopiesAtStartUp();
@@ -80,9 +81,11 @@ void MidiCntrState::postKeyCommand (int code)
 
 juce::Array<DeviceEvent> MidiCntrState::takeEvents()
 {
-    juce::Array<DeviceEvent> taken;
+    // Copied out rather than swapped, so that the queue keeps its storage and posting (from the
+    // audio thread too) does not allocate.
     const juce::ScopedLock sl (lock);
-    taken.swapWith (eventQueue);
+    juce::Array<DeviceEvent> taken (eventQueue);
+    eventQueue.clearQuick();
     return taken;
 }
 

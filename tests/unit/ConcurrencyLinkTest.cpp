@@ -58,7 +58,10 @@ TEST_F (ConcurrencyLink, ReceivingWhileHostAudioAndMessageThreadsWork)
         while (! stop)
         {
             p.getParameters()[r.nextInt (384)]->setValue (r.nextFloat());
-            std::this_thread::yield();
+
+            // Dense automation, yet not faster than a MIDI line can carry: an unpaced loop
+            // queues more NRPN than the model works through in many seconds.
+            std::this_thread::sleep_for (std::chrono::microseconds (100));
         }
     });
 
@@ -128,7 +131,20 @@ TEST_F (ConcurrencyLink, ReceivingWhileHostAudioAndMessageThreadsWork)
     EXPECT_EQ (state.bankCopies[1]->getNumPrograms(), 128);
     EXPECT_EQ (state.pluginBank->getNumPrograms(), 128);
 
-    // Still connected both ways once the storm is over.
+    // Still connected both ways once the storm is over. The model first works through what the
+    // storm left in its input: a late answer to a dump request replaces the edit buffer (outside
+    // a transfer), and must not land after the knob turn below.
+    int lastMessages = -1, lastAnswers = -1;
+    ASSERT_TRUE (waitFor ([&]
+    {
+        runMessageLoopFor (150);
+        const int messages = model->getNumMessagesReceived(), answers = model->getNumAnswers();
+        const bool settled = messages == lastMessages && answers == lastAnswers;
+        lastMessages = messages;
+        lastAnswers = answers;
+        return settled;
+    }, 30000));
+
     model->takeControllers();
     model->turnKnob (21, 77);
     EXPECT_TRUE (waitFor ([&] { return state.getEditBufferByte (21) == 77; }));

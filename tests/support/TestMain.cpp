@@ -8,6 +8,19 @@
 
 extern "C" void installNonFatalXErrorHandler (void);
 
+namespace
+{
+// Every test starts without the files an earlier test's plug-in instances left behind (settings,
+// bank copies, port names), so that no test depends on the order the tests run in.
+class FreshSettingsFolder : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart (const ::testing::TestInfo&) override
+    {
+        juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).deleteRecursively();
+    }
+};
+} // namespace
+
 int main (int argc, char** argv)
 {
     const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -17,6 +30,7 @@ int main (int argc, char** argv)
 
     installNonFatalXErrorHandler();
     ::testing::InitGoogleTest (&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append (new FreshSettingsFolder());
 
     int result = 0;
     {

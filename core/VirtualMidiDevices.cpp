@@ -175,14 +175,21 @@ public:
         {
             const std::lock_guard<std::mutex> g (pendingLock);
 
+            // Like JUCE's output: pending messages are kept in time order, a message due at the
+            // same time as earlier ones after them. Blocks nearly always belong at the end, so
+            // that is looked at first rather than sorting the whole queue again.
             for (const auto meta : block)
             {
-                const double due = startMs + meta.samplePosition * 1000.0 / samplesPerSecond;
-                pending.push_back ({ due, std::vector<juce::uint8> (meta.data, meta.data + meta.numBytes) });
-            }
+                Item item { startMs + meta.samplePosition * 1000.0 / samplesPerSecond,
+                            std::vector<juce::uint8> (meta.data, meta.data + meta.numBytes) };
 
-            // Like JUCE's output: pending messages are kept in time order.
-            std::stable_sort (pending.begin(), pending.end(), [] (const auto& a, const auto& b) { return a.due < b.due; });
+                if (pending.empty() || pending.back().due <= item.due)
+                    pending.push_back (std::move (item));
+                else
+                    pending.insert (std::upper_bound (pending.begin(), pending.end(), item.due,
+                                                      [] (double due, const Item& i) { return due < i.due; }),
+                                    std::move (item));
+            }
         }
 
         pendingChanged.notify_all();

@@ -59,6 +59,13 @@ void XelmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         buffer.clear (ch, 0, buffer.getNumSamples());
 }
 
+bool XelmarAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    // Two inputs and two outputs, nothing else: VST 2 hosts read the channel counts from here.
+    return layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo()
+        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
 juce::AudioProcessorEditor* XelmarAudioProcessor::createEditor()
 {
     return new XelmarAudioProcessorEditor (*this);

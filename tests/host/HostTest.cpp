@@ -1,0 +1,221 @@
+// A console host built on JUCE's plug-in hosting: loads the built Cantrelle.vst3 and the VST 2.4
+// plug-in and checks what a DAW sees.
+//   cantrelle_host_test <path to Cantrelle.vst3> <path to the VST 2.4 library>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
+
+#include "Vst2EntryCheck.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+extern "C" void installNonFatalXErrorHandler (void);
+
+namespace
+{
+int passed = 0, failed = 0;
+
+void check (bool ok, const juce::String& what)
+{
+    (ok ? passed : failed)++;
+    std::printf ("%s  %s\n", ok ? "ok    " : "FAILED", what.toRawUTF8());
+}
+
+template <typename A, typename B>
+void checkEqual (const A& actual, const B& expected, const juce::String& what)
+{
+    const bool ok = actual == expected;
+    check (ok, what + (ok ? juce::String() : " (got " + juce::String (actual) + ", expected " + juce::String (expected) + ")"));
+}
+
+int findMarker (const juce::MemoryBlock& data, const char* marker)
+{
+    const auto length = std::strlen (marker);
+
+    for (size_t i = 0; i + length <= data.getSize(); ++i)
+        if (std::memcmp (data.begin() + i, marker, length) == 0)
+            return (int) i;
+
+    return -1;
+}
+
+bool near (float a, float b) { return std::abs (a - b) < 1.0e-5f; }
+
+std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormat& format, const juce::String& path,
+                                                 juce::PluginDescription& description)
+{
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, path);
+
+    if (found.isEmpty())
+        return {};
+
+    description = *found[0];
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (description, 44100.0, 512, error);
+
+    if (instance == nullptr)
+        std::printf ("could not create %s: %s\n", path.toRawUTF8(), error.toRawUTF8());
+
+    return instance;
+}
+
+// The parameter with the given host index among the plug-in's own 384 (the VST3 wrapper adds its
+// bypass and program parameters after them).
+juce::AudioProcessorParameter* parameter (juce::AudioPluginInstance& p, int index)
+{
+    return p.getParameters()[index];
+}
+
+void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, bool isVst3)
+{
+    const juce::String tag = isVst3 ? "[VST3] " : "[VST2] ";
+    std::printf ("\n%s%s\n", tag.toRawUTF8(), path.toRawUTF8());
+
+    juce::PluginDescription d;
+    auto a = load (format, path, d);
+    check (a != nullptr, tag + "plug-in loads");
+
+    if (a == nullptr)
+        return;
+
+    checkEqual (d.name, juce::String ("Cantrelle"), tag + "name");
+    checkEqual (d.manufacturerName, juce::String ("Harrowick"), tag + "vendor");
+    check (! d.isInstrument, tag + "an effect, not an instrument");
+
+    if (isVst3)
+    {
+        checkEqual (d.version, juce::String ("2.4.0"), tag + "version");
+        checkEqual (d.category, juce::String ("Fx"), tag + "category");
+    }
+
+    checkEqual (a->getTotalNumInputChannels(), 2, tag + "2 audio inputs");
+    checkEqual (a->getTotalNumOutputChannels(), 2, tag + "2 audio outputs");
+    check (a->acceptsMidi(), tag + "accepts MIDI");
+    check (a->producesMidi(), tag + "produces MIDI");
+
+    // Parameters: 384 of ours, in record order, value = byte / table maximum.
+    const int numParams = a->getParameters().size();
+    check (isVst3 ? numParams >= 384 && numParams <= 386 : numParams == 384,
+           tag + "384 parameters of the plug-in's own (got " + juce::String (numParams) + ")");
+
+    if (numParams >= 384)
+    {
+        check (near (parameter (*a, 0)->getValue(), 24.0f / 120.0f), tag + "parameter 0 is OSC1 FREQ 24 of 120");
+        check (near (parameter (*a, 91)->getValue(), 120.0f / 250.0f), tag + "parameter 91 is the tempo 120 of 250");
+        check (near (parameter (*a, 215)->getValue(), 126.0f / 164.0f), tag + "parameter 215 is layer B filter 126 of 164");
+        check (near (parameter (*a, 383)->getValue(), 0.0f), tag + "parameter 383 is the last sequencer step of layer B");
+    }
+
+    // Programs.
+    checkEqual (a->getNumPrograms(), 128, tag + "128 programs");
+    checkEqual (a->getProgramName (0).trimEnd(), juce::String ("Untitled"), tag + "program 0 is named Untitled");
+    a->setCurrentProgram (5);
+    checkEqual (a->getCurrentProgram(), 5, tag + "program 5 can be selected");
+
+    // An unsaved edit in the program being edited survives the host's project save and restore.
+    a->prepareToPlay (44100.0, 512);
+    parameter (*a, 15)->setValueNotifyingHost (1.0f);
+    juce::MemoryBlock state;
+    a->getStateInformation (state);
+    check (state.getSize() > 51229, tag + "state saved (" + juce::String ((int) state.getSize()) + " bytes)");
+
+    juce::PluginDescription d2;
+    auto b = load (format, path, d2);
+    check (b != nullptr, tag + "second instance loads");
+
+    if (b != nullptr)
+    {
+        b->setStateInformation (state.getData(), (int) state.getSize());
+        juce::MemoryBlock state2;
+        b->getStateInformation (state2);
+        check (state2 == state, tag + "state round-trips into a second instance byte for byte");
+        checkEqual (b->getCurrentProgram(), 5, tag + "second instance is on program 5");
+
+        check (near (parameter (*b, 15)->getValue(), 1.0f), tag + "second instance shows the unsaved filter edit");
+    }
+
+    // The saved state carries the edit buffer after the 128 records (JUCE's VST3 host keeps the
+    // state base64-encoded inside XML, so the raw bytes are looked at through VST 2 only).
+    const int trailer = findMarker (state, "CurEdit1");
+
+    if (! isVst3)
+        check (trailer > 0 && (size_t) trailer + 9 + 15 < state.getSize()
+               && (juce::uint8) state[(size_t) trailer + 8] == 5 && (juce::uint8) state[(size_t) trailer + 9 + 15] == 164,
+               tag + "saved state holds program 5 and the edited filter value");
+
+    // Audio passes through unchanged and the host's MIDI is discarded.
+    juce::AudioBuffer<float> audio (2, 512);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 512; ++i)
+            audio.setSample (ch, i, 0.5f * std::sin (0.05f * (float) i + (float) ch));
+
+    juce::AudioBuffer<float> original (audio);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 10);
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 100), 20);
+    a->processBlock (audio, midi);
+
+    bool same = true;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 512; ++i)
+            same = same && audio.getSample (ch, i) == original.getSample (ch, i);
+
+    check (same, tag + "audio passes through unchanged");
+    checkEqual (midi.getNumEvents(), 0, tag + "the host's MIDI is discarded");
+    a->releaseResources();
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::printf ("usage: %s <Cantrelle.vst3> <VST 2.4 plug-in>\n", argv[0]);
+        return 2;
+    }
+
+    installNonFatalXErrorHandler();
+
+    // The plug-in keeps its settings under HOME: keep them out of the real user's folder.
+    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("cantrelle-host-home", "", false);
+    home.createDirectory();
+   #if JUCE_WINDOWS
+    _putenv_s ("APPDATA", home.getFullPathName().toRawUTF8());
+   #else
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+   #endif
+
+    {
+        juce::ScopedJuceInitialiser_GUI juceInit;
+
+        juce::VST3PluginFormat vst3;
+        checkPlugin (vst3, juce::File (argv[1]).getFullPathName(), true);
+
+        juce::VSTPluginFormat vst2;
+        checkPlugin (vst2, juce::File (argv[2]).getFullPathName(), false);
+
+        std::printf ("\n[VST2 entry]\n");
+        const auto e = checkVst2Entry (juce::File (argv[2]));
+        check (e.loaded, "VSTPluginMain is exported");
+        check (e.refusedVersionZero, "no plug-in when the host answers 0 to the version query");
+        check (e.created && e.magicOk, "a plug-in for a VST 2.4 host");
+        checkEqual (e.uniqueId, (int) juce::ByteOrder::bigEndianInt ("Kvn4"), "unique ID Kvn4");
+        checkEqual (e.effectName, juce::String ("Cantrelle"), "effect name");
+        checkEqual (e.vendor, juce::String ("Harrowick"), "vendor");
+        checkEqual (e.vendorVersion, 240, "vendor version");
+        check (e.categoryIsEffect, "category effect (" + juce::String (e.category) + ")");
+        checkEqual (e.numInputs, 2, "2 inputs");
+        checkEqual (e.numOutputs, 2, "2 outputs");
+        checkEqual (e.numParams, 384, "384 parameters");
+        checkEqual (e.numPrograms, 128, "128 programs");
+        check (e.programChunks, "programs as chunks");
+        check (e.receivesMidi, "receives MIDI events");
+        check (e.sendsMidi, "sends MIDI events");
+    }
+
+    home.deleteRecursively();
+    std::printf ("\n%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}

@@ -1,5 +1,6 @@
 #include "Bank_Program.h"
 #include "BankFolder.h"
+#include "DSI_Program.h"
 
 using namespace RecordLayout;
 
@@ -143,4 +144,42 @@ juce::MemoryBlock Bank_Program::commitEditBuffer (int slot)
 juce::MemoryBlock Bank_Program::copyEditBuffer() const
 {
     return padded (editBuffer, 0);
+}
+
+juce::MemoryBlock Bank_Program::makeEditBufferDump (int slot) const
+{
+    const auto record = getProgramData (slot);
+    return ProgramSysex::makeEditBufferDump (record.getData(), record.getSize());
+}
+
+void Bank_Program::loadSysexBank (const void* dumps, size_t size)
+{
+    constexpr size_t dumpSize = (size_t) ProgramSysex::programDumpSize;
+
+    if (dumps == nullptr)
+        return;
+
+    const auto* in = static_cast<const juce::uint8*> (dumps);
+    const size_t n = size / dumpSize;
+    DSI_Program scratch;
+
+    if (n == (size_t) programsPerBank)
+    {
+        juce::MemoryBlock rebuilt;
+
+        for (size_t k = 0; k < n; ++k)
+        {
+            scratch.loadFromSysex (in + k * dumpSize, dumpSize);
+            rebuilt.append (scratch.data.getData(), scratch.data.getSize());
+        }
+
+        programs.swapWith (rebuilt);
+        return;
+    }
+
+    for (size_t k = 0; k < n && k < (size_t) programsPerBank; ++k)
+    {
+        scratch.loadFromSysex (in + k * dumpSize, dumpSize);
+        setProgram ((int) k, scratch.data);
+    }
 }

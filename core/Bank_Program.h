@@ -45,6 +45,15 @@ public:
     juce::MemoryBlock commitEditBuffer (int slot);
     juce::MemoryBlock copyEditBuffer() const;
 
+    // The 444-byte edit-buffer dump of the slot's record (0 past the end of the bank).
+    juce::MemoryBlock makeEditBufferDump (int slot) const;
+
+    // Fills the bank from 446-byte program dumps back to back (a shorter tail is ignored):
+    // exactly 128 dumps make the bank those 128 records; otherwise dump k goes to slot k for
+    // k = 0..min(n, 128) - 1 and the other slots keep their records. No header is checked.
+    void loadSysexBank (const void* dumps, size_t size);
+    void loadSysexBank (const juce::MemoryBlock& dumps) { loadSysexBank (dumps.getData(), dumps.getSize()); }
+
     // Number of whole records the bank holds.
     int getNumPrograms() const noexcept { return (int) (programs.getSize() / RecordLayout::recordSize); }
 

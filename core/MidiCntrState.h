@@ -6,8 +6,10 @@
 #include "Bank_Program.h"
 #include "CableListener.h"
 #include "DeviceEvent.h"
+#include "KivResor.h"
 #include "MidiCntrStateListener.h"
 #include "ParameterTable.h"
+#include "ParDes.h"
 
 #include <array>
 #include <atomic>
@@ -101,6 +103,11 @@ public:
     std::array<juce::int16, 200> paramDisplayKind {};
     std::array<juce::int16, 200> paramNrpn {};
     std::array<juce::uint8, 400> nrpnToIndex {};
+
+    //==============================================================================
+    // Parameter texts and shared artwork
+    ParDes parDes;
+    KivResor resources;
 
     //==============================================================================
     // Members shared with the editor, the protocol and the settings

@@ -210,14 +210,25 @@ void XelmarAudioProcessor::setParameterFromHost (int index, float value)
     deviceState.postEvent (parameterChangedEvent, 0, (unsigned) index, (unsigned) v);
 }
 
-juce::String XelmarAudioProcessor::getHostParameterName (int) const
+juce::String XelmarAudioProcessor::getHostParameterName (int index) const
 {
-    return {};
+    if (! juce::isPositiveAndBelow (index, numHostParameters))
+        return {};
+
+    const auto name = ParDes::getParameterName (index % 200);
+
+    if (name.isEmpty())
+        return {};
+
+    return "L" + juce::String (index / 200 + 1) + " " + name;
 }
 
-juce::String XelmarAudioProcessor::getHostParameterText (int, int value) const
+juce::String XelmarAudioProcessor::getHostParameterText (int index, int value) const
 {
-    return juce::String (value);
+    if (! juce::isPositiveAndBelow (index, numHostParameters))
+        return {};
+
+    return ParDes::getValueText (deviceState.paramDisplayKind[(size_t) (index % 200)], value);
 }
 
 //==============================================================================

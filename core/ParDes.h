@@ -1,0 +1,72 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+// The name of note n: "C", "C#", ... "B" by n mod 12, then n / 12 (note 60 is "C5").
+juce::String getNoteName (int note);
+
+// The words for a program: parameter names, value texts by display kind, category names, and the
+// value and note pop-up menus. Holds no data: the text operations are pure and may be called on
+// any thread (hosts ask for parameter texts on their own threads). The pop-ups are shown on the
+// message thread.
+class ParDes
+{
+public:
+    // The name of parameter number 0..199, or the empty text when it has none.
+    static juce::String getParameterName (int parameter);
+
+    // The text of a value for a display kind (the key given by the parameter table).
+    static juce::String getValueText (int displayKind, int value);
+
+    // The name of program category 0..25, the empty text for any other code.
+    static juce::String getCategoryName (int category);
+
+    // The menus behind the pop-ups: item id n + 1 for note n (0..127); item id v + 1 for every
+    // value v in 0..highest whose text is not "*/*".
+    static juce::PopupMenu makeNoteMenu();
+    static juce::PopupMenu makeValueMenu (int displayKind, int highest);
+
+    // Shows the note menu at the mouse and calls onResult with the chosen note, or -1 when the
+    // menu was dismissed. Asynchronous: a nested message loop is fragile inside a host.
+    static void showNotePopup (std::function<void (int)> onResult);
+
+    // Shows the value menu at the component; onResult gets the chosen value or -1.
+    static void showValuePopup (juce::Component* attachTo, int displayKind, int highest, std::function<void (int)> onResult);
+
+    // The look of every pop-up menu: black background, white text, grey highlight. The caller
+    // keeps it alive until its menu has closed.
+    static std::unique_ptr<juce::LookAndFeel_V2> createPopupLookAndFeel();
+
+    // Display kinds with a text rule of their own.
+    enum Kind
+    {
+        oscShapeKind = 2,
+        glideModeKind = 11,
+        lfoFreqKind = 37,
+        lfoShapeKind = 38,
+        modDestKind = 40,
+        seq2DestKind = 4078,
+        seq4DestKind = 4080,
+        modSourceKind = 65,
+        clockDivideKind = 92,
+        bendRangeKind = 93,
+        seqTriggerKind = 94,
+        unisonModeKind = 95,
+        unisonAssignKind = 96,
+        arpModeKind = 97,
+        stackSplitKind = 119,
+        numberKind = 222,
+        onOffKind = 333,
+        tempoKind = 444,
+        bipolarKind = 555,
+        splitPointKind = 777,
+        oscPitchKind = 778,
+        fineTuneKind = 888
+    };
+
+    // The text of a value that has no entry in its kind's list.
+    static constexpr const char* noText = "*/*";
+};

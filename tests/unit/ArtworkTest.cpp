@@ -1,0 +1,183 @@
+// The compiled-in artwork: every picture at the size the widgets draw from, knobs and wheels that
+// show their value in every frame, and the editor's Arial texts on a system without Arial.
+#include "TestSupport.h"
+
+#include "KivLookAndFeel.h"
+#include "KivResor.h"
+
+#include <ArtworkData.h>
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::Image load (const char* name)
+{
+    int size = 0;
+    const auto* data = ArtworkData::getNamedResource (name, size);
+    return data != nullptr ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
+}
+
+bool isOpaque (const juce::Image& image)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 255)
+                return false;
+
+    return true;
+}
+} // namespace
+
+TEST (Artwork, EveryPictureHasItsSize)
+{
+    struct { const char* name; int width, height; bool opaque; } cases[] = {
+        { "knob_strip_png", 3188, 56, false },      { "combo_box_png", 200, 18, true },
+        { "combo_arrow_png", 14, 18, false },        { "combo_frame_png", 113, 17, false },
+        { "toggle_png", 74, 20, false },            { "led_png", 28, 9, false },
+        { "lcd_background_png", 325, 80, true },    { "lcd_overlay_png", 210, 66, false },
+        { "list_background_png", 246, 360, false }, { "list_thumb_png", 14, 31, false },
+        { "page_tile_png", 300, 100, true },        { "page_heading_png", 348, 56, false },
+        { "page_lower_png", 179, 52, false },       { "side_left_png", 28, 684, true },
+        { "side_right_png", 28, 684, true },        { "env_grid_png", 218, 73, false },
+        { "env_grid_overlay_png", 210, 66, false }, { "mini_keyboard_png", 269, 18, true },
+        { "caption_strip_png", 54, 30, false },     { "about_picture_png", 460, 260, true },
+        { "about_second_png", 389, 162, false },    { "close_box_png", 30, 30, false },
+        { "seq_background_png", 458, 155, false },  { "keyboard_handle_png", 100, 20, true },
+        { "wheel_well_png", 81, 206, false },       { "wheel_strip_png", 1891, 200, true },
+        { "value_plate_png", 27, 13, false },       { "panel_strip_png", 1440, 78, true },
+        { "white_key_png", 25, 152, true },         { "white_key_down_png", 25, 152, true },
+        { "black_key_png", 16, 100, true },         { "black_key_down_png", 16, 100, true },
+        { "libbutton_body_png", 200, 48, false },   { "libbutton_cap_png", 10, 48, false },
+        { "selector_skin_png", 100, 18, true },     { "liblist_thumb_png", 36, 43, false },
+    };
+
+    EXPECT_EQ (ArtworkData::namedResourceListSize, (int) std::size (cases));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto image = load (c.name);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), c.width);
+        EXPECT_EQ (image.getHeight(), c.height);
+
+        // Pictures drawn over a white fill or tiled must cover every pixel.
+        if (c.opaque)
+        {
+            EXPECT_TRUE (isOpaque (image));
+        }
+    }
+}
+
+TEST (Artwork, KnobPointerShowsTheValueInEveryFrame)
+{
+    const auto strip = load ("knob_strip_png");
+    const juce::Point<float> centre (16.8f, 17.0f);
+
+    for (int frame = 0; frame <= 54; ++frame)
+    {
+        SCOPED_TRACE ("frame " + juce::String (frame));
+        const float angle = juce::degreesToRadians (-145.0f + 5.35f * (float) frame);
+        // The brightest pixel around the point at `radius` in direction `a`.
+        const auto along = [&] (float a, float radius)
+        {
+            const auto p = (centre + juce::Point<float> (radius * std::sin (a), -radius * std::cos (a))).roundToInt();
+            float brightest = 0.0f;
+
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    brightest = juce::jmax (brightest, strip.getPixelAt (58 * frame + p.x + dx, p.y + dy).getBrightness());
+
+            return brightest;
+        };
+
+        // The pointer is bright where it points and the cap is dark opposite it.
+        EXPECT_GT (along (angle, 7.0f), 0.85f);
+        EXPECT_LT (along (angle + juce::MathConstants<float>::pi, 7.0f), 0.5f);
+
+        // Nothing of a frame spills into the two columns between frames.
+        if (frame < 54)
+        {
+            EXPECT_EQ (strip.getPixelAt (58 * frame + 56, 17).getAlpha(), 0);
+        }
+    }
+}
+
+TEST (Artwork, WheelMarkerRisesWithTheFrame)
+{
+    const auto strip = load ("wheel_strip_png");
+    int previousRow = 1000;
+
+    for (int frame = 0; frame < 35; ++frame)
+    {
+        // The marker is the brightest row down the middle of the frame.
+        int brightestRow = 0;
+        float brightest = -1.0f;
+
+        for (int y = 0; y < strip.getHeight(); ++y)
+        {
+            const float b = strip.getPixelAt (54 * frame + 27, y).getBrightness();
+
+            if (b > brightest)
+            {
+                brightest = b;
+                brightestRow = y;
+            }
+        }
+
+        EXPECT_GT (brightest, 0.9f) << frame;
+        EXPECT_LT (brightestRow, previousRow) << frame;
+        previousRow = brightestRow;
+    }
+}
+
+TEST (Artwork, SwitchesShowTheirState)
+{
+    const auto toggle = load ("toggle_png");
+    const auto led = load ("led_png");
+
+    // The toggle's two frames differ, and the column they share stays empty.
+    int differing = 0;
+
+    for (int y = 0; y < 20; ++y)
+    {
+        EXPECT_EQ (toggle.getPixelAt (36, y).getAlpha(), 0);
+
+        for (int x = 0; x < 36; ++x)
+            differing += toggle.getPixelAt (x, y) != toggle.getPixelAt (x + 36, y) ? 1 : 0;
+    }
+
+    EXPECT_GT (differing, 100);
+
+    // The lit LED is brighter than the dark one.
+    EXPECT_GT (led.getPixelAt (15 + 7, 5).getBrightness(), led.getPixelAt (7, 5).getBrightness() + 0.3f);
+}
+
+TEST (Artwork, DeviceStateSharesTheKeyImages)
+{
+    KivResor resources;
+    EXPECT_EQ (resources.strip.getBounds(), juce::Rectangle<int> (0, 0, 1440, 78));
+    EXPECT_EQ (resources.whiteKey.getPixelAt (12, 80), load ("white_key_png").getPixelAt (12, 80));
+    EXPECT_EQ (resources.blackKeyPressed.getBounds(), juce::Rectangle<int> (0, 0, 16, 100));
+    EXPECT_NE (resources.whiteKey.getPixelAt (12, 148), resources.whiteKeyPressed.getPixelAt (12, 148));
+}
+
+TEST (KivLookAndFeel, ArialIsServedByLiberationSansKeepingBold)
+{
+    if (juce::Font::findAllTypefaceNames().contains ("Arial"))
+        GTEST_SKIP() << "Arial is installed here";
+
+    juce::SharedResourcePointer<KivLookAndFeelScope> scope;
+
+    for (const auto style : { juce::Font::plain, juce::Font::bold })
+    {
+        juce::Font font ("Arial", 14.0f, style);
+        auto typeface = font.getTypefacePtr();
+        ASSERT_NE (typeface, nullptr);
+        EXPECT_EQ (typeface->getName(), "Liberation Sans");
+        EXPECT_EQ (typeface->getStyle(), style == juce::Font::bold ? "Bold" : "Regular");
+    }
+
+    // Other names are left alone.
+    EXPECT_EQ (KivLookAndFeel::resolveTypefaceName ("Liberation Mono"), "Liberation Mono");
+}

@@ -1,0 +1,207 @@
+// The envelope editor and the key-zone strip driven by the mouse.
+#include "WidgetTestSupport.h"
+
+#include "Envel.h"
+#include "ZoneKeyClass.h"
+
+using WidgetTest::ActionRecorder;
+
+namespace
+{
+struct EnvelFixture
+{
+    explicit EnvelFixture (float scale)
+    {
+        envel.scale = scale;
+        envel.setBounds (0, 0, (int) (226 * scale), (int) (82 * scale));
+        window.addAndMakeVisible (envel);
+    }
+
+    // A handle's corner in component pixels.
+    juce::Point<int> corner (int i) const
+    {
+        return (envel.getCorner (i) * envel.scale).roundToInt();
+    }
+
+    WidgetTest::Window window;
+    WidgetTest::Mouse mouse { window };
+    Envel envel;
+};
+} // namespace
+
+TEST (Envel, CurveCornersFollowTheValues)
+{
+    Envel envel;
+    envel.attack = envel.decay = envel.release = 127.0f;
+    envel.sustain = 127.0f;
+    envel.updateHandles();
+    EXPECT_NEAR (envel.getCorner (4).x, 197.8f, 0.01f);
+    EXPECT_NEAR (envel.getCorner (2).y, 22.0f, 0.01f);
+    EXPECT_FLOAT_EQ (envel.getCorner (1).y, 16.0f);
+    EXPECT_FLOAT_EQ (envel.getCorner (0).x, 16.0f);
+}
+
+TEST (Envel, AttackFollowsTheMouseAtEveryScale)
+{
+    const int steps[] = { 1, 1, 2, 3, 3, 4 };
+
+    for (const float scale : { 1.0f, 0.5f, 1.5f })
+    {
+        for (int pixels = 1; pixels <= 6; ++pixels)
+        {
+            SCOPED_TRACE (juce::String (pixels) + " px at scale " + juce::String (scale));
+            EnvelFixture f (scale);
+            f.envel.attack = 40.0f;
+            f.envel.updateHandles();
+            ActionRecorder<Envel> reports (f.envel);
+
+            const auto p = f.corner (1);
+            f.mouse.press (f.envel, p.x, p.y);
+            EXPECT_EQ (reports.take(), std::vector<int> { 67 });
+            f.mouse.drag (f.envel, p.x + pixels, p.y);
+            EXPECT_EQ (f.envel.attack, 40.0f + (float) steps[pixels - 1]);
+            EXPECT_EQ (reports.take(), std::vector<int> { 1 });
+            f.mouse.release (f.envel, p.x + pixels, p.y);
+        }
+    }
+}
+
+TEST (Envel, DecaySustainHandleMovesBothWaysAtOnce)
+{
+    EnvelFixture f (1.0f);
+    f.envel.decay = 50.0f;
+    f.envel.sustain = 60.0f;
+    f.envel.updateHandles();
+
+    // Anywhere along the sustain segment grabs the handle.
+    const auto p = (juce::Point<float> ((f.envel.getCorner (2).x + f.envel.getCorner (3).x) * 0.5f, f.envel.getCorner (2).y)).roundToInt();
+    ASSERT_EQ (f.envel.hitTestHandle (p.x, p.y), 1);
+    f.mouse.press (f.envel, p.x, p.y);
+    f.mouse.drag (f.envel, p.x + 6, p.y - 9);
+    EXPECT_EQ (f.envel.decay, 54.0f);
+    EXPECT_EQ (f.envel.sustain, 66.0f);
+    EXPECT_EQ (f.envel.attack, 30.0f);
+    EXPECT_EQ (f.envel.release, 30.0f);
+}
+
+TEST (Envel, ValuesStopAtTheirLimitsAndComeBackOnlyFromInside)
+{
+    EnvelFixture f (1.0f);
+    f.envel.release = 120.0f;
+    f.envel.updateHandles();
+    ActionRecorder<Envel> reports (f.envel);
+
+    const auto p = f.corner (4);
+    f.mouse.press (f.envel, p.x, p.y);
+    reports.take();
+
+    f.mouse.drag (f.envel, p.x + 30, p.y);  // 120 + 20 stops at 127
+    EXPECT_EQ (f.envel.release, 127.0f);
+    f.mouse.drag (f.envel, p.x + 60, p.y);  // further out: no change, no report
+    f.mouse.drag (f.envel, p.x + 12, p.y);  // 120 + 8 is still beyond the limit
+    EXPECT_EQ (f.envel.release, 127.0f);
+    EXPECT_EQ (reports.take(), std::vector<int> { 1 });
+
+    f.mouse.drag (f.envel, p.x + 9, p.y);   // 120 + 6 is inside again
+    EXPECT_EQ (f.envel.release, 126.0f);
+    f.mouse.drag (f.envel, p.x - 300, p.y); // far left stops at 0
+    EXPECT_EQ (f.envel.release, 0.0f);
+    f.mouse.release (f.envel, p.x - 300, p.y);
+}
+
+TEST (Envel, HandlesAreGrabbedWithinSevenUnitsAtHalfSize)
+{
+    // At scale 0.5 seven units are 3.5 pixels: 3 pixels away in any direction grabs the release
+    // handle, 4 pixels does not. The release corner lies on whole pixels: (x4, y4) = (89.1, 70) x 0.5.
+    Envel envel;
+    envel.scale = 0.5f;
+    envel.attack = envel.decay = 30.0f;
+    envel.release = 20.0f;
+    envel.updateHandles();
+    const auto c = envel.getCorner (4) * 0.5f;
+    const int cx = juce::roundToInt (c.x), cy = juce::roundToInt (c.y);
+
+    struct { int dx, dy, handle; } cases[] = {
+        { 0, 0, 2 }, { 3, 0, 2 }, { -3, 0, 2 }, { 0, 3, 2 }, { 0, -3, 2 }, { 3, 3, 2 },
+        { 4, 0, -1 }, { -4, 0, -1 }, { 0, 4, -1 }, { 0, -4, -1 },
+    };
+
+    ASSERT_NEAR (c.x, (float) cx, 0.3f);
+
+    for (const auto& k : cases)
+        EXPECT_EQ (envel.hitTestHandle (cx + k.dx, cy + k.dy), k.handle) << k.dx << "," << k.dy;
+}
+
+TEST (Envel, ReportsOfClicksAndReleases)
+{
+    EnvelFixture f (1.0f);
+    ActionRecorder<Envel> reports (f.envel);
+
+    // A right click reports 100 and starts no drag.
+    const auto p = f.corner (1);
+    f.mouse.press (f.envel, p.x, p.y, true);
+    f.mouse.drag (f.envel, p.x + 20, p.y);
+    f.mouse.release (f.envel, p.x + 20, p.y);
+    EXPECT_EQ (reports.take(), std::vector<int> { 100 });
+    EXPECT_EQ (f.envel.attack, 30.0f);
+
+    // A press beside every handle reports nothing, but its release still reports 66.
+    f.mouse.press (f.envel, 5, 5);
+    EXPECT_TRUE (reports.take().empty());
+    f.mouse.release (f.envel, 5, 5);
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! reports.codes.empty(); }, 1000));
+    EXPECT_EQ (reports.take(), std::vector<int> { 66 });
+
+    // Two releases within 100 ms give one report, a tenth of a second after the last one.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    f.mouse.click (f.envel, 5, 5);
+    f.mouse.click (f.envel, 5, 5);
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! reports.codes.empty(); }, 1000));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 95.0);
+    TestSupport::runMessageLoopFor (250);
+    EXPECT_EQ (reports.take(), std::vector<int> { 66 });
+}
+
+TEST (ZoneKeyClass, SplitPositionsAndShading)
+{
+    struct { int note, units; } positions[] = { { 60, 125 }, { 71, 151 }, { 72, 150 }, { 0, 0 }, { 1, 4 }, { 127, 266 } };
+
+    for (const auto& p : positions)
+        EXPECT_EQ (ZoneKeyClass::splitOffset (p.note), p.units) << p.note;
+
+    // The zone darkens the keys on its side of the split position and leaves the others.
+    ZoneKeyClass strip;
+    strip.setBounds (0, 0, 269, 18);
+    strip.splitNote = 60;
+
+    const auto brightness = [&strip] (int zone, int x)
+    {
+        strip.zone = zone;
+        return strip.createComponentSnapshot (strip.getLocalBounds()).getPixelAt (x, 2).getBrightness();
+    };
+
+    EXPECT_LT (brightness (0, 127), brightness (2, 127));
+    EXPECT_FLOAT_EQ (brightness (0, 122), brightness (2, 122));
+    EXPECT_LT (brightness (1, 122), brightness (2, 122));
+    EXPECT_FLOAT_EQ (brightness (1, 127), brightness (2, 127));
+}
+
+TEST (ZoneKeyClass, ReleaseOverTheStripReports)
+{
+    WidgetTest::Window window;
+    WidgetTest::Mouse mouse (window);
+    ZoneKeyClass strip;
+    strip.setBounds (10, 10, 269, 18);
+    window.addAndMakeVisible (strip);
+    ActionRecorder<ZoneKeyClass> reports (strip);
+    strip.actionCode = -1;
+
+    mouse.click (strip, 100, 5, true);
+    EXPECT_EQ (reports.take(), std::vector<int> { 0 });
+
+    strip.actionCode = -1;
+    mouse.press (strip, 100, 5);
+    mouse.drag (strip, 100, 60);
+    mouse.release (strip, 100, 60);
+    EXPECT_TRUE (reports.take().empty());
+}

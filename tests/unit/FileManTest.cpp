@@ -1,0 +1,349 @@
+#include "FileMan.h"
+#include "Bank_Program.h"
+#include "SettingsFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace RecordLayout;
+
+namespace
+{
+using Bytes = std::vector<juce::uint8>;
+
+juce::MemoryBlock block (const Bytes& b) { return juce::MemoryBlock (b.data(), b.size()); }
+
+Bytes toBytes (const juce::MemoryBlock& b)
+{
+    const auto* p = static_cast<const juce::uint8*> (b.getData());
+    return Bytes (p, p + b.getSize());
+}
+
+Bytes join (std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const auto& p : parts)
+        out.insert (out.end(), p.begin(), p.end());
+    return out;
+}
+
+Bytes recordOf (juce::uint8 fill, const char* name = "Test Program")
+{
+    Bytes r ((size_t) recordSize, 0);
+    std::fill (r.begin(), r.begin() + 384, fill);
+    writeProgramName (r.data() + nameOffset, name);
+    return r;
+}
+
+Bytes editDump (const Bytes& r) { return toBytes (ProgramSysex::makeEditBufferDump (r.data(), r.size())); }
+Bytes programDump (const Bytes& r, int slot = 0) { return toBytes (ProgramSysex::makeProgramDump (0, slot, r.data(), r.size())); }
+
+// A fresh folder inside the test's temporary HOME.
+juce::File freshFolder (const juce::String& name)
+{
+    auto dir = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getNonexistentChildFile (name, "", false);
+    dir.createDirectory();
+    return dir;
+}
+
+juce::File writeFile (const juce::File& dir, const juce::String& name, const Bytes& content)
+{
+    auto f = dir.getChildFile (name);
+    f.replaceWithData (content.data(), content.size());
+    return f;
+}
+} // namespace
+
+TEST (SettingsFolder, LivesInTheUsersApplicationData)
+{
+    EXPECT_EQ (getSettingsFolderName(), "ZadoDattings");
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    EXPECT_EQ (getSettingsFolder(), home.getChildFile (".config/ZadoDattings"));
+    EXPECT_EQ (getBankFileExtension(), ".fxb");
+    EXPECT_EQ (getPresetFileExtension(), ".fxp");
+}
+
+TEST (SettingsFolder, ReplaceFileAtomically)
+{
+    const auto dir = freshFolder ("atomic");
+    const auto target = dir.getChildFile ("new/folder/file.dat");
+
+    // Creates the folder, then replaces the whole content.
+    ASSERT_TRUE (replaceFileAtomically (target, block (Bytes (5000, 1))));
+    ASSERT_TRUE (replaceFileAtomically (target, block (Bytes (3, 2))));
+    juce::MemoryBlock read;
+    target.loadFileAsData (read);
+    EXPECT_EQ (toBytes (read), Bytes (3, 2));
+    EXPECT_TRUE (replaceFileAtomically (target, juce::MemoryBlock()));
+    EXPECT_EQ (target.getSize(), 0);
+
+    // No temporary file is left behind.
+    EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+    EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+
+    // Failures report false and leave what was there.
+    const auto blocker = writeFile (dir, "plainfile", { 9, 9 });
+    EXPECT_FALSE (replaceFileAtomically (blocker.getChildFile ("inside.dat"), block ({ 1 })));
+    EXPECT_FALSE (replaceFileAtomically (dir.getChildFile ("new"), block ({ 1 })));  // a folder
+    EXPECT_TRUE (dir.getChildFile ("new/folder").isDirectory());
+    EXPECT_FALSE (replaceFileAtomically (juce::File(), block ({ 1 })));
+
+    // A folder that cannot be written keeps the old file.
+    const auto locked = dir.getChildFile ("locked");
+    ASSERT_TRUE (replaceFileAtomically (locked.getChildFile ("keep.dat"), block ({ 7, 7 })));
+    locked.setReadOnly (true);
+
+    if (! locked.hasWriteAccess() || ! locked.getChildFile ("probe").create().wasOk())
+    {
+        EXPECT_FALSE (replaceFileAtomically (locked.getChildFile ("keep.dat"), block ({ 1 })));
+        locked.getChildFile ("keep.dat").loadFileAsData (read);
+        EXPECT_EQ (toBytes (read), (Bytes { 7, 7 }));
+    }
+
+    locked.setReadOnly (false);
+}
+
+TEST (FileMan, DialogTable)
+{
+    struct Row { int action; juce::StringArray patterns; const char* title; const char* openFilter; const char* saveFilter; };
+    const Row rows[] = {
+        { 1, { "*.p_p", "*.syx" }, "Load Single Prophet Program", "*.p_p;*.syx;", "*.p_p;*.syx" },
+        { 3, { "*.p_b", "*.syx" }, "Load Prophet Program Bank", "*.p_b;*.syx;", "*.p_b;*.syx" },
+        { 4, { "*.p_l", "*.p_b" }, "Load Program Library", "*.p_l;*.p_b;", "*.p_l;*.p_b" },
+        { 10, { "*.fxb" }, "Load FX Preset Bank", "*.fxb;", "*.fxb" },
+        { 11, { "*.fxp" }, "Load FX Preset", "*.fxp;", "*.fxp" },
+        { 101, { "*.p_p", "*.syx" }, "Save Prophet Program", "*.p_p;*.syx;", "*.p_p;*.syx" },
+        { 103, { "*.p_b", "*.syx" }, "Save Prophet Program Bank", "*.p_b;*.syx;", "*.p_b;*.syx" },
+        { 104, { "*.p_l" }, "Save Prophet Program Library", "*.p_l;", "*.p_l" },
+        { 110, { "*.fxb" }, "Save FX Preset Bank", "*.fxb;", "*.fxb" },
+        { 111, { "*.fxp" }, "Save FX Preset", "*.fxp;", "*.fxp" },
+    };
+
+    FileMan fm;
+
+    for (const auto& r : rows)
+    {
+        fm.setDialog (r.action);
+        EXPECT_EQ (fm.wildcards, r.patterns) << r.action;
+        EXPECT_EQ (fm.dialogTitle, r.title) << r.action;
+        EXPECT_EQ (fm.getFilter (FileMan::openMode), r.openFilter) << r.action;
+        EXPECT_EQ (fm.getFilter (FileMan::saveMode), r.saveFilter) << r.action;
+    }
+
+    fm.setDialog (2);
+    EXPECT_TRUE (fm.wildcards.isEmpty());
+    EXPECT_EQ (fm.dialogTitle, "Save FX Preset");
+}
+
+TEST (FileMan, SaveExtensionRule)
+{
+    const auto dir = freshFolder ("ext");
+    struct Case { int action; const char* picked; const char* saved; };
+    const Case cases[] = {
+        { 110, "bank", "bank.fxb" },
+        { 110, "bank.fxb", "bank.fxb" },
+        { 110, "bank.x", "bank.x.fxb" },
+        { 110, "bank.", "bank..fxb" },
+        { 110, "bank.ab", "bank.ab" },
+        { 101, "prog.syx", "prog.syx" },
+        { 101, "prog", "prog.p_p" },
+        { 103, "my.banks/all", "my.banks/all.p_b" },  // the last "." of the file name counts
+        { 104, "lib", "lib.p_l" },
+        { 111, "one", "one.fxp" },
+        { 2, "other", "other" },
+    };
+
+    FileMan fm;
+
+    for (const auto& c : cases)
+        EXPECT_EQ (fm.applySaveExtension (c.action, dir.getChildFile (c.picked)), dir.getChildFile (c.saved)) << c.picked;
+}
+
+TEST (FileMan, ChosenFileHandling)
+{
+    const auto dir = freshFolder ("chosen");
+    const auto existing = writeFile (dir, "taken.fxb", { 1, 2, 3 });
+
+    int asked = 0;
+    bool answer = false;
+    FileMan fm;
+    fm.askToReplace = [&] (const juce::File& f, std::function<void (bool)> reply)
+    {
+        ++asked;
+        EXPECT_EQ (f, existing);
+        reply (answer);
+    };
+
+    struct Case { const char* what; int mode; juce::File picked; bool answer; bool result; int asks; juce::File chosen; };
+    const juce::File before = dir.getChildFile ("before");
+    const Case cases[] = {
+        { "cancelled open", FileMan::openMode, {}, false, false, 0, before },
+        { "cancelled save", FileMan::saveMode, {}, false, false, 0, before },
+        { "open keeps the name", FileMan::openMode, dir.getChildFile ("taken"), false, true, 0, dir.getChildFile ("taken") },
+        { "save to a new name", FileMan::saveMode, dir.getChildFile ("fresh"), false, true, 0, dir.getChildFile ("fresh.fxb") },
+        { "save onto the confirmed file", FileMan::saveMode, existing, false, true, 0, existing },
+        { "extension leads to another file: keep it", FileMan::saveMode, dir.getChildFile ("taken"), false, false, 1, before },
+        { "extension leads to another file: replace", FileMan::saveMode, dir.getChildFile ("taken"), true, true, 1, existing },
+    };
+
+    for (const auto& c : cases)
+    {
+        fm.chosenFile = before;
+        asked = 0;
+        answer = c.answer;
+        int result = -1;
+        fm.handleChosenFile (c.mode, FileMan::savePresetBankAction, c.picked, [&] (bool ok) { result = ok ? 1 : 0; });
+
+        EXPECT_EQ (result, c.result ? 1 : 0) << c.what;
+        EXPECT_EQ (asked, c.asks) << c.what;
+        EXPECT_EQ (fm.chosenFile, c.chosen) << c.what;
+    }
+}
+
+TEST (FileMan, ExtractSysexBlock)
+{
+    struct Case { Bytes in; Bytes out; };
+    const Case cases[] = {
+        { { 1, 0xF0, 5, 0xF7, 0xF7 }, { 0xF0, 5, 0xF7 } },
+        { { 0xF7, 0xF0, 0xF0, 0xF7 }, { 0xF0, 0xF0, 0xF7 } },
+        { { 0xF0 }, {} },
+        { { 1, 2, 0xF7 }, {} },
+        { { 0xF0, 1, 2 }, {} },
+        { {}, {} },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (toBytes (FileMan::extractSysexBlock (block (c.in))), c.out);
+}
+
+TEST (FileMan, SingleProgramFiles)
+{
+    const auto dir = freshFolder ("single");
+    const auto r = recordOf (0x23, "Loaded Program");
+    auto expected = r;
+
+    // A 400-byte record inside F0 ... F7 is taken as it is.
+    auto rawRecord = r;
+    rawRecord.front() = 0xF0;
+    rawRecord.back() = 0xF7;
+    std::fill (rawRecord.begin() + 1, rawRecord.end() - 1, 0x10);
+
+    auto short445 = editDump (r);
+    short445.erase (short445.begin() + 100);
+
+    struct Case { const char* what; Bytes content; bool loaded; Bytes record; };
+    const Case cases[] = {
+        { "9 bytes", Bytes (9, 0xF0), false, {} },
+        { "junk, edit-buffer dump, junk", join ({ { 1, 2, 3 }, editDump (r), { 0xF0, 9, 0xF7 } }), true, expected },
+        { "program dump", programDump (r, 17), true, expected },
+        { "400-byte record block", rawRecord, true, rawRecord },
+        { "first block 445 bytes", join ({ short445, editDump (r) }), false, {} },
+        { "no F7", join ({ { 0xF0 }, Bytes (600, 1) }), false, {} },
+        { "no SysEx", Bytes (600, 1), false, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const char* extension : { ".p_p", ".syx" })
+        {
+            const auto f = writeFile (dir, juce::String ("prog") + extension, c.content);
+            FileMan fm;
+            EXPECT_EQ (fm.loadProgramFile (f), c.loaded) << c.what << extension;
+
+            if (c.loaded)
+            {
+                ASSERT_NE (fm.program, nullptr);
+                EXPECT_EQ (toBytes (fm.program->getData()), c.record) << c.what;
+                EXPECT_EQ (toBytes (fm.sysexBlock), toBytes (FileMan::extractSysexBlock (block (c.content)))) << c.what;
+            }
+        }
+    }
+
+    FileMan fm;
+    EXPECT_FALSE (fm.loadProgramFile (dir.getChildFile ("absent.p_p")));
+    EXPECT_EQ (fm.fileData.getSize(), 0u);
+}
+
+TEST (FileMan, ProgramBankFiles)
+{
+    const auto dir = freshFolder ("banks");
+
+    Bytes allDumps;
+    for (int k = 0; k < 128; ++k)
+        allDumps = join ({ allDumps, programDump (recordOf ((juce::uint8) (k + 1)), k) });
+
+    const auto three = join ({ { 0x00 }, programDump (recordOf (1)), { 0xF7, 0xF0 }, programDump (recordOf (2)), programDump (recordOf (3)) });
+
+    Bytes noDump (500, 0);
+    for (size_t i = 0; i < noDump.size(); i += 7)
+        noDump[i] = 0xF0;
+
+    struct Case { const char* what; Bytes content; bool loaded; int dumps; int replaced; };
+    const Case cases[] = {
+        { "128 dumps and 2 trailing bytes", join ({ allDumps, { 0xF0, 0xF7 } }), true, 128, 128 },
+        { "3 dumps among junk", three, true, 3, 3 },
+        { "500 bytes without a dump", noDump, false, 0, 0 },
+        { "9 bytes", Bytes (9, 0xF0), false, 0, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto f = writeFile (dir, "bank.p_b", c.content);
+        FileMan fm;
+        EXPECT_EQ (fm.loadProgramBankFile (f), c.loaded) << c.what;
+        ASSERT_NE (fm.program, nullptr);
+        EXPECT_EQ (fm.program->dumpCount, c.dumps) << c.what;
+
+        if (! c.loaded)
+            continue;
+
+        EXPECT_EQ (fm.fileData, fm.program->data);
+        Bank_Program bank ("Program Bank A");
+        bank.initialiseWithDefault();
+        bank.loadSysexBank (fm.fileData);
+        ASSERT_EQ (bank.getNumPrograms(), 128);
+
+        for (int s = 0; s < 128; ++s)
+        {
+            if (s < c.replaced)
+                EXPECT_EQ (toBytes (bank.getProgramData (s)), recordOf ((juce::uint8) (s + 1))) << c.what << s;
+            else
+                EXPECT_EQ (bank.getProgramName (s), "Untitled        ") << c.what << s;
+        }
+    }
+}
+
+TEST (FileMan, SavedFilesLoadBack)
+{
+    const auto dir = freshFolder ("saved");
+
+    // A single program: exactly one edit-buffer dump.
+    const auto r = recordOf (0x5A, "Saved Single");
+    const auto single = dir.getChildFile ("single.p_p");
+    ASSERT_TRUE (FileMan::saveProgramFile (single, block (r)));
+    EXPECT_EQ (single.getSize(), 444);
+
+    FileMan fm;
+    ASSERT_TRUE (fm.loadProgramFile (single));
+    EXPECT_EQ (toBytes (fm.program->getData()), r);
+    EXPECT_EQ (fm.program->name, "Saved Single    ");
+
+    // A bank: 128 program dumps, slot 0 first, carrying the bank and slot numbers.
+    Bank_Program source ("Program Bank B");
+    for (int s = 0; s < 128; ++s)
+        source.setProgram (s, block (recordOf ((juce::uint8) (s * 2), ("Slot " + juce::String (s)).toRawUTF8())));
+
+    const auto bankFile = dir.getChildFile ("bank.p_b");
+    ASSERT_TRUE (FileMan::saveBankFile (bankFile, source, 1));
+    EXPECT_EQ (bankFile.getSize(), 128 * 446);
+
+    juce::MemoryBlock raw;
+    bankFile.loadFileAsData (raw);
+    const auto* b = static_cast<const juce::uint8*> (raw.getData());
+    EXPECT_EQ (b[446 * 5 + 4], 1);
+    EXPECT_EQ (b[446 * 5 + 5], 5);
+
+    ASSERT_TRUE (fm.loadProgramBankFile (bankFile));
+    Bank_Program loaded ("temp");
+    loaded.loadSysexBank (fm.fileData);
+    EXPECT_EQ (loaded.programs, source.programs);
+}

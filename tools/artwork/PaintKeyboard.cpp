@@ -1,0 +1,172 @@
+// The keyboard panel: keys, the miniature keyboard, the wheels and the panel's handle.
+#include "Painters.h"
+
+using namespace juce;
+using namespace ArtworkStyle;
+
+namespace
+{
+void paintWhiteKey (Graphics& g, const ArtworkEntry& e, bool down)
+{
+    const float w = (float) e.width, h = (float) e.height;
+    const float lip = down ? 3.0f : 7.0f;
+
+    ColourGradient body (down ? Colour (0xffcdc9bf) : Colour (0xffe9e6de), 0.0f, 0.0f,
+                         down ? Colour (0xffe2ded4) : Colour (0xfffbfaf6), 0.0f, h - lip, false);
+    g.setGradientFill (body);
+    g.fillRect (0.0f, 0.0f, w, h);
+
+    // Shadow of the panel edge along the top, deeper when the key is down.
+    ColourGradient top (Colours::black.withAlpha (down ? 0.45f : 0.28f), 0.0f, 0.0f, Colours::black.withAlpha (0.0f), 0.0f, down ? 18.0f : 10.0f, false);
+    g.setGradientFill (top);
+    g.fillRect (0.0f, 0.0f, w, 18.0f);
+
+    // Front lip.
+    g.setColour (down ? Colour (0xffbdb8ad) : Colour (0xffd8d4ca));
+    g.fillRoundedRectangle (1.0f, h - lip - 1.0f, w - 2.0f, lip, 2.0f);
+    g.setColour (Colours::white.withAlpha (0.8f));
+    g.drawHorizontalLine ((int) (h - lip - 1.0f), 2.0f, w - 2.0f);
+
+    g.setColour (Colour (0xff55524c));
+    g.drawVerticalLine (0, 0.0f, h);
+    g.drawHorizontalLine (e.height - 1, 0.0f, w);
+    g.setColour (Colours::black.withAlpha (0.15f));
+    g.drawVerticalLine (e.width - 1, 0.0f, h);
+}
+
+void paintBlackKey (Graphics& g, const ArtworkEntry& e, bool down)
+{
+    const float w = (float) e.width, h = (float) e.height;
+    const float lip = down ? 5.0f : 11.0f;
+
+    g.setColour (Colour (0xff050506));
+    g.fillRect (0.0f, 0.0f, w, h);
+
+    // Top face between the bevelled sides, and the front lip.
+    ColourGradient face (Colour (0xff1a1b1d), 0.0f, 0.0f, down ? Colour (0xff18191b) : Colour (0xff2b2d31), 0.0f, h - lip, false);
+    g.setGradientFill (face);
+    g.fillRect (2.0f, 0.0f, w - 4.0f, h - lip - 1.0f);
+    ColourGradient front (down ? Colour (0xff2a2c2f) : Colour (0xff4a4d52), 0.0f, h - lip, Colour (0xff141517), 0.0f, h, false);
+    g.setGradientFill (front);
+    g.fillRoundedRectangle (1.0f, h - lip - 1.0f, w - 2.0f, lip, 1.5f);
+
+    if (! down)
+    {
+        g.setColour (Colours::white.withAlpha (0.16f));
+        g.fillRect (3.5f, 4.0f, 1.5f, h - lip - 12.0f);
+    }
+}
+} // namespace
+
+namespace Painters
+{
+void whiteKey (Graphics& g, const ArtworkEntry& e, int) { paintWhiteKey (g, e, false); }
+void whiteKeyDown (Graphics& g, const ArtworkEntry& e, int) { paintWhiteKey (g, e, true); }
+void blackKey (Graphics& g, const ArtworkEntry& e, int) { paintBlackKey (g, e, false); }
+void blackKeyDown (Graphics& g, const ArtworkEntry& e, int) { paintBlackKey (g, e, true); }
+
+// A miniature keyboard of 25 pixels per octave (white keys 25 / 7 wide), the scale of the
+// key-zone strip and the octave selector.
+void miniKeyboard (Graphics& g, const ArtworkEntry& e, int)
+{
+    const float kw = 25.0f / 7.0f, h = (float) e.height;
+    g.setColour (Colour (0xffece9e1));
+    g.fillRect (0.0f, 0.0f, (float) e.width, h);
+
+    g.setColour (Colour (0xff6b6962));
+
+    for (float x = 0.0f; x < (float) e.width; x += kw)
+        g.drawVerticalLine ((int) x, 0.0f, h);
+
+    static constexpr bool hasBlack[7] = { true, true, false, true, true, true, false };
+    g.setColour (Colour (0xff151517));
+
+    for (int i = 0; (float) i * kw < (float) e.width; ++i)
+        if (hasBlack[i % 7])
+            g.fillRect ((float) (i + 1) * kw - 1.1f, 0.0f, 2.3f, h * 0.6f);
+
+    g.setColour (Colours::black.withAlpha (0.35f));
+    g.drawHorizontalLine (0, 0.0f, (float) e.width);
+    g.drawHorizontalLine (e.height - 1, 0.0f, (float) e.width);
+}
+
+// The panel's top handle, stretched over the whole width: horizontal structure only.
+void keyboardHandle (Graphics& g, const ArtworkEntry& e, int)
+{
+    const float w = (float) e.width, h = (float) e.height;
+    ColourGradient fill (Colour (0xff3b3e42), 0.0f, 0.0f, Colour (0xff17181a), 0.0f, h, false);
+    g.setGradientFill (fill);
+    g.fillRect (0.0f, 0.0f, w, h);
+    g.setColour (Colours::white.withAlpha (0.25f));
+    g.drawHorizontalLine (0, 0.0f, w);
+
+    for (int y = 7; y <= 13; y += 3)
+    {
+        g.setColour (Colours::black.withAlpha (0.55f));
+        g.drawHorizontalLine (y, 0.0f, w);
+        g.setColour (Colours::white.withAlpha (0.12f));
+        g.drawHorizontalLine (y + 1, 0.0f, w);
+    }
+
+    g.setColour (Colours::black);
+    g.drawHorizontalLine (e.height - 1, 0.0f, w);
+}
+
+void wheelWell (Graphics& g, const ArtworkEntry& e, int)
+{
+    const auto r = Rectangle<float> (0.0f, 0.0f, (float) e.width, (float) e.height);
+    plate (g, r.reduced (1.0f), 8.0f, Colour (0xff2e3135), Colour (0xff17181a));
+    recess (g, r.reduced (13.0f, 9.0f), 5.0f, Colour (0xff050506));
+}
+
+// The wheel seen from the front, frame 0 at the bottom of its travel, frame 34 at the top: ribs
+// roll with the frame and a white marker shows the position. Frames overlap by one column,
+// which the wheel leaves dark.
+void wheelStrip (Graphics& g, const ArtworkEntry& e, int frame)
+{
+    const float w = (float) e.frameWidth, h = (float) e.frameHeight;
+    const float cy = h * 0.5f, radius = h * 0.47f;
+    const Rectangle<float> body (6.0f, 4.0f, w - 12.0f, h - 8.0f);
+
+    g.setColour (Colour (0xff050506));
+    g.fillRect (0.0f, 0.0f, w, h);
+
+    // Cylinder shading: lit in the middle, falling off towards the top and bottom.
+    ColourGradient shade (Colour (0xff0b0b0c), 0.0f, body.getY(), Colour (0xff0b0b0c), 0.0f, body.getBottom(), false);
+    shade.addColour (0.5, Colour (0xff3b3d41));
+    shade.addColour (0.3, Colour (0xff26282b));
+    shade.addColour (0.7, Colour (0xff26282b));
+    g.setGradientFill (shade);
+    g.fillRoundedRectangle (body, 4.0f);
+
+    // Ribs every 7 degrees of the wheel, rolling 1.75 degrees per frame.
+    const float roll = 1.75f * (float) frame;
+
+    for (float phi = -84.0f; phi <= 84.0f; phi += 7.0f)
+    {
+        const float a = degreesToRadians (phi + std::fmod (roll, 7.0f));
+
+        if (std::abs (a) >= degreesToRadians (86.0f))
+            continue;
+
+        const float y = cy - radius * std::sin (a);
+        const float depth = std::cos (a);
+        g.setColour (Colours::black.withAlpha (0.55f * depth));
+        g.fillRect (body.getX() + 1.0f, y - 0.5f, body.getWidth() - 2.0f, jmax (0.6f, 1.4f * depth));
+        g.setColour (Colours::white.withAlpha (0.12f * depth));
+        g.fillRect (body.getX() + 1.0f, y + 1.0f, body.getWidth() - 2.0f, 0.8f);
+    }
+
+    // Position marker: -60 degrees at frame 0, +60 at frame 34.
+    const float m = degreesToRadians (-60.0f + 120.0f * (float) frame / 34.0f);
+    const float my = cy - radius * std::sin (m);
+    const float thickness = jmax (1.5f, 5.0f * std::cos (m));
+    g.setColour (Colour (0xfff2f2ee));
+    g.fillRect (body.getX() + 2.0f, my - thickness * 0.5f, body.getWidth() - 4.0f, thickness);
+
+    // Side rims.
+    g.setColour (Colour (0xff4a4d52));
+    g.fillRect (body.getX() - 2.0f, body.getY() + 6.0f, 2.0f, body.getHeight() - 12.0f);
+    g.fillRect (body.getRight(), body.getY() + 6.0f, 2.0f, body.getHeight() - 12.0f);
+}
+} // namespace Painters

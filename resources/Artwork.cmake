@@ -3,8 +3,8 @@
 # (namespace ArtworkData, header ArtworkData.h; code loads them with ImageCache::getFromMemory).
 #
 # The file names come from the generator's one table (tools/artwork/ArtworkTable.cpp).
-# A cross build that cannot run its own generator passes a native one with
-# -DCANTRELLE_ARTWORK_GENERATOR=/path/to/cantrelle_artworkgen.
+# A cross build runs the one of a native build (cmake/NativeGenerators.cmake), or the one given
+# with -DCANTRELLE_ARTWORK_GENERATOR=/path/to/cantrelle_artworkgen.
 
 set(CANTRELLE_ARTWORK_GENERATOR "" CACHE FILEPATH "A native cantrelle_artworkgen to run instead of building one")
 set(CANTRELLE_ARTWORK_TABLE ${PROJECT_SOURCE_DIR}/tools/artwork/ArtworkTable.cpp)
@@ -13,8 +13,11 @@ set(CANTRELLE_ARTWORK_DIR ${CMAKE_BINARY_DIR}/artwork)
 if(CANTRELLE_ARTWORK_GENERATOR)
     add_executable(cantrelle_artworkgen IMPORTED GLOBAL)
     set_target_properties(cantrelle_artworkgen PROPERTIES IMPORTED_LOCATION ${CANTRELLE_ARTWORK_GENERATOR})
+elseif(CMAKE_CROSSCOMPILING)
+    cantrelle_import_generator(cantrelle_artworkgen)
 else()
     include(${PROJECT_SOURCE_DIR}/tools/artwork/CMakeLists.txt)
+    cantrelle_export_generator(cantrelle_artworkgen)
 endif()
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CANTRELLE_ARTWORK_TABLE})

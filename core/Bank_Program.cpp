@@ -63,14 +63,19 @@ void Bank_Program::setProgram (int slot, const void* data, size_t size)
 
     const auto* src = static_cast<const char*> (data);
     const size_t start = (size_t) slot * recordSize;
+    const size_t existing = programs.getSize();
 
-    for (size_t i = 0; i < size; ++i)
+    // Bytes inside the bank are overwritten; the ones at or past its end are appended, in order.
+    size_t i = 0;
+
+    if (start < existing)
     {
-        if (start + i < programs.getSize())
-            programs[start + i] = src[i];
-        else
-            programs.append (src + i, 1);
+        i = juce::jmin (size, existing - start);
+        programs.copyFrom (src, (int) start, i);
     }
+
+    if (i < size)
+        programs.append (src + i, size - i);
 }
 
 juce::MemoryBlock Bank_Program::getProgram (int slot) const

@@ -4,19 +4,29 @@ using namespace RecordLayout;
 
 MidiCntrState::MidiCntrState()
 {
+    eventQueue.ensureStorageAllocated (maxQueuedEvents);
     buildParameterTables();
-
-    bankCopies.add (new Bank_Program ("Program Bank A"));
-    bankCopies.add (new Bank_Program ("Program Bank B"));
-    bankCopies[0]->loadFactoryBank (0);
-    bankCopies[1]->loadFactoryBank (1);
+    loadSettingsAtStartUp();
+    createBankCopiesAtStartUp();
 
     pluginBank = std::make_unique<Bank_Program> ("Program Bank");
     pluginBank->initialiseWithDefault();
+
+    // From here on the MIDI input thread may call in: everything it touches exists already.
+    openSavedPorts();
+
+    initialiseReservedSettings();
 }
 
 MidiCntrState::~MidiCntrState()
 {
+    saveFilesAtShutdown();
+
+    // After this no input callback runs and nothing is sent: the data can go.
+    closePorts();
+    settingsSaver.cancelPendingUpdate();
+    changeNotifier.cancelPendingUpdate();
+
     bankCopies.remove (1);
     bankCopies.remove (0);
     pluginBank.reset();
@@ -71,9 +81,11 @@ void MidiCntrState::postKeyCommand (int code)
 
 juce::Array<DeviceEvent> MidiCntrState::takeEvents()
 {
-    juce::Array<DeviceEvent> taken;
+    // Copied out rather than swapped, so that the queue keeps its storage and posting (from the
+    // audio thread too) does not allocate.
     const juce::ScopedLock sl (lock);
-    taken.swapWith (eventQueue);
+    juce::Array<DeviceEvent> taken (eventQueue);
+    eventQueue.clearQuick();
     return taken;
 }
 
@@ -84,7 +96,7 @@ void MidiCntrState::appendParameterChange (int index, int value)
         incomingParamQueue.add (ParameterChanges::make (index, value));
     }
 
-    sendChangeMessage();
+    changeNotifier.triggerAsyncUpdate();
 }
 
 juce::Array<ParameterChange> MidiCntrState::takeParameterChanges()
@@ -96,6 +108,41 @@ juce::Array<ParameterChange> MidiCntrState::takeParameterChanges()
 }
 
 //==============================================================================
+namespace
+{
+// The position of the last event of a buffer, or the lowest int when it is empty.
+int lastPositionOf (const juce::MidiBuffer& buffer)
+{
+    return buffer.isEmpty() ? std::numeric_limits<int>::min() : buffer.getLastEventTime();
+}
+
+// Adds one event to a MIDI buffer; `lastPosition` tracks the position of its last event. JUCE's
+// addEvent searches the whole buffer for the place of every event, which makes filling a buffer
+// in order quadratic; an event that belongs at the end is appended in place instead, which keeps
+// the audio callback linear in the number of messages.
+void appendInOrder (juce::MidiBuffer& buffer, int& lastPosition, const juce::uint8* bytes, int numBytes, int position)
+{
+    if (numBytes <= 0 || numBytes > 0xFFFF)
+        return;
+
+    if (position < lastPosition)
+    {
+        buffer.addEvent (bytes, numBytes, position);
+        return;
+    }
+
+    lastPosition = position;
+
+    // The buffer's storage format: a 32-bit sample position, a 16-bit size, then the bytes.
+    const auto pos32 = (juce::int32) position;
+    const auto size16 = (juce::uint16) numBytes;
+    auto& raw = buffer.data;
+    raw.addArray (reinterpret_cast<const juce::uint8*> (&pos32), (int) sizeof (pos32));
+    raw.addArray (reinterpret_cast<const juce::uint8*> (&size16), (int) sizeof (size16));
+    raw.addArray (bytes, numBytes);
+}
+} // namespace
+
 void MidiCntrState::queueHostMidi (const juce::MidiMessage& message)
 {
     queueHostMidiAt (message, juce::Time::getMillisecondCounter());
@@ -116,17 +163,20 @@ void MidiCntrState::queueHostMidiAt (const juce::MidiMessage& message, juce::uin
     {
         pruneHostMidi ((int) juce::jmin (now, 0x7fffffffu));
         juce::MidiBuffer rebased;
+        int last = lastPositionOf (rebased);
 
         for (const auto meta : hostMidiOut)
-            rebased.addEvent (meta.getMessage(), meta.samplePosition - (int) now);
+            appendInOrder (rebased, last, meta.data, meta.numBytes, meta.samplePosition - (int) now);
 
         hostMidiOut.swapWith (rebased);
         hostMidiBase = millisecondCounter;
         now = 0;
     }
 
-    hostMidiOut.addEvent (message, (int) now);
+    int last = lastPositionOf (hostMidiOut);
+    appendInOrder (hostMidiOut, last, message.getRawData(), message.getRawDataSize(), (int) now);
     pruneHostMidi ((int) now);
+    hostMidiCount = hostMidiOut.getNumEvents();
 }
 
 void MidiCntrState::pruneHostMidi (int nowRelative)
@@ -139,30 +189,33 @@ void MidiCntrState::pruneHostMidi (int nowRelative)
     hostMidiOut.clear (std::numeric_limits<int>::min() / 2, oldestKept - std::numeric_limits<int>::min() / 2);
 }
 
-void MidiCntrState::renderHostMidi (juce::MidiBuffer& dest, int numSamples)
+void MidiCntrState::renderQueuedHostMidi (juce::MidiBuffer& dest, int numSamples)
 {
     const juce::ScopedLock sl (lock);
 
-    if (numSamples <= 0 || hostMidiOut.isEmpty())
+    if (hostMidiOut.isEmpty())
         return;
 
     const int first = hostMidiOut.getFirstEventTime();
     const int last = hostMidiOut.getLastEventTime();
     const double scale = (double) numSamples / (double) (last - first + 1);
+    int destLast = lastPositionOf (dest);
 
     for (const auto meta : hostMidiOut)
     {
         const int pos = juce::jlimit (0, numSamples - 1, juce::roundToInt ((meta.samplePosition - first) * scale));
-        dest.addEvent (meta.data, meta.numBytes, pos);
+        appendInOrder (dest, destLast, meta.data, meta.numBytes, pos);
     }
 
     hostMidiOut.clear();
+    hostMidiCount = 0;
 }
 
 void MidiCntrState::clearHostMidi()
 {
     const juce::ScopedLock sl (lock);
     hostMidiOut.clear();
+    hostMidiCount = 0;
 }
 
 int MidiCntrState::getNumQueuedHostMidi() const
@@ -269,14 +322,17 @@ bool MidiCntrState::setEditBufferByte (int index, int value)
 }
 
 //==============================================================================
-void MidiCntrState::sendParameter (int, int)
+void MidiCntrState::requestSettingsSave()
 {
-    // No output port exists yet: nothing is sent, the change stays local.
+    settingsSaver.triggerAsyncUpdate();
 }
 
-void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) {}
-
-void MidiCntrState::handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double)
+void MidiCntrState::ChangeNotifier::handleAsyncUpdate()
 {
-    sendChangeMessage();
+    state.sendSynchronousChangeMessage();
+}
+
+void MidiCntrState::SettingsSaver::handleAsyncUpdate()
+{
+    state.syncSettingsFile (1);
 }

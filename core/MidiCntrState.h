@@ -7,13 +7,16 @@
 #include "CableListener.h"
 #include "DeviceEvent.h"
 #include "KivResor.h"
+#include "MIDI_PORTS_Control.h"
 #include "MidiCntrStateListener.h"
+#include "ParameterSendQueue.h"
 #include "ParameterTable.h"
 #include "ParDes.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 // The device state: mirrors the Prophet '08 (plug-in bank with its edit buffer, copies of banks
 // A and B, global settings) and is the hub through which the rest of the plug-in learns what
@@ -55,7 +58,14 @@ public:
     // Moves the queued host MIDI into `dest`, spread over numSamples by the relative timing of
     // the stamps, and empties the queue. Called by the audio callback; a block of no samples
     // leaves the queue for the next block.
-    void renderHostMidi (juce::MidiBuffer& dest, int numSamples);
+    void renderHostMidi (juce::MidiBuffer& dest, int numSamples)
+    {
+        // Most blocks have nothing to hand over and do not touch the lock. A message queued just
+        // after this look waits for the next block.
+        if (numSamples > 0 && hostMidiCount.load (std::memory_order_acquire) != 0)
+            renderQueuedHostMidi (dest, numSamples);
+    }
+
     void clearHostMidi();
     int getNumQueuedHostMidi() const;
 
@@ -84,13 +94,65 @@ public:
     bool setEditBufferByte (int index, int value);
 
     //==============================================================================
-    // Sending to the synthesizer
+    // Ports (message thread)
 
-    // One parameter through the NRPN send cache; nothing while no output port is open.
-    void sendParameter (int number, int value);
+    // Creates the ports, loads the port file and opens the saved input, then the saved output.
+    void openSavedPorts();
+
+    // index1 is 1-based in the present device list, 0 = none: stores the name ("NONE" for 0; a
+    // number past the list keeps the name) and opens that device.
+    void selectInputPort (int index1);
+    void selectOutputPort (int index1);
+    void openInputPort (int index1);
+    void openOutputPort (int index1);
+
+    // Fills portNames up to three entries with "NONE", writes the port file when it is missing,
+    // then loads it (mode 0) or writes it (mode 1).
+    void syncPortsFile (int mode);
+    void savePortsFile();
+    void loadPortsFile();
+    juce::File getPortsFile() const;
+
+    // Stops the sender thread and closes the ports: the output, then the input (waiting for a
+    // running input callback). Nothing is received or sent afterwards.
+    void closePorts();
+
+    std::unique_ptr<MIDI_PORTS_Control> ports;
+    juce::StringArray portNames;
 
     //==============================================================================
-    // juce::MidiInputCallback
+    // Sending to the synthesizer (any thread; nothing while no output port is open)
+
+    // One parameter through the NRPN send cache, at once, on the caller's thread.
+    void sendParameter (int number, int value);
+
+    // The same, for threads that must not wait for MIDI output (the audio thread): the change is
+    // queued without allocating or locking and sent by a thread of the device state, before
+    // anything that is sent after this call.
+    void queueParameterSend (int number, int value);
+
+    // All four NRPN controllers in one block; the send cache is forgotten.
+    void sendNrpn (int number, int value);
+
+    void sendNoteOn (int channel, int note, int velocity);
+    void sendPitchWheel (int channel, int value14);
+    void queueHostController (int channel, int controller, int value);
+    void queueHostProgramChange (int channel, int program);
+    void selectProgram (int bank, int program, bool toPort, bool toHost);
+    void requestGlobals();
+
+    // kind 5 program (bank, program), 6 edit buffer, 14 global parameters.
+    void sendDumpRequest (int kind, int bank, int program);
+    void sendEditBufferDump (const juce::MemoryBlock& record);
+    void sendProgramDump (int bank, int program, const juce::MemoryBlock& record);
+
+    //==============================================================================
+    // Receiving (MIDI input thread)
+
+    // A SysEx message that grows past this while being joined is dropped whole: the largest
+    // dump is 446 bytes.
+    static constexpr size_t maxSysexJoinSize = 16384;
+
     void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
     void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* data, int numBytes, double timestamp) override;
 
@@ -105,6 +167,38 @@ public:
     std::array<juce::uint8, 400> nrpnToIndex {};
 
     //==============================================================================
+    // Settings list "phplugkiv.dat" and bank-copy file "P08_data.dat" (MidiCntrState_Files.cpp)
+
+    static constexpr int settingsItemsLoaded = 50;
+    static constexpr int settingsItemsAppended = 32;
+    static constexpr int channelSettingsItem = 41;
+    static constexpr int reservedSettingsItem = 10;
+    static constexpr int dataFileMinimumSize = 1000;
+
+    static juce::File getSettingsFile();
+    static juce::File getDataFile();
+
+    // 0 loads the settings list from its file (defaults, written at once, when the file is
+    // missing; defaults in memory and settingsDefaulted when it is too short); 1 saves the whole
+    // list as it is in memory.
+    void syncSettingsFile (int mode);
+    void setDefaultSettings();
+    static juce::StringArray splitSettingsText (const juce::String& text);
+    static juce::String joinSettingsText (const juce::StringArray& items);
+
+    // Item 10 marks the reserved block 10..18; when it does not read 333 the block is reset.
+    void initialiseReservedSettings();
+
+    // The whole bank-copy file, empty when it is absent.
+    static juce::MemoryBlock readDataFile();
+
+    // "*Prop08 Data >", the 128 records of bank copy A, those of bank copy B, "< Prop08 Data".
+    juce::MemoryBlock buildDataFileImage() const;
+
+    // Replaces a file's content atomically (see replaceFileAtomically); false on any failure.
+    static bool replaceFileContent (const juce::MemoryBlock& data, const juce::File& file);
+
+    //==============================================================================
     // Parameter texts and shared artwork
     ParDes parDes;
     KivResor resources;
@@ -112,7 +206,7 @@ public:
     //==============================================================================
     // Members shared with the editor, the protocol and the settings
     std::array<juce::uint8, 100> globalData {};
-    juce::MemoryBlock sysexBuffer;
+    std::vector<juce::uint8> sysexBuffer;
 
     std::atomic<bool> editorReady { false }, editorShownOnce { false }, settingsDefaulted { false };
     std::atomic<int> midiChannel { 1 };
@@ -154,8 +248,58 @@ private:
     // (and fit the buffer's int positions) however long the machine has been running.
     juce::MidiBuffer hostMidiOut;
     juce::uint32 hostMidiBase = 0;
+    std::atomic<int> hostMidiCount { 0 };
 
     void pruneHostMidi (int nowRelative);
+    void renderQueuedHostMidi (juce::MidiBuffer& dest, int numSamples);
+
+    // Protocol internals (MidiCntrState_Protocol.cpp)
+    struct QueuedSendFlusher final : MIDI_PORTS_Control::SendOrderHook
+    {
+        explicit QueuedSendFlusher (MidiCntrState& s) : state (s) {}
+        void flushBeforeSend() override;
+        MidiCntrState& state;
+    };
+
+    ParameterSendQueue queuedSends;
+    QueuedSendFlusher queuedSendFlusher { *this };
+
+    // sendLock held by the caller
+    void sendParameterLocked (int number, int value);
+    void sendFullNrpnLocked (int number, int value);
+    void dispatchSysex (const juce::uint8* data, size_t size);
+    void receiveProgramDump (const juce::uint8* data, size_t size);
+    void receiveGlobalDump (const juce::uint8* data, size_t size);
+    void queueHostBytes (juce::uint8 a, juce::uint8 b, juce::uint8 c, int size);
+
+    // The settings list is saved after a global dump on the message thread, never on the MIDI
+    // input thread.
+    void requestSettingsSave();
+
+    struct SettingsSaver final : juce::AsyncUpdater
+    {
+        explicit SettingsSaver (MidiCntrState& s) : state (s) {}
+        void handleAsyncUpdate() override;
+        MidiCntrState& state;
+    };
+
+    SettingsSaver settingsSaver { *this };
+
+    // The change message is sent from the message thread only: JUCE's change broadcaster reads
+    // its listener list without a lock, which the message thread changes.
+    struct ChangeNotifier final : juce::AsyncUpdater
+    {
+        explicit ChangeNotifier (MidiCntrState& s) : state (s) {}
+        void handleAsyncUpdate() override;
+        MidiCntrState& state;
+    };
+
+    ChangeNotifier changeNotifier { *this };
+
+    // Start-up and shutdown steps of the settings list and the bank copies.
+    void loadSettingsAtStartUp();
+    void createBankCopiesAtStartUp();
+    void saveFilesAtShutdown();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCntrState)
 };

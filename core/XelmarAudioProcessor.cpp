@@ -206,7 +206,9 @@ void XelmarAudioProcessor::setParameterFromHost (int index, float value)
     if (! deviceState.setEditBufferByte (index, v))
         return;
 
-    deviceState.sendParameter (index, v);
+    // Hosts call this on the audio thread too: the NRPN is queued, never sent from here, so that
+    // the call cannot wait for a SysEx going out on the same port.
+    deviceState.queueParameterSend (index, v);
     deviceState.postEvent (parameterChangedEvent, 0, (unsigned) index, (unsigned) v);
 }
 

@@ -3,8 +3,9 @@
 # (namespace ArtworkData, header ArtworkData.h; code loads them with ImageCache::getFromMemory).
 #
 # The file names come from the generator's one table (tools/artwork/ArtworkTable.cpp).
-# A cross build runs the one of a native build (cmake/NativeGenerators.cmake), or the one given
-# with -DCANTRELLE_ARTWORK_GENERATOR=/path/to/cantrelle_artworkgen.
+# A cross build runs the generator of a native build of this project (cmake/NativeGenerators.cmake,
+# scripts/build-windows.sh), or the one given with -DCANTRELLE_ARTWORK_GENERATOR=/path/to/cantrelle_artworkgen
+# (run it as `cantrelle_artworkgen <folder>`).
 
 set(CANTRELLE_ARTWORK_GENERATOR "" CACHE FILEPATH "A native cantrelle_artworkgen to run instead of building one")
 set(CANTRELLE_ARTWORK_TABLE ${PROJECT_SOURCE_DIR}/tools/artwork/ArtworkTable.cpp)

@@ -108,6 +108,16 @@ void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, boo
         check (near (parameter (*a, 91)->getValue(), 120.0f / 250.0f), tag + "parameter 91 is the tempo 120 of 250");
         check (near (parameter (*a, 215)->getValue(), 126.0f / 164.0f), tag + "parameter 215 is layer B filter 126 of 164");
         check (near (parameter (*a, 383)->getValue(), 0.0f), tag + "parameter 383 is the last sequencer step of layer B");
+
+        // Names and value texts as a host shows them.
+        checkEqual (parameter (*a, 0)->getName (64), juce::String ("L1 OSC1 FREQ"), tag + "name of parameter 0");
+        checkEqual (parameter (*a, 291)->getName (64), juce::String ("L2 BPM Tempo"), tag + "name of parameter 291");
+        checkEqual (parameter (*a, 117)->getName (64), juce::String(), tag + "parameter 117 has no name");
+        checkEqual (parameter (*a, 317)->getName (64), juce::String(), tag + "parameter 317 has no name");
+        checkEqual (parameter (*a, 0)->getCurrentValueAsText(), juce::String ("C2"), tag + "text of parameter 0");
+        checkEqual (parameter (*a, 91)->getCurrentValueAsText(), juce::String ("120 bpm"), tag + "text of parameter 91");
+        checkEqual (parameter (*a, 20)->getCurrentValueAsText(), juce::String ("0"), tag + "text of parameter 20");
+        checkEqual (parameter (*a, 19)->getCurrentValueAsText(), juce::String ("ON"), tag + "text of parameter 19");
     }
 
     // Programs.

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#if JUCE_LINUX
+ #include <csignal>
+ #include <sys/resource.h>
+#endif
+
 using namespace RecordLayout;
 
 namespace
@@ -101,6 +106,34 @@ TEST (SettingsFolder, ReplaceFileAtomically)
 
     locked.setReadOnly (false);
 }
+
+#if JUCE_LINUX
+TEST (SettingsFolder, FailedWriteKeepsTheOldContent)
+{
+    // A file-size limit makes the write fail part way, as a full disk would.
+    const auto dir = freshFolder ("full");
+    const auto target = dir.getChildFile ("P08_data.dat");
+    ASSERT_TRUE (replaceFileAtomically (target, block (Bytes (10, 5))));
+
+    rlimit old {};
+    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
+
+    const bool written = replaceFileAtomically (target, block (Bytes (102427, 6)));
+
+    setrlimit (RLIMIT_FSIZE, &old);
+    std::signal (SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE (written);
+    juce::MemoryBlock read;
+    target.loadFileAsData (read);
+    EXPECT_EQ (toBytes (read), Bytes (10, 5));
+    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+}
+#endif
 
 TEST (FileMan, DialogTable)
 {

@@ -5,6 +5,8 @@
 #include "KivCont.h"
 #include "ParDes.h"
 
+#include <ArtworkData.h>
+
 using TestSupport::HostCall;
 using TestSupport::RecordingHost;
 
@@ -255,4 +257,70 @@ TEST_F (KivContTest, ScaleMovesAndSizesFromTheDesignBounds)
 
     control.setPosition (100, 116);
     EXPECT_EQ (control.getBounds(), juce::Rectangle<int> (150, 150, 97, 96));
+}
+
+TEST_F (KivContTest, PaintsTheFrameOfTheShownValue)
+{
+    // The control's picture area must equal the artwork frame of the value it shows, drawn where
+    // the control draws it (the text below it is left out of the comparison).
+    const auto strip = juce::ImageCache::getFromMemory (ArtworkData::knob_strip_png, ArtworkData::knob_strip_pngSize);
+    const auto toggle = juce::ImageCache::getFromMemory (ArtworkData::toggle_png, ArtworkData::toggle_pngSize);
+
+    struct Case
+    {
+        int type, max, value;
+        float scale;
+    };
+
+    const Case cases[] = {
+        { KivCont::knob, 127, 0, 1.0f }, { KivCont::knob, 127, 64, 1.0f }, { KivCont::knob, 127, 127, 1.5f },
+        { KivCont::knob, 254, 200, 0.5f }, { KivCont::toggleLabelRight, 1, 0, 1.0f }, { KivCont::toggleLabelRight, 1, 1, 1.5f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("type " + juce::String (c.type) + " value " + juce::String (c.value) + " scale " + juce::String (c.scale));
+        setUpControl (16, 0, c.max, c.type, c.type == KivCont::knob ? 222 : 333, c.value);
+        control.fillBackground = true;
+        control.setScale (c.scale);
+        const auto shot = control.createComponentSnapshot (control.getLocalBounds());
+
+        juce::Image expected (juce::Image::ARGB, shot.getWidth(), shot.getHeight(), true);
+        juce::Rectangle<int> area;
+
+        {
+            juce::Graphics g (expected);
+            g.fillAll (juce::Colour (control.backgroundColour));
+
+            if (c.type == KivCont::knob)
+            {
+                area = { (int) ((65 / 2 - 15) * c.scale), 0, (int) (50 * c.scale), (int) (30 * c.scale) };
+                g.drawImage (strip, area.getX(), 0, (int) (50 * c.scale), (int) (50 * c.scale),
+                             58 * KivCont::knobFrameFor (c.value, 0, c.max), 0, 56, 56);
+            }
+            else
+            {
+                area = { 0, 0, (int) (37 * c.scale), (int) (20 * c.scale) };
+                g.drawImage (toggle, 0, 0, area.getWidth(), area.getHeight(), c.value == 0 ? 0 : 36, 0, 37, 20);
+
+                if (c.value == 1)
+                {
+                    g.setColour (juce::Colour (0x33814141));
+                    g.fillEllipse (0.0f, 0.0f, 37.0f * c.scale, 20.0f * c.scale);
+                }
+
+                // The label starts at x 36.
+                area.setWidth ((int) (35 * c.scale));
+            }
+        }
+
+        area = area.getIntersection (shot.getBounds());
+        int differing = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                differing += shot.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+
+        EXPECT_EQ (differing, 0);
+    }
 }

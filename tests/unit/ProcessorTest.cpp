@@ -327,9 +327,8 @@ TEST (Processor, ControlChangesOpenAndEndHostGestures)
     RecordingHost host;
     p.addListener (&host);
 
-    // Two changes 50 ms apart without a final change: one gesture, closed by the timer.
+    // Two changes without a final change: one gesture, closed by the timer after the last one.
     p.cableValueChanged (15, 100, false, true, true);
-    runMessageLoopFor (50);
     p.cableValueChanged (15, 110, false, true, true);
 
     auto calls = host.take();

@@ -11,7 +11,16 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    const auto image = FactoryBanks::frame (FactoryBanks::buildAll());
+    const auto programs = FactoryBanks::buildAll();
+    const auto problems = FactoryBanks::check (programs);
+
+    for (const auto& p : problems)
+        std::fprintf (stderr, "factory banks: %s\n", p.c_str());
+
+    if (! problems.empty())
+        return 1;
+
+    const auto image = FactoryBanks::frame (programs);
 
     if (image.size() != 102431)
     {

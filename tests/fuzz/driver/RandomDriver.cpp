@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
@@ -75,10 +76,12 @@ int main (int argc, char** argv)
         else if (key == "--seeds") seedDir = juce::File (value);
     }
 
-    // Settings and files stay out of the real user's folder.
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("cantrelle-fuzz-home", "", false);
+    // Settings and files stay out of the real user's folder. The folder is removed at exit, after
+    // the targets' static objects have written their files on destruction.
+    static const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("cantrelle-fuzz-home", "", false);
     home.createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    std::atexit ([] { home.deleteRecursively(); });
 
     std::vector<Bytes> seeds;
 
@@ -107,7 +110,6 @@ int main (int argc, char** argv)
         LLVMFuzzerTestOneInput (input.data(), input.size());
     }
 
-    home.deleteRecursively();
     std::printf ("%d seed inputs and %d generated inputs (%zu bytes) ran without a fault\n", (int) seeds.size(), runs, totalBytes);
     return 0;
 }

@@ -1,0 +1,50 @@
+// The port file with any bytes: loading never fails, the names are what the file holds when it
+// is usable and stay as they were otherwise, and a file under 3 bytes is written anew.
+#include "MidiCntrState.h"
+#include "PortFile.h"
+
+#include <cstdint>
+
+namespace
+{
+void check (bool condition)
+{
+    if (! condition)
+        __builtin_trap();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    static MidiCntrState state;
+
+    const auto file = state.getPortsFile();
+    file.getParentDirectory().createDirectory();
+    check (file.replaceWithData (data, size));
+    state.portNames = { "Before In", "Before Out", "NONE" };
+
+    state.syncPortsFile (0);
+    check (state.portNames.size() >= 3);
+
+    PortFile::Names names;
+    juce::MemoryBlock after;
+    file.loadFileAsData (after);
+
+    switch (PortFile::parse (data, size, names))
+    {
+        case PortFile::ParseResult::tooShort:
+            check (after == PortFile::compose ("Before In", "Before Out", "NONE"));
+            check (state.portNames[0] == "Before In");
+            break;
+
+        case PortFile::ParseResult::unusable:
+            check (state.portNames[0] == "Before In" && state.portNames[1] == "Before Out");
+            break;
+
+        case PortFile::ParseResult::names:
+            check (state.portNames[0] == names.input && state.portNames[1] == names.output);
+            break;
+    }
+
+    return 0;
+}

@@ -1,0 +1,61 @@
+// The MIDI receive path with any messages: random, truncated, interleaved and oversized. Never a
+// crash, the join buffer stays within its cap and the banks keep their size.
+//
+// Input: one byte of transfer flags, then messages, each a length byte (255: a 16-bit length
+// follows) and that many bytes.
+#include "MidiCntrState.h"
+
+#include <cstdint>
+
+namespace
+{
+void check (bool condition)
+{
+    if (! condition)
+        __builtin_trap();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    static MidiCntrState state;
+
+    if (size == 0)
+        return 0;
+
+    const auto flags = data[0];
+    state.bankReceiving = (flags & 1) != 0;
+    state.transferActive = (flags & 2) != 0;
+    state.transferMode = (flags & 4) != 0 ? 7 : 0;
+
+    for (std::size_t pos = 1; pos < size;)
+    {
+        std::size_t length = data[pos++];
+
+        if (length == 255 && pos + 2 <= size)
+        {
+            length = (std::size_t) data[pos] << 8 | data[pos + 1];
+            pos += 2;
+        }
+
+        length = std::min (length, size - pos);
+
+        if (length > 0)
+            state.handleIncomingMidiMessage (nullptr, juce::MidiMessage (data + pos, (int) length));
+
+        pos += length;
+        check (state.sysexBuffer.size() <= MidiCntrState::maxSysexJoinSize);
+    }
+
+    {
+        const juce::ScopedLock sl (state.dataLock);
+        check (state.bankCopies[0]->programs.getSize() == 51200);
+        check (state.bankCopies[1]->programs.getSize() == 51200);
+        check (state.pluginBank->editBuffer.getSize() == 400);
+        check (state.pluginBank->programs.getSize() == 51200);
+    }
+
+    state.takeEvents();
+    state.takeParameterChanges();
+    return 0;
+}

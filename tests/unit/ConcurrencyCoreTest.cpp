@@ -1,0 +1,110 @@
+// The threads that meet in the processor and its device state, all at once for a bounded time:
+// a MIDI-input-like thread, a host thread, an audio thread and the message thread.
+#include "TestSupport.h"
+#include "XelmarAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace TestSupport;
+
+TEST (ConcurrencyCore, HostAudioMidiAndMessageThreadsTogether)
+{
+    XelmarAudioProcessor p;
+    RecordingHost host;
+    p.addListener (&host);
+    p.prepareToPlay (44100.0, 256);
+
+    constexpr int watchedIndex = 320;  // layer B sequencer step: its changes come only from "MIDI"
+    constexpr int changes = 10000;
+    std::atomic<bool> midiDone { false }, stop { false };
+    std::atomic<int> hostMidiSeen { 0 };
+
+    std::thread midi ([&] {
+        juce::MemoryBlock record (400);
+
+        for (int i = 0; i < changes; ++i)
+        {
+            p.deviceState.appendParameterChange (watchedIndex, i % 16384);
+            p.deviceState.postEvent (noteOnEvent, 1, 60, 100);
+            p.deviceState.queueHostMidi (juce::MidiMessage::controllerEvent (1, 1, i % 128));
+
+            if (i % 50 == 0)
+            {
+                record.fillWith ((juce::uint8) (i % 100));
+                p.deviceState.storeProgramData (true, (i / 50) % 2, (i / 100) % 128, record);
+                p.deviceState.storeProgramData (false, 0, 0, record);
+            }
+
+            if (i % 100 == 0)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+
+        midiDone = true;
+    });
+
+    std::thread hostThread ([&] {
+        juce::Random r (1);
+        juce::MemoryBlock chunk;
+
+        while (! stop)
+        {
+            const int index = r.nextInt (100);
+            p.getParameters()[index]->setValue (r.nextFloat());
+            p.getParameters()[index]->getValue();
+            p.getParameters()[index]->getCurrentValueAsText();
+
+            switch (r.nextInt (6))
+            {
+                case 0: p.setCurrentProgram (r.nextInt (128)); break;
+                case 1: p.getStateInformation (chunk); p.setStateInformation (chunk.getData(), (int) chunk.getSize()); break;
+                case 2: p.getCurrentProgramStateInformation (chunk); p.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize()); break;
+                case 3: p.getProgramName (r.nextInt (128)); break;
+                default: break;
+            }
+        }
+    });
+
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midiBuffer;
+
+        while (! stop)
+        {
+            buffer.clear();
+            p.processBlock (buffer, midiBuffer);
+            hostMidiSeen += midiBuffer.getNumEvents();
+            std::this_thread::sleep_for (std::chrono::microseconds (500));
+        }
+    });
+
+    std::vector<int> applied;
+    int eventsTaken = 0;
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+
+    while ((! midiDone || (int) applied.size() < changes) && juce::Time::getMillisecondCounter() < deadline)
+    {
+        runMessageLoopFor (2);
+        eventsTaken += p.deviceState.takeEvents().size();
+
+        for (const auto& call : host.take())
+            if (call.kind == HostCall::valueChanged && call.index == watchedIndex)
+                applied.push_back (juce::roundToInt (call.value * 127.0f));
+    }
+
+    stop = true;
+    midi.join();
+    hostThread.join();
+    audio.join();
+    p.removeListener (&host);
+
+    // Every change from the MIDI side reached the host once, in order.
+    ASSERT_EQ ((int) applied.size(), changes);
+    for (int i = 0; i < changes; ++i)
+        ASSERT_EQ (applied[(size_t) i], i % 16384) << i;
+
+    EXPECT_GT (eventsTaken, 0);
+    EXPECT_GT (hostMidiSeen.load(), 0);
+}

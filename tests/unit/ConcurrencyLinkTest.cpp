@@ -1,0 +1,217 @@
+// The threads that meet in the device state, all at once, for ThreadSanitizer: the MIDI input
+// thread receiving from the synthesizer model, host threads changing parameters and state, the
+// audio thread taking host MIDI, and the message thread taking events and changes.
+#include "DeviceLinkFixture.h"
+
+#include <thread>
+
+using namespace TestSupport;
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// The synthesizer played by a person: knobs, notes, wheels, program selections and dumps.
+void playTheSynthesizer (SynthModel& model, std::atomic<bool>& stop)
+{
+    juce::Random r (7);
+    const auto edit = SynthModel::makeEditBufferDump (SynthModel::makeFactoryRecord (1, 3));
+
+    for (int i = 0; ! stop; ++i)
+    {
+        switch (i % 6)
+        {
+            case 0: model.turnKnob (r.nextInt (184), r.nextInt (128)); break;
+            case 1: model.playNote (40 + r.nextInt (40), 1 + r.nextInt (127)); break;
+            case 2: model.movePitchWheel (r.nextInt (16384)); break;
+            case 3: model.moveModWheel (r.nextInt (128)); break;
+            case 4: if (i % 60 == 4) model.selectProgram (r.nextInt (2), r.nextInt (128)); break;
+            default: model.sendRaw (SynthModel::makeProgramDump (r.nextInt (2), r.nextInt (128), SynthModel::makeFactoryRecord (0, i % 128))); break;
+        }
+
+        if (i % 30 == 0)
+            model.sendRaw (edit);
+
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    }
+}
+} // namespace
+
+class ConcurrencyLink : public DeviceLinkTest {};
+
+TEST_F (ConcurrencyLink, ReceivingWhileHostAudioAndMessageThreadsWork)
+{
+    XelmarAudioProcessor p;
+    RecordingHost host;
+    p.addListener (&host);
+    auto& state = p.deviceState;
+
+    std::atomic<bool> stop { false };
+    std::vector<std::thread> threads;
+
+    threads.emplace_back ([&] { playTheSynthesizer (*model, stop); });
+
+    // A host automating parameters (on its audio thread in VST3).
+    threads.emplace_back ([&]
+    {
+        juce::Random r (1);
+        while (! stop)
+        {
+            p.getParameters()[r.nextInt (384)]->setValue (r.nextFloat());
+            std::this_thread::yield();
+        }
+    });
+
+    // A host saving and restoring state and switching programs.
+    threads.emplace_back ([&]
+    {
+        juce::Random r (2);
+        for (int i = 0; ! stop; ++i)
+        {
+            juce::MemoryBlock bank, program;
+            p.getStateInformation (bank);
+            p.getCurrentProgramStateInformation (program);
+
+            if (i % 3 == 0) p.setStateInformation (bank.getData(), (int) bank.getSize());
+            if (i % 3 == 1) p.setCurrentProgramStateInformation (program.getData(), (int) program.getSize());
+            if (i % 3 == 2) p.setCurrentProgram (r.nextInt (128));
+            (void) p.getProgramName (r.nextInt (128));
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+
+    // The audio callback.
+    threads.emplace_back ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        while (! stop)
+        {
+            p.processBlock (buffer, midi);
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    // The editor's sends from the message thread, a bank receive driven by the MIDI thread, and
+    // the events and changes taken here.
+    state.transferMode = 7;
+    state.transferActive = true;
+    state.bankReceiving = true;
+    state.sendDumpRequest (5, 0, 0);
+
+    int events = 0;
+    const auto end = Clock::now() + std::chrono::milliseconds (1500);
+    juce::Random r (3);
+
+    while (Clock::now() < end)
+    {
+        runMessageLoopFor (5);
+        events += state.takeEvents().size();
+        p.cableValueChanged (r.nextInt (384), r.nextInt (128), r.nextBool(), true, true);
+        state.sendNoteOn (1, 60, 100);
+        state.ports->sendNoteOff (1, 60);
+        (void) host.take();
+    }
+
+    stop = true;
+    for (auto& t : threads)
+        t.join();
+
+    state.transferActive = false;
+    state.bankReceiving = false;
+    runMessageLoopFor (50);
+    p.removeListener (&host);
+
+    EXPECT_GT (events, 0);
+    EXPECT_GT (model->getNumMessagesReceived(), 0);
+    EXPECT_EQ (state.bankCopies[0]->getNumPrograms(), 128);
+    EXPECT_EQ (state.bankCopies[1]->getNumPrograms(), 128);
+    EXPECT_EQ (state.pluginBank->getNumPrograms(), 128);
+
+    // Still connected both ways once the storm is over.
+    model->takeControllers();
+    model->turnKnob (21, 77);
+    EXPECT_TRUE (waitFor ([&] { return state.getEditBufferByte (21) == 77; }));
+    state.sendParameter (22, 33);
+    EXPECT_TRUE (waitFor ([&] { return model->getEditBuffer()[22] == 33; }));
+}
+
+TEST_F (ConcurrencyLink, ProcessorDestroyedWhileTheSynthesizerSends)
+{
+    std::atomic<bool> stop { false };
+    std::thread synth ([&] { playTheSynthesizer (*model, stop); });
+
+    for (int round = 0; round < 8; ++round)
+    {
+        auto p = std::make_unique<XelmarAudioProcessor>();
+        auto& state = p->deviceState;
+        ASSERT_TRUE (state.ports->inputOpen);
+
+        // A bank receive in full flow: the input callback sends the next request on every dump.
+        state.transferMode = 7;
+        state.transferActive = true;
+        state.bankReceiving = true;
+        state.sendDumpRequest (5, 0, 0);
+
+        std::thread audio ([&]
+        {
+            juce::Random r (round);
+            for (int i = 0; i < 200; ++i)
+                p->getParameters()[r.nextInt (384)]->setValue (r.nextFloat());
+        });
+
+        runMessageLoopFor (10 + round * 5);
+        audio.join();
+        p.reset();
+
+        EXPECT_EQ (model->out->getNumListeningPorts(), 0);
+        EXPECT_EQ (model->in->openPorts.load(), 0);
+    }
+
+    stop = true;
+    synth.join();
+}
+
+// Closing an input waits for a callback that is running; the callback may itself be sending.
+TEST_F (ConcurrencyLink, ClosingTheInputWaitsForARunningCallback)
+{
+    struct SlowCallback : juce::MidiInputCallback
+    {
+        juce::WaitableEvent entered, release;
+        std::atomic<bool> finished { false };
+        MIDI_PORTS_Control* ports = nullptr;
+
+        void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override
+        {
+            entered.signal();
+            release.wait (5000);
+            ports->sendController (1, 7, 1);   // takes the send lock inside the callback
+            finished = true;
+        }
+    } callback;
+
+    MIDI_PORTS_Control ports (devices);
+    callback.ports = &ports;
+    ports.openOutput (ports.getOutputNames().indexOf (model->inName));
+    ports.openInput (ports.getInputNames().indexOf (model->outName), callback);
+    ASSERT_TRUE (ports.inputOpen);
+
+    model->playNote (60, 1);
+    ASSERT_TRUE (callback.entered.wait (5000));
+
+    std::atomic<bool> closed { false };
+    std::thread closer ([&] { ports.closeInput(); closed = true; });
+
+    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    EXPECT_FALSE (closed);
+
+    callback.release.signal();
+    closer.join();
+    EXPECT_TRUE (callback.finished);
+    EXPECT_FALSE (ports.inputOpen);
+
+    // Nothing is delivered after closing.
+    model->playNote (61, 1);
+    std::this_thread::sleep_for (std::chrono::milliseconds (30));
+    EXPECT_EQ (model->out->getNumListeningPorts(), 0);
+}

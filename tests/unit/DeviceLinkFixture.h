@@ -1,0 +1,81 @@
+#pragma once
+
+// Tests of the device link run against the synthesizer model through virtual MIDI devices: the
+// fixture installs the devices, puts the model on them and writes the port file that names the
+// model's ports, so that every device state made afterwards opens them at start-up.
+#include "PortFile.h"
+#include "SynthModel.h"
+#include "TestSupport.h"
+#include "VirtualMidiDevices.h"
+#include "XelmarAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+class DeviceLinkTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<VirtualMidiDevices> devices = std::make_shared<VirtualMidiDevices>();
+    std::unique_ptr<SynthModel> model;
+
+    void SetUp() override
+    {
+        MidiDevices::install (devices);
+        model = std::make_unique<SynthModel> (*devices);
+        writePortFile (model->outName, model->inName);
+    }
+
+    void TearDown() override
+    {
+        model.reset();
+        MidiDevices::install (nullptr);
+    }
+
+    static juce::File portFile()
+    {
+        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+            .getChildFile ("ZadoDattings")
+            .getChildFile (PortFile::fileName);
+    }
+
+    static void writePortFile (const juce::String& input, const juce::String& output)
+    {
+        const auto bytes = PortFile::compose (input, output, "NONE");
+        portFile().getParentDirectory().createDirectory();
+        portFile().replaceWithData (bytes.getData(), bytes.getSize());
+    }
+
+    static bool waitFor (const std::function<bool()>& done, int timeoutMs = 5000)
+    {
+        return TestSupport::runMessageLoopUntil (done, timeoutMs);
+    }
+
+    // Waits until the model has heard `count` controllers (or the time is up) and returns them.
+    std::vector<SynthModel::Controller> controllersHeard (size_t count, int settleMs = 30)
+    {
+        std::vector<SynthModel::Controller> heard;
+        waitFor ([&]
+        {
+            for (auto c : model->takeControllers())
+                heard.push_back (c);
+            return heard.size() >= count;
+        });
+
+        // Anything more that comes is a fault too.
+        TestSupport::runMessageLoopFor (settleMs);
+        for (auto c : model->takeControllers())
+            heard.push_back (c);
+
+        return heard;
+    }
+
+    static std::vector<DeviceEvent> eventsOfType (std::vector<DeviceEvent>& all, unsigned type)
+    {
+        std::vector<DeviceEvent> out;
+        for (auto e : all)
+            if (DeviceEvents::type (e) == type)
+                out.push_back (e);
+        return out;
+    }
+
+    static juce::MemoryBlock recordOf (const SynthModel::Record& r) { return juce::MemoryBlock (r.data(), r.size()); }
+};

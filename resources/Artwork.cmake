@@ -3,9 +3,9 @@
 # (namespace ArtworkData, header ArtworkData.h; code loads them with ImageCache::getFromMemory).
 #
 # The file names come from the generator's one table (tools/artwork/ArtworkTable.cpp).
-# A cross build runs the generator it builds through CMAKE_CROSSCOMPILING_EMULATOR when one is
-# set, or passes a natively built one with -DCANTRELLE_ARTWORK_GENERATOR=/path/to/cantrelle_artworkgen
-# (build it natively with `ninja cantrelle_artworkgen`; run it as `cantrelle_artworkgen <folder>`).
+# A cross build runs the generator of a native build of this project (cmake/NativeGenerators.cmake,
+# scripts/build-windows.sh), or the one given with -DCANTRELLE_ARTWORK_GENERATOR=/path/to/cantrelle_artworkgen
+# (run it as `cantrelle_artworkgen <folder>`).
 
 set(CANTRELLE_ARTWORK_GENERATOR "" CACHE FILEPATH "A native cantrelle_artworkgen to run instead of building one")
 set(CANTRELLE_ARTWORK_TABLE ${PROJECT_SOURCE_DIR}/tools/artwork/ArtworkTable.cpp)
@@ -14,8 +14,11 @@ set(CANTRELLE_ARTWORK_DIR ${CMAKE_BINARY_DIR}/artwork)
 if(CANTRELLE_ARTWORK_GENERATOR)
     add_executable(cantrelle_artworkgen IMPORTED GLOBAL)
     set_target_properties(cantrelle_artworkgen PROPERTIES IMPORTED_LOCATION ${CANTRELLE_ARTWORK_GENERATOR})
+elseif(CMAKE_CROSSCOMPILING)
+    cantrelle_import_generator(cantrelle_artworkgen)
 else()
     include(${PROJECT_SOURCE_DIR}/tools/artwork/CMakeLists.txt)
+    cantrelle_export_generator(cantrelle_artworkgen)
 endif()
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CANTRELLE_ARTWORK_TABLE})

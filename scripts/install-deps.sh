@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Cantrelle needs (Debian 12, as root).
+# With the argument `windows`, also what the 64-bit Windows cross build and its test under Wine
+# need (scripts/build-windows.sh).
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,10 @@ packages=(
     xvfb xauth x11-apps x11-utils imagemagick fonts-liberation
     libasound2-dev libfreetype-dev libpng-dev libjpeg-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
 )
+
+if [ "${1:-}" = "windows" ]; then
+    packages+=(mingw-w64 libz-mingw-w64-dev wine64 dpkg-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

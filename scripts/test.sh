@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the Release build (unit, fuzz and host-level tests, benchmarks
 # built), then the unit tests and fuzz targets under AddressSanitizer + UndefinedBehaviorSanitizer,
-# then the concurrency tests under ThreadSanitizer.
+# then the concurrency tests under ThreadSanitizer, then the 64-bit Windows cross build (its
+# exports, and the host-level test under Wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,3 +28,9 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCANTRELLE_
 cmake --build build-tsan -j "$jobs" --target cantrelle_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/support/tsan.supp" \
     ctest --test-dir build-tsan --output-on-failure -L concurrency
+
+echo "== 64-bit Windows: cross build, exports, host-level test under Wine"
+# The Release build above supplies the build-time generators that the cross build runs.
+CANTRELLE_NATIVE_BUILD_DIR=build-test scripts/build-windows.sh
+cmake --build build-win64 -j "$jobs"
+ctest --test-dir build-win64 --output-on-failure

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstring>
 
+#if ! JUCE_WINDOWS
 extern "C" void installNonFatalXErrorHandler (void);
+#endif
 
 namespace
 {
@@ -186,7 +188,9 @@ int main (int argc, char** argv)
         return 2;
     }
 
+   #if ! JUCE_WINDOWS
     installNonFatalXErrorHandler();
+   #endif
 
     // The plug-in keeps its settings under HOME: keep them out of the real user's folder.
     const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("cantrelle-host-home", "", false);

@@ -26,16 +26,18 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release
 build build-test
 ctest --test-dir build-test --output-on-failure
 
+# The sanitizer builds compile at -O1: quicker to build, and still quick enough to run.
+sanitizer_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG"
+                 -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCANTRELLE_BUILD_PLUGINS=OFF -DCANTRELLE_BUILD_BENCHMARKS=OFF)
+
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: unit tests and fuzz targets"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCANTRELLE_SANITIZE=address,undefined \
-      -DCANTRELLE_BUILD_PLUGINS=OFF
+cmake -S . -B build-asan -G Ninja "${sanitizer_flags[@]}" -DCANTRELLE_SANITIZE=address,undefined
 build build-asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -L "unit|fuzz"
 
 echo "== ThreadSanitizer: concurrency tests"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCANTRELLE_SANITIZE=thread \
-      -DCANTRELLE_BUILD_PLUGINS=OFF
+cmake -S . -B build-tsan -G Ninja "${sanitizer_flags[@]}" -DCANTRELLE_SANITIZE=thread
 build build-tsan --target cantrelle_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/support/tsan.supp" \
     ctest --test-dir build-tsan --output-on-failure -L concurrency

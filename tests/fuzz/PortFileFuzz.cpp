@@ -3,16 +3,11 @@
 #include "MidiCntrState.h"
 #include "PortFile.h"
 
+#include "FuzzSupport.h"
+
 #include <cstdint>
 
-namespace
-{
-void check (bool condition)
-{
-    if (! condition)
-        __builtin_trap();
-}
-} // namespace
+using FuzzSupport::check;
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {

@@ -5,16 +5,11 @@
 // follows) and that many bytes.
 #include "MidiCntrState.h"
 
+#include "FuzzSupport.h"
+
 #include <cstdint>
 
-namespace
-{
-void check (bool condition)
-{
-    if (! condition)
-        __builtin_trap();
-}
-} // namespace
+using FuzzSupport::check;
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {

@@ -3,17 +3,12 @@
 #include "StateChunks.h"
 #include "XelmarAudioProcessor.h"
 
+#include "FuzzSupport.h"
+
 #include <cstdint>
 #include <cstring>
 
-namespace
-{
-void check (bool condition)
-{
-    if (! condition)
-        __builtin_trap();
-}
-} // namespace
+using FuzzSupport::check;
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {

@@ -7,6 +7,20 @@ KivBut::KivBut (const juce::String& t, int id, int s)
 
 KivBut::~KivBut() = default;
 
+namespace
+{
+// A one-pixel frame: the top and left edges in one colour, the bottom and right in the other.
+void drawBevel (juce::Graphics& g, int w, int h, juce::uint32 topLeft, juce::uint32 bottomRight)
+{
+    g.setColour (juce::Colour (topLeft));
+    g.drawLine (1.0f, 0.5f, (float) w - 1.0f, 0.5f, 1.0f);
+    g.drawLine (0.5f, 1.0f, 0.5f, (float) h - 1.0f, 1.0f);
+    g.setColour (juce::Colour (bottomRight));
+    g.drawLine (1.0f, (float) h - 0.5f, (float) w - 1.0f, (float) h - 0.5f, 1.0f);
+    g.drawLine ((float) w - 0.5f, 1.0f, (float) w - 0.5f, (float) h - 1.0f, 1.0f);
+}
+} // namespace
+
 void KivBut::setBoundsAndStyle (int x, int y, int w, int h, bool applyBounds)
 {
     const bool hasInnerButton = style == 130 || style == 135 || style == 140;
@@ -118,23 +132,13 @@ void KivBut::paint (juce::Graphics& g)
         g.fillRoundedRectangle (1.0f, 1.0f, (float) w - 2.0f, (float) h - 2.0f, 1.0f);
         g.setColour (juce::Colour (textColour));
         g.drawText (text, 0, 0, w, h, juce::Justification::centred, true);
-        g.setColour (juce::Colour (topLeftEdgeColour));
-        g.drawLine (1.0f, 0.5f, (float) w - 1.0f, 0.5f, 1.0f);
-        g.drawLine (0.5f, 1.0f, 0.5f, (float) h - 1.0f, 1.0f);
-        g.setColour (juce::Colour (bottomRightEdgeColour));
-        g.drawLine (1.0f, (float) h - 0.5f, (float) w - 1.0f, (float) h - 0.5f, 1.0f);
-        g.drawLine ((float) w - 0.5f, 1.0f, (float) w - 0.5f, (float) h - 1.0f, 1.0f);
+        drawBevel (g, w, h, topLeftEdgeColour, bottomRightEdgeColour);
     }
     else
     {
         g.setColour (juce::Colour (pressedFaceColour));
         g.fillRoundedRectangle (0.0f, 0.0f, (float) w, (float) h, 4.0f);
-        g.setColour (juce::Colour (bottomRightEdgeColour));
-        g.drawLine (1.0f, 0.5f, (float) w - 1.0f, 0.5f, 1.0f);
-        g.drawLine (0.5f, 1.0f, 0.5f, (float) h - 1.0f, 1.0f);
-        g.setColour (juce::Colour (topLeftEdgeColour));
-        g.drawLine (1.0f, (float) h - 0.5f, (float) w - 1.0f, (float) h - 0.5f, 1.0f);
-        g.drawLine ((float) w - 0.5f, 1.0f, (float) w - 0.5f, (float) h - 1.0f, 1.0f);
+        drawBevel (g, w, h, bottomRightEdgeColour, topLeftEdgeColour);
         g.setColour (juce::Colour (pressedTextColour));
         g.drawText (text, 1, 1, w, h, juce::Justification::centred, true);
     }

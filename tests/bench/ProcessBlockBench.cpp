@@ -1,7 +1,7 @@
 // The audio callback's cost: processBlock on 512-sample stereo blocks with 0, 16 and 256 queued
 // host messages, next to a plain pass-through processBlock, and the heap allocations made on the
 // audio thread (counted by a replacement of the global allocator).
-#include "XelmarAudioProcessor.h"
+#include "core/processor/XelmarAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 

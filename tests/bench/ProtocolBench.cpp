@@ -2,11 +2,11 @@
 // receive through virtual ports against a synthesizer model that answers at once (the plug-in's
 // own overhead; over a DIN cable the same transfer takes at least 36.5 s), and the time from an
 // NRPN arriving to the host's listener seeing the parameter change.
-#include "PortFile.h"
-#include "SettingsFolder.h"
-#include "SynthModel.h"
-#include "VirtualMidiDevices.h"
-#include "XelmarAudioProcessor.h"
+#include "core/ports/PortFile.h"
+#include "core/settings/SettingsFolder.h"
+#include "tools/synthmodel/SynthModel.h"
+#include "tools/virtualmidi/VirtualMidiDevices.h"
+#include "core/processor/XelmarAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 

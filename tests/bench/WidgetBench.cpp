@@ -1,10 +1,10 @@
 // Paint times of the editor's widgets and the cost of showing one new value, at scale 1.0 and
 // 1.5 (the Arg is the scale in percent). Run: build/tests/bench/WidgetBench
-#include "KivCont.h"
-#include "KivGrid.h"
-#include "LCD_Comp.h"
-#include "ParDes.h"
-#include "XelmarAudioProcessor.h"
+#include "editor/widgets/KivCont.h"
+#include "editor/widgets/KivGrid.h"
+#include "editor/widgets/LCD_Comp.h"
+#include "core/texts/ParDes.h"
+#include "core/processor/XelmarAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // 1000 bytes and both banks, otherwise from the factory banks; loading a bank from an image that
 // is too short leaves the bank as it was.
 #include "FuzzSupport.h"
-#include "BankFolder.h"
-#include "MidiCntrState.h"
-#include "SettingsFolder.h"
+#include "core/program/BankFolder.h"
+#include "core/device/MidiCntrState.h"
+#include "core/settings/SettingsFolder.h"
 
 using namespace FuzzSupport;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers shared by the fuzz targets.
-#include "DSI_Program.h"
+#include "core/program/DSI_Program.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 // DSI_Program::loadFromSysex with any bytes: 400, 444 and 446 bytes are taken (by length alone),
 // anything else is refused and leaves the program as it was.
 #include "FuzzSupport.h"
-#include "ProgramRecord.h"
+#include "core/program/ProgramRecord.h"
 
 using namespace FuzzSupport;
 

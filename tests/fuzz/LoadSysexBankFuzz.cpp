@@ -1,7 +1,7 @@
 // Bank_Program::loadSysexBank with any bytes: fewer than 446 bytes change nothing; n whole pieces
 // replace slots 0..min(n, 128) - 1 and keep the others, exactly 128 make the bank those records.
 #include "FuzzSupport.h"
-#include "Bank_Program.h"
+#include "core/program/Bank_Program.h"
 
 using namespace FuzzSupport;
 

@@ -1,7 +1,7 @@
 // The port file with any bytes: loading never fails, the names are what the file holds when it
 // is usable and stay as they were otherwise, and a file under 3 bytes is written anew.
-#include "MidiCntrState.h"
-#include "PortFile.h"
+#include "core/device/MidiCntrState.h"
+#include "core/ports/PortFile.h"
 
 #include "FuzzSupport.h"
 

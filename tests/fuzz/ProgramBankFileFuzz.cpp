@@ -1,9 +1,9 @@
 // Program-bank files of any content: accepted when at least 10 bytes hold a program dump; a
 // refused file leaves the bank copy it was meant for untouched.
 #include "FuzzSupport.h"
-#include "FileMan.h"
-#include "Bank_Program.h"
-#include "BankFolder.h"
+#include "core/settings/FileMan.h"
+#include "core/program/Bank_Program.h"
+#include "core/program/BankFolder.h"
 
 using namespace FuzzSupport;
 

@@ -2,8 +2,8 @@
 // first F0 ... F7 block is 400, 444 or 446 bytes long; a refused file leaves the edit buffer that
 // the caller would have replaced untouched.
 #include "FuzzSupport.h"
-#include "FileMan.h"
-#include "Bank_Program.h"
+#include "core/settings/FileMan.h"
+#include "core/program/Bank_Program.h"
 
 using namespace FuzzSupport;
 

@@ -3,7 +3,7 @@
 //
 // Input: one byte of transfer flags, then messages, each a length byte (255: a 16-bit length
 // follows) and that many bytes.
-#include "MidiCntrState.h"
+#include "core/device/MidiCntrState.h"
 
 #include "FuzzSupport.h"
 

@@ -1,8 +1,8 @@
 // Settings files of any content: the load keeps 50 items, falls back to the defaults (flagged)
 // exactly when the text is too short or splits into fewer than 3 items, and never writes the file.
 #include "FuzzSupport.h"
-#include "MidiCntrState.h"
-#include "SettingsFolder.h"
+#include "core/device/MidiCntrState.h"
+#include "core/settings/SettingsFolder.h"
 
 using namespace FuzzSupport;
 

@@ -1,7 +1,7 @@
 // Host state chunks of any size and content: never a crash, and nothing changes unless the
 // chunk is accepted (size floor and header).
-#include "StateChunks.h"
-#include "XelmarAudioProcessor.h"
+#include "core/processor/StateChunks.h"
+#include "core/processor/XelmarAudioProcessor.h"
 
 #include "FuzzSupport.h"
 

@@ -2,8 +2,8 @@
 // show their value in every frame, and the editor's Arial texts on a system without Arial.
 #include "TestSupport.h"
 
-#include "KivLookAndFeel.h"
-#include "KivResor.h"
+#include "editor/widgets/KivLookAndFeel.h"
+#include "core/texts/KivResor.h"
 
 #include <ArtworkData.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Bank_Program.h"
-#include "BankFolder.h"
+#include "core/program/Bank_Program.h"
+#include "core/program/BankFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The threads that meet in the processor and its device state, all at once for a bounded time:
 // a MIDI-input-like thread, a host thread, an audio thread and the message thread.
 #include "TestSupport.h"
-#include "XelmarAudioProcessor.h"
+#include "core/processor/XelmarAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // Tests of the device link run against the synthesizer model through virtual MIDI devices: the
 // fixture installs the devices, puts the model on them and writes the port file that names the
 // model's ports, so that every device state made afterwards opens them at start-up.
-#include "PortFile.h"
-#include "SynthModel.h"
+#include "core/ports/PortFile.h"
+#include "tools/synthmodel/SynthModel.h"
 #include "TestSupport.h"
-#include "VirtualMidiDevices.h"
-#include "XelmarAudioProcessor.h"
+#include "tools/virtualmidi/VirtualMidiDevices.h"
+#include "core/processor/XelmarAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MidiCntrState.h"
+#include "core/device/MidiCntrState.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

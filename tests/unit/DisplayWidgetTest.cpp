@@ -1,11 +1,11 @@
 // The program display, the program list, the progress overlay and the rename box.
 #include "WidgetTestSupport.h"
 
-#include "KivGrid.h"
-#include "LCD_Comp.h"
-#include "ParDes.h"
-#include "ProgBar.h"
-#include "RenameCnt.h"
+#include "editor/widgets/KivGrid.h"
+#include "editor/widgets/LCD_Comp.h"
+#include "core/texts/ParDes.h"
+#include "editor/widgets/ProgBar.h"
+#include "editor/widgets/RenameCnt.h"
 
 using WidgetTest::ActionRecorder;
 

@@ -1,8 +1,8 @@
 // The envelope editor and the key-zone strip driven by the mouse.
 #include "WidgetTestSupport.h"
 
-#include "Envel.h"
-#include "ZoneKeyClass.h"
+#include "editor/widgets/Envel.h"
+#include "editor/widgets/ZoneKeyClass.h"
 
 using WidgetTest::ActionRecorder;
 

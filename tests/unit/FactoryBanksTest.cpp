@@ -1,6 +1,6 @@
-#include "BankFolder.h"
-#include "ParDes.h"
-#include "ProgramRecord.h"
+#include "core/program/BankFolder.h"
+#include "core/texts/ParDes.h"
+#include "core/program/ProgramRecord.h"
 
 #include <gtest/gtest.h>
 

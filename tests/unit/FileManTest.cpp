@@ -1,6 +1,6 @@
-#include "FileMan.h"
-#include "Bank_Program.h"
-#include "SettingsFolder.h"
+#include "core/settings/FileMan.h"
+#include "core/program/Bank_Program.h"
+#include "core/settings/SettingsFolder.h"
 
 #include <gtest/gtest.h>
 

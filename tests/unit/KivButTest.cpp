@@ -1,9 +1,9 @@
 // Buttons, labels and LED switches driven by the mouse.
 #include "WidgetTestSupport.h"
 
-#include "KivBut.h"
-#include "KivLabel.h"
-#include "SwitchLED.h"
+#include "editor/widgets/KivBut.h"
+#include "editor/widgets/KivLabel.h"
+#include "editor/widgets/SwitchLED.h"
 
 namespace
 {

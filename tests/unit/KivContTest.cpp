@@ -2,8 +2,8 @@
 // the control shows once the value comes back.
 #include "WidgetTestSupport.h"
 
-#include "KivCont.h"
-#include "ParDes.h"
+#include "editor/widgets/KivCont.h"
+#include "core/texts/ParDes.h"
 
 #include <ArtworkData.h>
 

@@ -1,5 +1,5 @@
 #include "DeviceLinkFixture.h"
-#include "MIDI_PORTS_Control.h"
+#include "core/ports/MIDI_PORTS_Control.h"
 
 using namespace TestSupport;
 

@@ -1,6 +1,6 @@
-#include "ParDes.h"
-#include "KivResor.h"
-#include "XelmarAudioProcessor.h"
+#include "core/texts/ParDes.h"
+#include "core/texts/KivResor.h"
+#include "core/processor/XelmarAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ParameterSendQueue.h"
+#include "core/device/ParameterSendQueue.h"
 
 #include <gtest/gtest.h>
 

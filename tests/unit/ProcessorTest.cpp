@@ -1,6 +1,6 @@
-#include "StateChunks.h"
+#include "core/processor/StateChunks.h"
 #include "TestSupport.h"
-#include "XelmarAudioProcessor.h"
+#include "core/processor/XelmarAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Bank_Program.h"
-#include "BankFolder.h"
-#include "DefaultProgram.h"
-#include "FactoryData.h"
-#include "MidiCntrState.h"
+#include "core/program/Bank_Program.h"
+#include "core/program/BankFolder.h"
+#include "resources/DefaultProgram.h"
+#include "resources/FactoryData.h"
+#include "core/device/MidiCntrState.h"
 
 #include <gtest/gtest.h>
 

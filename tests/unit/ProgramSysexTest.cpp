@@ -1,6 +1,6 @@
-#include "DSI_Program.h"
-#include "Bank_Program.h"
-#include "BankFolder.h"
+#include "core/program/DSI_Program.h"
+#include "core/program/Bank_Program.h"
+#include "core/program/BankFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The synthesizer protocol, end to end: the device state (alone or inside the processor) on one
 // side of virtual MIDI ports, the synthesizer model on the other.
 #include "DeviceLinkFixture.h"
-#include "DSI_Program.h"
+#include "core/program/DSI_Program.h"
 
 using namespace TestSupport;
 using C = SynthModel::Controller;

@@ -1,7 +1,7 @@
-#include "BankFolder.h"
-#include "MidiCntrState.h"
-#include "SettingsFolder.h"
-#include "XelmarAudioProcessor.h"
+#include "core/program/BankFolder.h"
+#include "core/device/MidiCntrState.h"
+#include "core/settings/SettingsFolder.h"
+#include "core/processor/XelmarAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // (virtual) display and the mouse goes through the window's peer, so that JUCE's own mouse
 // handling (hit testing, dragging, buttons, wheel) delivers the events.
 #include "TestSupport.h"
-#include "XelmarAudioProcessor.h"
+#include "core/processor/XelmarAudioProcessor.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

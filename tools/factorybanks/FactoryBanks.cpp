@@ -3,7 +3,7 @@
 // family does not set stays at the default's values.
 #include "FactoryBanks.h"
 #include "Patch.h"
-#include "ParameterTable.h"
+#include "core/program/ParameterTable.h"
 
 #include <cstring>
 #include <set>

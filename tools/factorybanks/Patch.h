@@ -1,10 +1,10 @@
 #pragma once
 
 // A small builder for Prophet '08 program records, used by the factory sound set. Every setter
-// names what it changes; values are the record's own (see core/ParameterTable.h for the ranges),
+// names what it changes; values are the record's own (see core/program/ParameterTable.h for the ranges),
 // except that bipolar amounts are given as -127..127.
 #include "FactoryBanks.h"
-#include "DefaultProgram.h"
+#include "resources/DefaultProgram.h"
 
 #include <array>
 #include <cstdio>

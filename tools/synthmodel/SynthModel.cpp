@@ -1,4 +1,4 @@
-#include "SynthModel.h"
+#include "tools/synthmodel/SynthModel.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VirtualMidiDevices.h"
+#include "tools/virtualmidi/VirtualMidiDevices.h"
 
 #include <array>
 #include <mutex>

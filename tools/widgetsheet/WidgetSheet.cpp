@@ -1,6 +1,6 @@
 #include "WidgetSheet.h"
 
-#include "ParDes.h"
+#include "core/texts/ParDes.h"
 
 #include <ArtworkData.h>
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "Envel.h"
-#include "KivBut.h"
-#include "KivCont.h"
-#include "KivGrid.h"
-#include "KivLabel.h"
-#include "LCD_Comp.h"
-#include "ProgBar.h"
-#include "RenameCnt.h"
-#include "SwitchLED.h"
-#include "XelmarAudioProcessor.h"
-#include "ZoneKeyClass.h"
+#include "editor/widgets/Envel.h"
+#include "editor/widgets/KivBut.h"
+#include "editor/widgets/KivCont.h"
+#include "editor/widgets/KivGrid.h"
+#include "editor/widgets/KivLabel.h"
+#include "editor/widgets/LCD_Comp.h"
+#include "editor/widgets/ProgBar.h"
+#include "editor/widgets/RenameCnt.h"
+#include "editor/widgets/SwitchLED.h"
+#include "core/processor/XelmarAudioProcessor.h"
+#include "editor/widgets/ZoneKeyClass.h"
 
 // A page of every editor widget, laid out in design units and drawn at one scale on the page
 // background, with the values shown as the editor would show them.

@@ -1,0 +1,220 @@
+// The device state's own files in the settings folder: the settings list "phplugkiv.dat" and the
+// bank-copy file "P08_data.dat".
+#include "core/device/MidiCntrState.h"
+#include "core/settings/SettingsFolder.h"
+
+#include <string_view>
+
+using namespace RecordLayout;
+
+namespace
+{
+const juce::String itemStart ("^|"), itemEnd ("|^");
+
+constexpr char dataFileHead[] = "*Prop08 Data >";
+constexpr char dataFileTail[] = "< Prop08 Data";
+constexpr size_t dataFileHeadLength = sizeof (dataFileHead) - 1;
+constexpr size_t dataFileTailLength = sizeof (dataFileTail) - 1;
+constexpr size_t dataFileBanksEnd = dataFileHeadLength + 2 * (size_t) bankBytes;
+
+// A text shorter than this counts as empty.
+constexpr int settingsMinimumTextLength = 6;
+constexpr int settingsMinimumItems = 3;
+
+constexpr const char* reservedBlock[] = { "333", "0", "0", "0", "0", "0", "0", "402", "0" };
+
+bool writeText (const juce::File& file, const juce::String& text)
+{
+    return replaceFileAtomically (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+} // namespace
+
+juce::File MidiCntrState::getSettingsFile()
+{
+    return getSettingsFolder().getChildFile ("phplugkiv.dat");
+}
+
+juce::File MidiCntrState::getDataFile()
+{
+    return getSettingsFolder().getChildFile ("P08_data.dat");
+}
+
+//==============================================================================
+void MidiCntrState::setDefaultSettings()
+{
+    settings.clear();
+    settings.addArray (juce::StringArray { "1.4.5", "-1", "-1", "100", "0", "0", "0", "1" });
+
+    while (settings.size() < settingsItemsLoaded)
+        settings.add ("0");
+}
+
+juce::StringArray MidiCntrState::splitSettingsText (const juce::String& text)
+{
+    // The markers are ASCII, so searching the UTF-8 bytes finds them where a search of the
+    // characters would, in one pass over the text.
+    const std::string_view t (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    constexpr auto npos = std::string_view::npos;
+
+    juce::StringArray items;
+    size_t p = 0;
+    size_t s = npos;  // the first "^|" at or after p, kept while p has not passed it
+    bool haveS = false;
+
+    while (p < t.size())
+    {
+        if (! haveS || s < p)
+        {
+            s = t.find ("^|", p);
+            haveS = true;
+        }
+
+        const size_t e = t.find ("|^", p);
+
+        if (s == npos || e == npos || e == 0)
+            break;
+
+        items.add (e > s + 2 ? juce::String::fromUTF8 (t.data() + s + 2, (int) (e - s - 2)) : juce::String());
+        p = e + 1;
+    }
+
+    return items;
+}
+
+juce::String MidiCntrState::joinSettingsText (const juce::StringArray& items)
+{
+    juce::String text;
+
+    for (const auto& item : items)
+        text << itemStart << item << itemEnd;
+
+    return text;
+}
+
+void MidiCntrState::syncSettingsFile (int mode)
+{
+    const auto file = getSettingsFile();
+
+    if (mode == 1)
+    {
+        // Also when the file is missing: the list in memory is what the user set.
+        writeText (file, joinSettingsText (settings));
+        return;
+    }
+
+    if (! file.existsAsFile())
+    {
+        setDefaultSettings();
+        writeText (file, joinSettingsText (settings));
+    }
+
+    auto text = file.loadFileAsString();
+
+    if (text.length() < settingsMinimumTextLength)
+        text.clear();
+
+    const auto items = text.isEmpty() ? juce::StringArray() : splitSettingsText (text);
+
+    if (items.size() >= settingsMinimumItems)
+    {
+        settings.clear();
+
+        for (int i = 0; i < juce::jmin (items.size(), settingsItemsLoaded); ++i)
+            settings.add (items[i]);
+    }
+    else
+    {
+        setDefaultSettings();
+        settingsDefaulted = true;
+    }
+
+    while (settings.size() < settingsItemsLoaded)
+        settings.add ("0");
+}
+
+void MidiCntrState::initialiseReservedSettings()
+{
+    if (settings[reservedSettingsItem].getIntValue() == 333)
+        return;
+
+    for (int i = 0; i < (int) std::size (reservedBlock); ++i)
+        settings.set (reservedSettingsItem + i, reservedBlock[i]);
+}
+
+void MidiCntrState::loadSettingsAtStartUp()
+{
+    syncSettingsFile (0);
+
+    for (int i = 0; i < settingsItemsAppended; ++i)
+        settings.add ("0");
+
+    const int channel = settings[channelSettingsItem].getIntValue();
+
+    if (channel >= 1 && channel <= 16)
+    {
+        midiChannel = channel;
+    }
+    else
+    {
+        midiChannel = 1;
+        settings.set (channelSettingsItem, "1");
+    }
+}
+
+//==============================================================================
+juce::MemoryBlock MidiCntrState::readDataFile()
+{
+    juce::MemoryBlock image;
+    const auto file = getDataFile();
+
+    if (file.existsAsFile())
+        file.loadFileAsData (image);
+
+    return image;
+}
+
+juce::MemoryBlock MidiCntrState::buildDataFileImage() const
+{
+    juce::MemoryBlock image;
+    image.append (dataFileHead, dataFileHeadLength);
+
+    {
+        // Exactly 128 records per bank, so that bank B always starts where the reader expects.
+        const juce::ScopedLock sl (dataLock);
+
+        for (int bank = 0; bank < 2; ++bank)
+            for (int slot = 0; slot < programsPerBank; ++slot)
+                image.append (bankCopies[bank]->getProgramData (slot).getData(), (size_t) recordSize);
+    }
+
+    image.append (dataFileTail, dataFileTailLength);
+    return image;
+}
+
+bool MidiCntrState::replaceFileContent (const juce::MemoryBlock& data, const juce::File& file)
+{
+    return replaceFileAtomically (file, data);
+}
+
+void MidiCntrState::createBankCopiesAtStartUp()
+{
+    bankCopies.add (new Bank_Program ("Program Bank A"));
+    bankCopies.add (new Bank_Program ("Program Bank B"));
+
+    const auto image = readDataFile();
+    const bool usable = image.getSize() > (size_t) dataFileMinimumSize && image.getSize() >= dataFileBanksEnd;
+
+    for (int which = 0; which < 2; ++which)
+    {
+        if (usable)
+            bankCopies[which]->loadFromDataFile (which, image);
+        else
+            bankCopies[which]->loadFactoryBank (which);
+    }
+}
+
+void MidiCntrState::saveFilesAtShutdown()
+{
+    syncSettingsFile (1);
+    replaceFileContent (buildDataFileImage(), getDataFile());
+}

@@ -1,0 +1,130 @@
+// The device state's MIDI ports: choosing, opening and closing them and the port file.
+#include "core/device/MidiCntrState.h"
+#include "core/ports/PortFile.h"
+#include "core/settings/SettingsFolder.h"
+
+void MidiCntrState::openSavedPorts()
+{
+    ports = std::make_unique<MIDI_PORTS_Control>();
+    ports->setSendOrderHook (&queuedSendFlusher);
+
+    queuedSends.startSender ([this]
+    {
+        const juce::ScopedLock sl (ports->sendLock);
+        queuedSendFlusher.flushBeforeSend();
+    });
+
+    syncPortsFile (0);
+
+    const int input = PortFile::findDevice (ports->getInputNames(), portNames[0]);
+    const int output = PortFile::findDevice (ports->getOutputNames(), portNames[1]);
+    openInputPort (input);
+    openOutputPort (output);
+}
+
+void MidiCntrState::closePorts()
+{
+    if (ports == nullptr)
+        return;
+
+    // What host threads queued still goes out before the output closes.
+    queuedSends.stopSender();
+    ports->closeOutput();
+    ports->closeInput();
+}
+
+void MidiCntrState::selectInputPort (int index1)
+{
+    if (ports == nullptr)
+        return;
+
+    const auto names = ports->getInputNames();
+
+    if (index1 == 0)
+        portNames.set (0, PortFile::noPort);
+    else if (juce::isPositiveAndNotGreaterThan (index1, names.size()))
+        portNames.set (0, names[index1 - 1]);
+
+    openInputPort (index1);
+}
+
+void MidiCntrState::selectOutputPort (int index1)
+{
+    if (ports == nullptr)
+        return;
+
+    const auto names = ports->getOutputNames();
+
+    if (index1 == 0)
+        portNames.set (1, PortFile::noPort);
+    else if (juce::isPositiveAndNotGreaterThan (index1, names.size()))
+        portNames.set (1, names[index1 - 1]);
+
+    openOutputPort (index1);
+}
+
+void MidiCntrState::openInputPort (int index1)
+{
+    if (ports != nullptr)
+        ports->openInput (index1 - 1, *this);
+}
+
+void MidiCntrState::openOutputPort (int index1)
+{
+    if (ports != nullptr)
+        ports->openOutput (index1 - 1);
+}
+
+//==============================================================================
+juce::File MidiCntrState::getPortsFile() const
+{
+    return getSettingsFolder().getChildFile (PortFile::fileName);
+}
+
+void MidiCntrState::syncPortsFile (int mode)
+{
+    while (portNames.size() < 3)
+        portNames.add (PortFile::noPort);
+
+    if (! getPortsFile().existsAsFile())
+        savePortsFile();
+
+    if (mode == 0)
+        loadPortsFile();
+    else if (mode == 1)
+        savePortsFile();
+}
+
+void MidiCntrState::savePortsFile()
+{
+    while (portNames.size() < 3)
+        portNames.add (PortFile::noPort);
+
+    replaceFileContent (PortFile::compose (portNames[0], portNames[1], portNames[2]), getPortsFile());
+}
+
+void MidiCntrState::loadPortsFile()
+{
+    juce::MemoryBlock bytes;
+    getPortsFile().loadFileAsData (bytes);
+
+    while (portNames.size() < 3)
+        portNames.add (PortFile::noPort);
+
+    PortFile::Names names;
+
+    switch (PortFile::parse (bytes.getData(), bytes.getSize(), names))
+    {
+        case PortFile::ParseResult::tooShort:
+            savePortsFile();
+            break;
+
+        case PortFile::ParseResult::names:
+            portNames.set (0, names.input);
+            portNames.set (1, names.output);
+            break;
+
+        case PortFile::ParseResult::unusable:
+            break;
+    }
+}

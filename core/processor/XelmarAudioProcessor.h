@@ -1,0 +1,78 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "core/device/CableListener.h"
+#include "core/device/MidiCntrState.h"
+
+#include <array>
+
+// The processor that the host sees: 384 parameters (the edit buffer's record indexes), 128
+// programs (the plug-in bank), the bank and program state chunks and the MIDI queued for the
+// host. It is also the CableListener through which the editor's controls report changes.
+class XelmarAudioProcessor : public juce::AudioProcessor,
+                             public CableListener,
+                             private juce::Timer,
+                             public juce::ChangeListener,
+                             public juce::ChangeBroadcaster
+{
+public:
+    XelmarAudioProcessor();
+    ~XelmarAudioProcessor() override;
+
+    static constexpr int numHostParameters = RecordLayout::hostParameters;
+    static constexpr int numHostPrograms = RecordLayout::programsPerBank;
+    static constexpr int gestureTimeoutMs = 200;
+
+    //==============================================================================
+    const juce::String getName() const override { return "Prophet 08 Xelmar"; }
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override { return numHostPrograms; }
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    // Host parameters, by record index 0..383.
+    float getParameterValue (int index) const;
+    void setParameterFromHost (int index, float value);
+    int getParameterScale (int index) const;
+    juce::String getHostParameterName (int index) const;
+    juce::String getHostParameterText (int index, int value) const;
+
+    //==============================================================================
+    void cableValueChanged (int index, int value, bool endGestureNow, bool sendToSynth, bool notifyEditor) override;
+    void endGesture (int index);
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    //==============================================================================
+    int editorWidth = 975, editorHeight = 571;
+    MidiCntrState deviceState;
+    std::array<juce::uint8, 1000> gestureFlags {};
+    juce::Array<juce::int16> pendingGestureEnds;
+
+private:
+    void timerCallback() override;
+    void reportValueToHost (int index, int value);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XelmarAudioProcessor)
+};

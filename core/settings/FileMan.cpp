@@ -1,0 +1,295 @@
+#include "core/settings/FileMan.h"
+#include "core/program/Bank_Program.h"
+#include "core/settings/SettingsFolder.h"
+
+namespace
+{
+struct DialogRow
+{
+    int action;
+    const char* patterns[2];
+    const char* title;
+};
+
+// Pattern "*" marks the preset extensions, completed from getBankFileExtension and
+// getPresetFileExtension.
+constexpr DialogRow dialogTable[] = {
+    { FileMan::loadProgramAction,    { "*.p_p", "*.syx" }, "Load Single Prophet Program" },
+    { FileMan::loadBankAction,       { "*.p_b", "*.syx" }, "Load Prophet Program Bank" },
+    { FileMan::loadLibraryAction,    { "*.p_l", "*.p_b" }, "Load Program Library" },
+    { FileMan::loadPresetBankAction, { "*fxb", nullptr },  "Load FX Preset Bank" },
+    { FileMan::loadPresetAction,     { "*fxp", nullptr },  "Load FX Preset" },
+    { FileMan::saveProgramAction,    { "*.p_p", "*.syx" }, "Save Prophet Program" },
+    { FileMan::saveBankAction,       { "*.p_b", "*.syx" }, "Save Prophet Program Bank" },
+    { FileMan::saveLibraryAction,    { "*.p_l", nullptr }, "Save Prophet Program Library" },
+    { FileMan::savePresetBankAction, { "*fxb", nullptr },  "Save FX Preset Bank" },
+    { FileMan::savePresetAction,     { "*fxp", nullptr },  "Save FX Preset" },
+};
+
+juce::String patternText (const char* p)
+{
+    const juce::String s (p);
+
+    if (s == "*fxb") return "*" + getBankFileExtension();
+    if (s == "*fxp") return "*" + getPresetFileExtension();
+    return s;
+}
+
+void askWithAlertWindow (const juce::File& file, std::function<void (bool)> answer)
+{
+    auto options = juce::MessageBoxOptions()
+                       .withIconType (juce::MessageBoxIconType::QuestionIcon)
+                       .withTitle ("Replace File")
+                       .withMessage ("\"" + file.getFileName() + "\" already exists.\nDo you want to replace it?")
+                       .withButton ("Replace")
+                       .withButton ("Cancel");
+
+    juce::AlertWindow::showAsync (options, [answer = std::move (answer)] (int button) { answer (button == 1); });
+}
+} // namespace
+
+FileMan::FileMan()
+    : askToReplace (askWithAlertWindow),
+      alive (std::make_shared<bool> (true))
+{
+}
+
+FileMan::~FileMan() = default;
+
+void FileMan::setDialog (int action)
+{
+    wildcards.clear();
+
+    for (const auto& row : dialogTable)
+    {
+        if (row.action == action)
+        {
+            for (const auto* p : row.patterns)
+                if (p != nullptr)
+                    wildcards.add (patternText (p));
+
+            dialogTitle = row.title;
+            return;
+        }
+    }
+}
+
+juce::String FileMan::getFilter (int mode) const
+{
+    if (mode == openMode)
+    {
+        juce::String filter;
+
+        for (const auto& w : wildcards)
+            filter << w << ";";
+
+        return filter;
+    }
+
+    return wildcards.joinIntoString (";");
+}
+
+void FileMan::browse (int mode, int action, const juce::String& defaultName, std::function<void (bool)> onDone)
+{
+    setDialog (action);
+
+    // Before anything has been written the settings folder does not exist: start in the user's
+    // documents then.
+    auto start = getSettingsFolder();
+    if (! start.isDirectory())
+        start = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+
+    int flags = juce::FileBrowserComponent::canSelectFiles;
+
+    if (mode == saveMode)
+    {
+        start = start.getChildFile (defaultName);
+        flags |= juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting;
+    }
+    else
+    {
+        flags |= juce::FileBrowserComponent::openMode;
+    }
+
+    chooser = std::make_unique<juce::FileChooser> (dialogTitle, start, getFilter (mode), true);
+
+    std::weak_ptr<bool> guard = alive;
+    chooser->launchAsync (flags, [this, guard, mode, action, onDone = std::move (onDone)] (const juce::FileChooser& fc)
+    {
+        if (guard.expired())
+            return;
+
+        handleChosenFile (mode, action, fc.getResult(), onDone);
+    });
+}
+
+void FileMan::handleChosenFile (int mode, int action, const juce::File& picked, std::function<void (bool)> onDone)
+{
+    const auto report = [&onDone] (bool result)
+    {
+        if (onDone != nullptr)
+            onDone (result);
+    };
+
+    if (picked == juce::File())
+    {
+        report (false);
+        return;
+    }
+
+    if (mode != saveMode)
+    {
+        chosenFile = picked;
+        report (true);
+        return;
+    }
+
+    const auto target = applySaveExtension (action, picked);
+
+    // The dialog asked about the file the user named; a different file that the appended
+    // extension now points at has not been confirmed yet.
+    if (target != picked && target.exists() && askToReplace != nullptr)
+    {
+        std::weak_ptr<bool> guard = alive;
+        askToReplace (target, [this, guard, target, onDone] (bool replace)
+        {
+            if (guard.expired())
+                return;
+
+            if (replace)
+                chosenFile = target;
+
+            if (onDone != nullptr)
+                onDone (replace);
+        });
+        return;
+    }
+
+    chosenFile = target;
+    report (true);
+}
+
+juce::File FileMan::applySaveExtension (int action, const juce::File& picked)
+{
+    setDialog (action);
+
+    const auto fileName = picked.getFileName();
+    const int dot = fileName.lastIndexOfChar ('.');
+    const int extensionLength = dot < 0 ? 0 : fileName.length() - dot;
+
+    if (extensionLength >= 3 || wildcards.isEmpty())
+        return picked;
+
+    return juce::File (picked.getFullPathName() + wildcards[0].substring (1));
+}
+
+juce::MemoryBlock FileMan::loadFileAsBytes (const juce::File& file)
+{
+    fileData.reset();
+    juce::MemoryBlock bytes;
+
+    if (file.existsAsFile())
+        file.loadFileAsData (bytes);
+
+    return bytes;
+}
+
+juce::MemoryBlock FileMan::extractSysexBlock (const juce::MemoryBlock& bytes)
+{
+    const auto* b = static_cast<const juce::uint8*> (bytes.getData());
+    const size_t n = bytes.getSize();
+    size_t start = 0;
+
+    while (start < n && b[start] != ProgramSysex::sysexStart)
+        ++start;
+
+    for (size_t end = start + 1; end < n; ++end)
+        if (b[end] == ProgramSysex::sysexEnd)
+            return juce::MemoryBlock (b + start, end - start + 1);
+
+    return {};
+}
+
+void FileMan::loadSingleProgram (std::function<void (bool)> onDone)
+{
+    sysexBlock.reset();
+
+    browse (openMode, loadProgramAction, {}, [this, onDone = std::move (onDone)] (bool picked)
+    {
+        const bool loaded = picked && loadProgramFile (chosenFile);
+
+        if (onDone != nullptr)
+            onDone (loaded);
+    });
+}
+
+bool FileMan::loadProgramFile (const juce::File& file)
+{
+    fileData = loadFileAsBytes (file);
+
+    if (fileData.getSize() < (size_t) minimumFileSize)
+        return false;
+
+    const auto block = extractSysexBlock (fileData);
+
+    if (block.isEmpty())
+        return false;
+
+    sysexBlock.append (block.getData(), block.getSize());
+    program = std::make_unique<DSI_Program>();
+    return program->loadFromSysex (block);
+}
+
+void FileMan::loadProgramBank (std::function<void (bool)> onDone)
+{
+    browse (openMode, loadBankAction, {}, [this, onDone = std::move (onDone)] (bool picked)
+    {
+        const bool loaded = picked && loadProgramBankFile (chosenFile);
+
+        if (onDone != nullptr)
+            onDone (loaded);
+    });
+}
+
+bool FileMan::loadProgramBankFile (const juce::File& file)
+{
+    program = std::make_unique<DSI_Program>();
+    fileData = loadFileAsBytes (file);
+
+    if (fileData.getSize() >= (size_t) minimumFileSize && program->splitProgramDumps (fileData) > 0)
+    {
+        fileData = program->data;
+        return true;
+    }
+
+    return false;
+}
+
+juce::MemoryBlock FileMan::makeProgramFileImage (const juce::MemoryBlock& record)
+{
+    return ProgramSysex::makeEditBufferDump (record.getData(), record.getSize());
+}
+
+juce::MemoryBlock FileMan::makeBankFileImage (const Bank_Program& bank, int bankNumber)
+{
+    juce::MemoryBlock image;
+
+    for (int slot = 0; slot < RecordLayout::programsPerBank; ++slot)
+    {
+        const auto record = bank.getProgramData (slot);
+        const auto dump = ProgramSysex::makeProgramDump (bankNumber, slot, record.getData(), record.getSize());
+        image.append (dump.getData(), dump.getSize());
+    }
+
+    return image;
+}
+
+bool FileMan::saveProgramFile (const juce::File& file, const juce::MemoryBlock& record)
+{
+    return replaceFileAtomically (file, makeProgramFileImage (record));
+}
+
+bool FileMan::saveBankFile (const juce::File& file, const Bank_Program& bank, int bankNumber)
+{
+    return replaceFileAtomically (file, makeBankFileImage (bank, bankNumber));
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "core/program/DSI_Program.h"
+
+#include <functional>
+#include <memory>
+
+class Bank_Program;
+
+// The open and save dialogs (title and file patterns by action code, starting in the settings
+// folder) and the loaders of single-program and program-bank files. Used on the message thread.
+//
+// The dialogs are asynchronous (a nested message loop is fragile inside a host): browse and the
+// two dialog loaders report through a callback once the user has chosen. handleChosenFile is the
+// part that runs after the dialog and can be driven directly.
+class FileMan
+{
+public:
+    FileMan();
+    ~FileMan();
+
+    enum Mode
+    {
+        openMode = 98,
+        saveMode = 99
+    };
+
+    enum Action
+    {
+        loadProgramAction = 1,
+        loadBankAction = 3,
+        loadLibraryAction = 4,
+        loadPresetBankAction = 10,
+        loadPresetAction = 11,
+        saveProgramAction = 101,
+        saveBankAction = 103,
+        saveLibraryAction = 104,
+        savePresetBankAction = 110,
+        savePresetAction = 111
+    };
+
+    static constexpr int minimumFileSize = 10;
+
+    juce::File chosenFile;                  // the file picked in the last dialog
+    juce::MemoryBlock fileData;             // the last file loaded; after a bank load, its dumps
+    juce::MemoryBlock sysexBlock;           // the first SysEx block of the last single-program file
+    std::unique_ptr<DSI_Program> program;   // made by the last load
+    juce::String dialogTitle;
+    juce::StringArray wildcards;
+
+    // Sets wildcards and title from the dialog table; an unknown action empties the wildcards and
+    // keeps the title.
+    void setDialog (int action);
+
+    // The chooser's filter: open lists every pattern followed by ";", save joins them with ";".
+    juce::String getFilter (int mode) const;
+
+    // Shows the dialog. onDone (true) when a file was picked: it is then in chosenFile. Cancelling
+    // reports false and leaves chosenFile unchanged.
+    void browse (int mode, int action, const juce::String& defaultName, std::function<void (bool)> onDone);
+
+    // What follows the dialog: for a save, the extension rule and, when the name so changed to
+    // one of an existing file, the question whether to replace it. An empty file means cancelled.
+    void handleChosenFile (int mode, int action, const juce::File& picked, std::function<void (bool)> onDone);
+
+    // The save path for a picked file: when the extension (from the last "." of the file name,
+    // the "." included) is shorter than 3 characters, the action's first pattern from its second
+    // character on is appended to the whole path.
+    juce::File applySaveExtension (int action, const juce::File& picked);
+
+    // Asks whether an existing file may be replaced, answering through the callback. Replaceable
+    // so that the owner can use its own message box (and tests can answer).
+    std::function<void (const juce::File&, std::function<void (bool)>)> askToReplace;
+
+    // The whole content of the file, empty when it is absent; fileData is emptied first.
+    juce::MemoryBlock loadFileAsBytes (const juce::File& file);
+
+    // The first block from a byte F0 to the first F7 after it, both included; empty when none.
+    static juce::MemoryBlock extractSysexBlock (const juce::MemoryBlock& bytes);
+
+    // Dialog (action 1) then loadProgramFile; onDone (true) when a program was loaded.
+    void loadSingleProgram (std::function<void (bool)> onDone);
+
+    // A single-program file: its first SysEx block holds a 444- or 446-byte dump or a 400-byte
+    // record. On true, program holds it.
+    bool loadProgramFile (const juce::File& file);
+
+    // Dialog (action 3) then loadProgramBankFile.
+    void loadProgramBank (std::function<void (bool)> onDone);
+
+    // A program-bank file: 446-byte program dumps anywhere in it. On true, program holds the
+    // dumps back to back and their number, and fileData holds the same dumps.
+    bool loadProgramBankFile (const juce::File& file);
+
+    // The files the save features write: one edit-buffer dump; 128 program dumps, slot 0 first,
+    // each carrying bankNumber and its slot.
+    static juce::MemoryBlock makeProgramFileImage (const juce::MemoryBlock& record);
+    static juce::MemoryBlock makeBankFileImage (const Bank_Program& bank, int bankNumber);
+
+    static bool saveProgramFile (const juce::File& file, const juce::MemoryBlock& record);
+    static bool saveBankFile (const juce::File& file, const Bank_Program& bank, int bankNumber);
+
+private:
+    std::unique_ptr<juce::FileChooser> chooser;
+    std::shared_ptr<bool> alive;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileMan)
+};

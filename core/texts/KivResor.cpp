@@ -1,0 +1,20 @@
+#include "core/texts/KivResor.h"
+
+#include <ArtworkData.h>
+
+namespace
+{
+juce::Image artwork (const char* data, int size)
+{
+    return juce::ImageCache::getFromMemory (data, size);
+}
+} // namespace
+
+KivResor::KivResor()
+    : strip (artwork (ArtworkData::panel_strip_png, ArtworkData::panel_strip_pngSize)),
+      whiteKey (artwork (ArtworkData::white_key_png, ArtworkData::white_key_pngSize)),
+      whiteKeyPressed (artwork (ArtworkData::white_key_down_png, ArtworkData::white_key_down_pngSize)),
+      blackKey (artwork (ArtworkData::black_key_png, ArtworkData::black_key_pngSize)),
+      blackKeyPressed (artwork (ArtworkData::black_key_down_png, ArtworkData::black_key_down_pngSize))
+{
+}

@@ -1,0 +1,401 @@
+#include "tools/virtualmidi/VirtualMidiDevices.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace
+{
+juce::uint32 nowMs() { return juce::Time::getMillisecondCounter(); }
+
+bool isDue (juce::uint32 due, juce::uint32 now) { return (juce::int32) (now - due) >= 0; }
+} // namespace
+
+//==============================================================================
+class VirtualMidiDevices::Source::Port final : public MidiInputPort
+{
+public:
+    Port (std::shared_ptr<Source> s, juce::MidiInputCallback& cb) : source (std::move (s)), callback (cb) {}
+    ~Port() override { stop(); }
+
+    void start() override
+    {
+        const std::lock_guard<std::recursive_mutex> g (source->callbackLock);
+
+        if (std::find (source->listening.begin(), source->listening.end(), this) == source->listening.end())
+            source->listening.push_back (this);
+    }
+
+    // The delivery thread holds callbackLock for the whole of a callback, so taking it here waits
+    // for a running one.
+    void stop() override
+    {
+        const std::lock_guard<std::recursive_mutex> g (source->callbackLock);
+        source->listening.erase (std::remove (source->listening.begin(), source->listening.end(), this), source->listening.end());
+    }
+
+    void deliver (const juce::MidiMessage& m) { callback.handleIncomingMidiMessage (nullptr, m); }
+
+private:
+    std::shared_ptr<Source> source;
+    juce::MidiInputCallback& callback;
+};
+
+VirtualMidiDevices::Source::Source (juce::MidiDeviceInfo i) : info (std::move (i))
+{
+    thread = std::thread ([this] { run(); });
+}
+
+VirtualMidiDevices::Source::~Source()
+{
+    {
+        const std::lock_guard<std::mutex> g (queueLock);
+        quit = true;
+    }
+
+    queueChanged.notify_all();
+
+    if (thread.get_id() == std::this_thread::get_id())
+        thread.detach();
+    else
+        thread.join();
+}
+
+void VirtualMidiDevices::Source::send (const juce::MidiMessage& message, int delayMs)
+{
+    sendRaw (message.getRawData(), message.getRawDataSize(), delayMs);
+}
+
+void VirtualMidiDevices::Source::sendRaw (const void* data, int size, int delayMs)
+{
+    if (size <= 0)
+        return;
+
+    const auto* p = static_cast<const juce::uint8*> (data);
+
+    {
+        const std::lock_guard<std::mutex> g (queueLock);
+        queue.push_back ({ nowMs() + (juce::uint32) juce::jmax (0, delayMs), std::vector<juce::uint8> (p, p + size) });
+    }
+
+    queueChanged.notify_all();
+}
+
+int VirtualMidiDevices::Source::getNumListeningPorts() const
+{
+    const std::lock_guard<std::recursive_mutex> g (callbackLock);
+    return (int) listening.size();
+}
+
+int VirtualMidiDevices::Source::getNumPending() const
+{
+    const std::lock_guard<std::mutex> g (queueLock);
+    return (int) queue.size();
+}
+
+void VirtualMidiDevices::Source::run()
+{
+    for (;;)
+    {
+        Item item;
+
+        {
+            std::unique_lock<std::mutex> g (queueLock);
+
+            for (;;)
+            {
+                if (quit)
+                    return;
+
+                if (! queue.empty())
+                {
+                    const auto now = nowMs();
+
+                    if (isDue (queue.front().due, now))
+                        break;
+
+                    queueChanged.wait_for (g, std::chrono::milliseconds (queue.front().due - now));
+                }
+                else
+                {
+                    queueChanged.wait (g);
+                }
+            }
+
+            item = std::move (queue.front());
+            queue.pop_front();
+        }
+
+        const juce::MidiMessage message (item.bytes.data(), (int) item.bytes.size(), juce::Time::getMillisecondCounterHiRes() * 0.001);
+
+        const std::lock_guard<std::recursive_mutex> g (callbackLock);
+        const auto ports = listening;
+
+        for (auto* port : ports)
+            port->deliver (message);
+    }
+}
+
+//==============================================================================
+VirtualMidiDevices::Destination::Destination (juce::MidiDeviceInfo i, Receiver& r) : info (std::move (i)), receiver (&r) {}
+
+void VirtualMidiDevices::Destination::setHeld (bool shouldHold) { held = shouldHold; }
+
+void VirtualMidiDevices::Destination::detach()
+{
+    const std::lock_guard<std::mutex> g (deliveryLock);
+    receiver = nullptr;
+}
+
+void VirtualMidiDevices::Destination::deliver (const juce::uint8* data, int size)
+{
+    const std::lock_guard<std::mutex> g (deliveryLock);
+
+    if (receiver != nullptr && size > 0)
+        receiver->receiveMidi (data, size);
+}
+
+namespace
+{
+class VirtualOutputPort final : public MidiOutputPort
+{
+public:
+    explicit VirtualOutputPort (std::shared_ptr<VirtualMidiDevices::Destination> d) : destination (std::move (d))
+    {
+        ++destination->openPorts;
+    }
+
+    ~VirtualOutputPort() override
+    {
+        stopBackgroundThread();
+        --destination->openPorts;
+    }
+
+    void sendBlockOfMessages (const juce::MidiBuffer& block, double startMs, double samplesPerSecond) override
+    {
+        {
+            const std::lock_guard<std::mutex> g (pendingLock);
+
+            // Like JUCE's output: pending messages are kept in time order, a message due at the
+            // same time as earlier ones after them. Blocks nearly always belong at the end, so
+            // that is looked at first rather than sorting the whole queue again.
+            for (const auto meta : block)
+            {
+                Item item { startMs + meta.samplePosition * 1000.0 / samplesPerSecond,
+                            std::vector<juce::uint8> (meta.data, meta.data + meta.numBytes) };
+
+                if (pending.empty() || pending.back().due <= item.due)
+                    pending.push_back (std::move (item));
+                else
+                    pending.insert (std::upper_bound (pending.begin(), pending.end(), item.due,
+                                                      [] (double due, const Item& i) { return due < i.due; }),
+                                    std::move (item));
+            }
+        }
+
+        pendingChanged.notify_all();
+    }
+
+    void sendMessageNow (const juce::MidiMessage& message) override
+    {
+        destination->deliver (message.getRawData(), message.getRawDataSize());
+    }
+
+    void clearAllPendingMessages() override
+    {
+        const std::lock_guard<std::mutex> g (pendingLock);
+        pending.clear();
+    }
+
+    void startBackgroundThread() override
+    {
+        const std::lock_guard<std::mutex> t (threadLock);
+
+        if (thread.joinable())
+            return;
+
+        {
+            const std::lock_guard<std::mutex> g (pendingLock);
+            quit = false;
+        }
+
+        thread = std::thread ([this] { run(); });
+    }
+
+    void stopBackgroundThread() override
+    {
+        const std::lock_guard<std::mutex> t (threadLock);
+
+        if (! thread.joinable())
+            return;
+
+        {
+            const std::lock_guard<std::mutex> g (pendingLock);
+            quit = true;
+        }
+
+        pendingChanged.notify_all();
+        thread.join();
+    }
+
+private:
+    struct Item
+    {
+        double due;
+        std::vector<juce::uint8> bytes;
+    };
+
+    std::shared_ptr<VirtualMidiDevices::Destination> destination;
+    std::mutex threadLock, pendingLock;
+    std::condition_variable pendingChanged;
+    std::deque<Item> pending;
+    bool quit = false;
+    std::thread thread;
+
+    void run()
+    {
+        for (;;)
+        {
+            Item item;
+
+            {
+                std::unique_lock<std::mutex> g (pendingLock);
+
+                for (;;)
+                {
+                    if (quit)
+                        return;
+
+                    if (! pending.empty() && ! destination->isHeld())
+                    {
+                        const double wait = pending.front().due - juce::Time::getMillisecondCounterHiRes();
+
+                        if (wait <= 0.0)
+                            break;
+
+                        pendingChanged.wait_for (g, std::chrono::microseconds ((juce::int64) (wait * 1000.0) + 1));
+                    }
+                    else if (pending.empty())
+                    {
+                        pendingChanged.wait (g);
+                    }
+                    else
+                    {
+                        // A held line is polled: releasing it notifies nobody.
+                        pendingChanged.wait_for (g, std::chrono::milliseconds (2));
+                    }
+                }
+
+                item = std::move (pending.front());
+                pending.pop_front();
+            }
+
+            destination->deliver (item.bytes.data(), (int) item.bytes.size());
+        }
+    }
+};
+
+juce::String makeIdentifier (const juce::String& prefix, const juce::String& name, const juce::String& identifier)
+{
+    return identifier.isNotEmpty() ? identifier : prefix + name;
+}
+} // namespace
+
+//==============================================================================
+std::shared_ptr<VirtualMidiDevices::Source> VirtualMidiDevices::addInput (const juce::String& name, const juce::String& identifier)
+{
+    auto s = std::make_shared<Source> (juce::MidiDeviceInfo (name, makeIdentifier ("virtual-in:", name, identifier)));
+    const std::lock_guard<std::mutex> g (lock);
+    inputs.push_back (s);
+    return s;
+}
+
+std::shared_ptr<VirtualMidiDevices::Destination> VirtualMidiDevices::addOutput (const juce::String& name, Receiver& receiver, const juce::String& identifier)
+{
+    auto d = std::make_shared<Destination> (juce::MidiDeviceInfo (name, makeIdentifier ("virtual-out:", name, identifier)), receiver);
+    const std::lock_guard<std::mutex> g (lock);
+    outputs.push_back (d);
+    return d;
+}
+
+void VirtualMidiDevices::removeInput (const juce::String& identifier)
+{
+    std::shared_ptr<Source> removed;   // released outside the lock: its thread is joined then
+    {
+        const std::lock_guard<std::mutex> g (lock);
+
+        for (auto it = inputs.begin(); it != inputs.end(); ++it)
+        {
+            if ((*it)->info.identifier == identifier)
+            {
+                removed = *it;
+                inputs.erase (it);
+                break;
+            }
+        }
+    }
+}
+
+void VirtualMidiDevices::removeOutput (const juce::String& identifier)
+{
+    std::shared_ptr<Destination> removed;
+    {
+        const std::lock_guard<std::mutex> g (lock);
+
+        for (auto it = outputs.begin(); it != outputs.end(); ++it)
+        {
+            if ((*it)->info.identifier == identifier)
+            {
+                removed = *it;
+                outputs.erase (it);
+                break;
+            }
+        }
+    }
+
+    if (removed != nullptr)
+        removed->detach();
+}
+
+juce::Array<juce::MidiDeviceInfo> VirtualMidiDevices::getAvailableInputs()
+{
+    const std::lock_guard<std::mutex> g (lock);
+    juce::Array<juce::MidiDeviceInfo> result;
+
+    for (auto& s : inputs)
+        result.add (s->info);
+
+    return result;
+}
+
+juce::Array<juce::MidiDeviceInfo> VirtualMidiDevices::getAvailableOutputs()
+{
+    const std::lock_guard<std::mutex> g (lock);
+    juce::Array<juce::MidiDeviceInfo> result;
+
+    for (auto& d : outputs)
+        result.add (d->info);
+
+    return result;
+}
+
+std::unique_ptr<MidiInputPort> VirtualMidiDevices::openInput (const juce::String& identifier, juce::MidiInputCallback& callback)
+{
+    const std::lock_guard<std::mutex> g (lock);
+
+    for (auto& s : inputs)
+        if (s->info.identifier == identifier)
+            return std::make_unique<Source::Port> (s, callback);
+
+    return nullptr;
+}
+
+std::unique_ptr<MidiOutputPort> VirtualMidiDevices::openOutput (const juce::String& identifier)
+{
+    const std::lock_guard<std::mutex> g (lock);
+
+    for (auto& d : outputs)
+        if (d->info.identifier == identifier)
+            return std::make_unique<VirtualOutputPort> (d);
+
+    return nullptr;
+}

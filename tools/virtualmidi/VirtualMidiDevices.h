@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/ports/MidiDeviceLayer.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// In-process MIDI devices with names and identifiers, for tests and tools (the plug-in never
+// installs them by itself). They behave like a driver's devices:
+// - an input device (Source) delivers what is sent into it on a thread of its own, to every port
+//   opened on it, in the order sent; stopping a port waits for a callback that is running;
+// - an output port hands blocks to a background thread of its own that passes each message to
+//   the device's Receiver when it is due; sendMessageNow passes it on the caller's thread.
+class VirtualMidiDevices final : public MidiDeviceBackend
+{
+public:
+    // Gets what the plug-in sends to an output device: one call per message as it leaves the
+    // port (a long SysEx sent in pieces arrives as those pieces). Calls are serialised.
+    struct Receiver
+    {
+        virtual ~Receiver() = default;
+        virtual void receiveMidi (const juce::uint8* data, int size) = 0;
+    };
+
+    class Source
+    {
+    public:
+        explicit Source (juce::MidiDeviceInfo);
+        ~Source();
+
+        const juce::MidiDeviceInfo info;
+
+        // Queues the message's bytes for delivery as one message, delayMs from now.
+        void send (const juce::MidiMessage& message, int delayMs = 0);
+        void sendRaw (const void* data, int size, int delayMs = 0);
+
+        // Ports that are open and started on this device.
+        int getNumListeningPorts() const;
+
+        // Messages queued and not yet delivered.
+        int getNumPending() const;
+
+        // Delivery needs at least one started port; with none, messages are dropped when due, as
+        // a device drops what nobody listens to. A port is never closed from inside its own
+        // callback (stopping it waits for that callback).
+
+        class Port;
+
+    private:
+        friend class Port;
+        struct Item
+        {
+            juce::uint32 due;
+            std::vector<juce::uint8> bytes;
+        };
+
+        mutable std::mutex queueLock;
+        std::condition_variable queueChanged;
+        std::deque<Item> queue;
+        bool quit = false;
+
+        mutable std::recursive_mutex callbackLock;
+        std::vector<Port*> listening;
+
+        std::thread thread;
+        void run();
+    };
+
+    class Destination
+    {
+    public:
+        Destination (juce::MidiDeviceInfo, Receiver&);
+
+        const juce::MidiDeviceInfo info;
+
+        // While held, background threads keep what they were given instead of passing it on (a
+        // line that does not move); releasing lets them go on.
+        void setHeld (bool shouldHold);
+        bool isHeld() const noexcept { return held; }
+
+        // After this, nothing more reaches the receiver.
+        void detach();
+
+        void deliver (const juce::uint8* data, int size);
+
+        std::atomic<int> openPorts { 0 };
+
+    private:
+        std::atomic<bool> held { false };
+        std::mutex deliveryLock;
+        Receiver* receiver;
+    };
+
+    // Adds a device that the plug-in can open as its input. The identifier defaults to the name
+    // with a prefix of our own.
+    std::shared_ptr<Source> addInput (const juce::String& name, const juce::String& identifier = {});
+
+    // Adds a device that the plug-in can open as its output; what it receives goes to receiver,
+    // which must stay alive until removeOutput.
+    std::shared_ptr<Destination> addOutput (const juce::String& name, Receiver& receiver, const juce::String& identifier = {});
+
+    void removeInput (const juce::String& identifier);
+    void removeOutput (const juce::String& identifier);
+
+    //==============================================================================
+    juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override;
+    juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() override;
+    std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier, juce::MidiInputCallback& callback) override;
+    std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier) override;
+
+private:
+    std::mutex lock;
+    std::vector<std::shared_ptr<Source>> inputs;
+    std::vector<std::shared_ptr<Destination>> outputs;
+};

@@ -1,7 +1,8 @@
-// Renders every editor widget, and a sheet of all of them at scale 1.0 and 0.5, to PNG files:
-// cantrelle_widgetsheet <output folder>. Also writes a sheet of the raw artwork. Runs with its own
-// temporary HOME, so that the device state it creates never touches the user's settings.
-#include "WidgetSheet.h"
+// Renders everything a musician sees to PNG files: cantrelle_pictures <output folder> [set name].
+// Every picture set of this folder runs (or those whose name contains the second argument), then
+// a sheet of the raw artwork. Runs with its own temporary HOME, so that the device state it
+// creates never touches the user's settings.
+#include "Pictures.h"
 
 #include <ArtworkData.h>
 
@@ -12,13 +13,6 @@ extern "C" void installNonFatalXErrorHandler (void);
 
 namespace
 {
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    juce::MemoryOutputStream out;
-    juce::PNGImageFormat png;
-    return png.writeImageToStream (image, out) && file.replaceWithData (out.getData(), out.getDataSize());
-}
-
 // Every picture of the artwork on a neutral grey, each with its name, in rows.
 juce::Image artworkSheet()
 {
@@ -72,15 +66,16 @@ juce::Image artworkSheet()
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::fprintf (stderr, "usage: %s <output folder>\n", argv[0]);
+        std::fprintf (stderr, "usage: %s <output folder> [set name]\n", argv[0]);
         return 2;
     }
 
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
+    const auto filter = argc == 3 ? juce::String::fromUTF8 (argv[2]) : juce::String();
     const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("cantrelle-widgetsheet-home", "", false);
+                          .getNonexistentChildFile ("cantrelle-pictures-home", "", false);
     home.createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     installNonFatalXErrorHandler();
@@ -92,26 +87,13 @@ int main (int argc, char** argv)
         folder.createDirectory();
 
         XelmarAudioProcessor processor;
+        PictureContext pictures (processor, folder);
+        PictureSet::renderAll (pictures, filter);
 
-        for (const float scale : { 1.0f, 0.5f })
-        {
-            WidgetSheet sheet (processor, scale);
-            const auto suffix = scale == 1.0f ? juce::String ("_1.0") : juce::String ("_0.5");
+        if (filter.isEmpty())
+            pictures.write (artworkSheet(), "artwork");
 
-            if (! writePng (sheet.createComponentSnapshot (sheet.getLocalBounds()), folder.getChildFile ("sheet" + suffix + ".png")))
-                ++failures;
-
-            for (const auto& [name, widget] : sheet.namedWidgets())
-            {
-                const auto area = widget->getBoundsInParent().expanded (4).getIntersection (sheet.getLocalBounds());
-
-                if (area.isEmpty() || ! writePng (sheet.createComponentSnapshot (area), folder.getChildFile (name + suffix + ".png")))
-                    ++failures;
-            }
-        }
-
-        if (! writePng (artworkSheet(), folder.getChildFile ("artwork.png")))
-            ++failures;
+        failures = pictures.failures;
     }
 
     home.deleteRecursively();

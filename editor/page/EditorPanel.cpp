@@ -11,6 +11,23 @@ juce::Image artwork (const char* data, int size)
     return juce::ImageCache::getFromMemory (data, size);
 }
 
+// The image without its alpha channel when every pixel is opaque: an opaque picture is copied
+// onto the page instead of blended, which matters for the tile that covers the whole page.
+juce::Image withoutAlphaWhenOpaque (const juce::Image& image)
+{
+    if (! image.hasAlphaChannel())
+        return image;
+
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (pixels.getPixelColour (x, y).getAlpha() != 0xff)
+                return image;
+
+    return image.convertedToFormat (juce::Image::RGB);
+}
+
 // The envelope editors' places: x, width and height are shared, y by envelope.
 constexpr int envelopeX = 373, envelopeWidth = 226, envelopeHeight = 82;
 constexpr std::array<int, envelopeCount> envelopeY { 180, 343, 506 };
@@ -30,11 +47,11 @@ EditorPanel::EditorPanel (XelmarAudioProcessor& p)
     setBufferedToImage (true);
     setOpaque (true);
 
-    pageTile = artwork (ArtworkData::page_tile_png, ArtworkData::page_tile_pngSize);
+    pageTile = withoutAlphaWhenOpaque (artwork (ArtworkData::page_tile_png, ArtworkData::page_tile_pngSize));
     headingArtwork = artwork (ArtworkData::page_heading_png, ArtworkData::page_heading_pngSize);
     lowerArtwork = artwork (ArtworkData::page_lower_png, ArtworkData::page_lower_pngSize);
-    leftStrip = artwork (ArtworkData::side_left_png, ArtworkData::side_left_pngSize);
-    rightStrip = artwork (ArtworkData::side_right_png, ArtworkData::side_right_pngSize);
+    leftStrip = withoutAlphaWhenOpaque (artwork (ArtworkData::side_left_png, ArtworkData::side_left_pngSize));
+    rightStrip = withoutAlphaWhenOpaque (artwork (ArtworkData::side_right_png, ArtworkData::side_right_pngSize));
 
     buildControlTable();
 

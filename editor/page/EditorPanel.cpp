@@ -93,18 +93,6 @@ EditorPanel::EditorPanel (XelmarAudioProcessor& p)
     for (auto& envelope : envelopes)
         envelope->addChangeListener (this);
 
-    for (int s = 0; s < editorSectionCount; ++s)
-    {
-        const auto& row = editorSectionTable[(size_t) s];
-        sectionX[(size_t) s] = row.x;
-        sectionY[(size_t) s] = row.y;
-        sectionWidth[(size_t) s] = row.width;
-        sectionHeight[(size_t) s] = row.height;
-        sectionTitles.add (row.title);
-    }
-
-    sectionCount = sectionTitles.size();
-
     setSize (designWidth, designHeight);
 }
 
@@ -188,15 +176,15 @@ void EditorPanel::repaintControls()
 juce::Rectangle<float> EditorPanel::getSectionBounds (int s) const
 {
     const auto i = (size_t) s;
-    return { (float) sectionX[i] * scale, (float) sectionY[i] * scale,
-             (float) sectionWidth[i] * scale, (float) sectionHeight[i] * scale };
+    return { (float) sections.x[i] * scale, (float) sections.y[i] * scale,
+             (float) sections.width[i] * scale, (float) sections.height[i] * scale };
 }
 
 int EditorPanel::findSection (int x, int y) const
 {
     const float px = (float) x, py = (float) y;
 
-    for (int s = 0; s < sectionCount; ++s)
+    for (int s = 0; s < sections.count; ++s)
     {
         const auto frame = getSectionBounds (s);
 
@@ -216,10 +204,10 @@ void EditorPanel::paint (juce::Graphics& g)
         for (int x = 0; x < getWidth(); x += pageTile.getWidth())
             g.drawImageAt (pageTile, x, y);
 
-    for (int i = 0; i < sectionCount; ++i)
-        PageControls::paintSection (g, getSectionBounds (i), s, sectionTitles[i],
-                                    (int) ((float) (sectionX[(size_t) i] + 9) * s),
-                                    (int) ((float) (sectionY[(size_t) i] + 17) * s));
+    for (int i = 0; i < sections.count; ++i)
+        PageControls::paintSection (g, getSectionBounds (i), s, sections.titles[i],
+                                    (int) ((float) (sections.x[(size_t) i] + 9) * s),
+                                    (int) ((float) (sections.y[(size_t) i] + 17) * s));
 
     g.drawImage (headingArtwork, scaled (s, 525), scaled (s, 16), scaled (s, 348), scaled (s, 56), 0, 0, 348, 56);
     g.drawImage (lowerArtwork, scaled (s, 400), scaled (s, 592), scaled (s, 179), scaled (s, 52), 0, 0, 179, 52);
@@ -234,7 +222,7 @@ void EditorPanel::paint (juce::Graphics& g)
 
 void EditorPanel::paintOverChildren (juce::Graphics& g)
 {
-    for (int i = 0; i < sectionCount; ++i)
+    for (int i = 0; i < sections.count; ++i)
         PageControls::paintSectionFrame (g, getSectionBounds (i), scale);
 }
 
@@ -254,17 +242,10 @@ void EditorPanel::mouseDown (const juce::MouseEvent& e)
 
 void EditorPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    for (auto& envelope : envelopes)
-    {
-        if (source == envelope.get())
-        {
-            handleEnvelopeChange (*envelope);
-            return;
-        }
-    }
-
-    if (source == keyZone.get())
-        showSplitMenu();
+    if (auto* envelope = PageControls::findEnvelope (envelopes, source))
+        handleEnvelopeChange (*envelope);
+    else if (source == keyZone.get())
+        PageControls::showSplitMenu (*controls[splitRow], true);
 }
 
 void EditorPanel::handleEnvelopeChange (Envel& envelope)
@@ -280,13 +261,3 @@ void EditorPanel::handleEnvelopeChange (Envel& envelope)
     }
 }
 
-void EditorPanel::showSplitMenu()
-{
-    juce::Component::SafePointer<EditorPanel> self (this);
-
-    ParDes::showNotePopup ([self] (int note)
-    {
-        if (self != nullptr && note >= 0)
-            self->controls[splitRow]->setValue (juce::jmin (note, 120), true);
-    });
-}

@@ -68,9 +68,7 @@ public:
     // Row r shows row r of editorControlTable.
     juce::OwnedArray<KivCont> controls;
 
-    std::array<int, editorSectionCount> sectionX {}, sectionY {}, sectionWidth {}, sectionHeight {};
-    juce::StringArray sectionTitles;
-    int sectionCount = 0;
+    PageSections sections;
 
     std::unique_ptr<LCD_Comp> programDisplay;
     PageControls::Envelopes envelopes;
@@ -86,7 +84,6 @@ private:
 
     void buildControlTable();
     void handleEnvelopeChange (Envel& envelope);
-    void showSplitMenu();
     void setLayerLetterHeight (float height);
 
     juce::SharedResourcePointer<KivLookAndFeelScope> lookAndFeelScope;

@@ -33,18 +33,6 @@ FlashPanel::FlashPanel (XelmarAudioProcessor& p)
     addChildComponent (*keyZone);
     keyZone->addChangeListener (this);
 
-    for (int s = 0; s < editorSectionCount; ++s)
-    {
-        const auto& row = editorSectionTable[(size_t) s];
-        sectionX[(size_t) s] = row.x;
-        sectionY[(size_t) s] = row.y;
-        sectionWidth[(size_t) s] = row.width;
-        sectionHeight[(size_t) s] = row.height;
-        sectionTitles.add (row.title);
-    }
-
-    sectionCount = sectionTitles.size();
-
     prepareControls();
     setSize (100, 100);
     suspendControls();
@@ -72,14 +60,14 @@ void FlashPanel::prepareControls()
     shownControls.clear();
     keyZone->setVisible (false);
 
-    for (int s = 0; s < sectionCount; ++s)
+    for (int s = 0; s < sections.count; ++s)
     {
-        sectionWidth[(size_t) s] += 5;
-        sectionHeight[(size_t) s] += 5;
+        sections.width[(size_t) s] += 5;
+        sections.height[(size_t) s] += 5;
     }
 
-    sectionWidth[9] += 200;
-    sectionHeight[9] += 30;
+    sections.width[splitSection] += 200;
+    sections.height[splitSection] += 30;
 
     for (int r = 0; r < controls.size(); ++r)
     {
@@ -101,12 +89,12 @@ void FlashPanel::prepareControls()
 juce::Rectangle<float> FlashPanel::getFrameBounds() const
 {
     const auto i = (size_t) currentSection;
-    return { (float) left, (float) top, (float) sectionWidth[i] * scale, (float) sectionHeight[i] * scale };
+    return { (float) left, (float) top, (float) sections.width[i] * scale, (float) sections.height[i] * scale };
 }
 
 void FlashPanel::openSection (int section, int totalWidth)
 {
-    if (section < 0 || section >= sectionCount)
+    if (section < 0 || section >= sections.count)
         return;
 
     setVisible (false);
@@ -114,7 +102,7 @@ void FlashPanel::openSection (int section, int totalWidth)
     const float s = scale;
     currentSection = section;
     top = frameTop;
-    left = (int) (((float) totalWidth - (float) sectionWidth[(size_t) section] * s) * 0.5f);
+    left = (int) (((float) totalWidth - (float) sections.width[(size_t) section] * s) * 0.5f);
 
     for (int r : shownControls)
         controls[r]->setVisible (false);
@@ -209,7 +197,7 @@ void FlashPanel::paint (juce::Graphics& g)
 {
     const float s = scale;
     g.fillAll (juce::Colour (0x77000000));
-    PageControls::paintSection (g, getFrameBounds(), s, sectionTitles[currentSection],
+    PageControls::paintSection (g, getFrameBounds(), s, sections.titles[currentSection],
                                 (int) (9.0f * s + (float) left), (int) (18.0f * s + (float) top));
 }
 
@@ -230,17 +218,10 @@ void FlashPanel::mouseDown (const juce::MouseEvent& e)
 
 void FlashPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    for (auto& envelope : envelopes)
-    {
-        if (source == envelope.get())
-        {
-            handleEnvelopeChange (*envelope);
-            return;
-        }
-    }
-
-    if (source == keyZone.get())
-        showSplitMenu();
+    if (auto* envelope = PageControls::findEnvelope (envelopes, source))
+        handleEnvelopeChange (*envelope);
+    else if (source == keyZone.get())
+        PageControls::showSplitMenu (*controls[splitRow], false);   // the processor's timer ends the gesture
 }
 
 void FlashPanel::handleEnvelopeChange (Envel& envelope)
@@ -249,13 +230,3 @@ void FlashPanel::handleEnvelopeChange (Envel& envelope)
         PageControls::sendEnvelope (envelope, controls);
 }
 
-void FlashPanel::showSplitMenu()
-{
-    juce::Component::SafePointer<FlashPanel> self (this);
-
-    ParDes::showNotePopup ([self] (int note)
-    {
-        if (self != nullptr && note >= 0)
-            self->controls[splitRow]->setValue (juce::jmin (note, 120), false);
-    });
-}

@@ -63,9 +63,7 @@ public:
     juce::OwnedArray<KivCont> controls;
 
     // The page's sections, 5 larger each way; the split section a further 200 x 30.
-    std::array<int, editorSectionCount> sectionX {}, sectionY {}, sectionWidth {}, sectionHeight {};
-    juce::StringArray sectionTitles;
-    int sectionCount = 0;
+    PageSections sections;
 
     PageControls::Envelopes envelopes;
     std::unique_ptr<ZoneKeyClass> keyZone;
@@ -78,7 +76,6 @@ private:
     void buildControlTable();
     void prepareControls();
     void handleEnvelopeChange (Envel& envelope);
-    void showSplitMenu();
 
     juce::SharedResourcePointer<KivLookAndFeelScope> lookAndFeelScope;
 

@@ -2,6 +2,19 @@
 
 #include "core/texts/ParDes.h"
 
+PageSections::PageSections()
+{
+    for (const auto& row : editorSectionTable)
+    {
+        x[(size_t) count] = row.x;
+        y[(size_t) count] = row.y;
+        width[(size_t) count] = row.width;
+        height[(size_t) count] = row.height;
+        titles.add (row.title);
+        ++count;
+    }
+}
+
 void PageControls::build (juce::OwnedArray<KivCont>& controls, XelmarAudioProcessor& processor,
                           juce::Component& parent, int arpWidth)
 {
@@ -52,6 +65,26 @@ void PageControls::showValue (KivCont& control, int value, const Envelopes& enve
         strip.splitNote = juce::jlimit (0, 127, value);
         strip.repaint();
     }
+}
+
+Envel* PageControls::findEnvelope (const Envelopes& envelopes, juce::ChangeBroadcaster* source)
+{
+    for (auto& envelope : envelopes)
+        if (source == envelope.get())
+            return envelope.get();
+
+    return nullptr;
+}
+
+void PageControls::showSplitMenu (KivCont& splitControl, bool endGestureNow)
+{
+    juce::Component::SafePointer<KivCont> split (&splitControl);
+
+    ParDes::showNotePopup ([split, endGestureNow] (int note)
+    {
+        if (split != nullptr && note >= 0)
+            split->setValue (juce::jmin (note, 120), endGestureNow);
+    });
 }
 
 void PageControls::sendEnvelope (const Envel& envelope, const juce::OwnedArray<KivCont>& controls)

@@ -12,6 +12,17 @@
 
 class XelmarAudioProcessor;
 
+// The frames (x, y, width, height in design units) and titles of the page's ten sections, as
+// editorSectionTable gives them.
+struct PageSections
+{
+    PageSections();
+
+    std::array<int, editorSectionCount> x {}, y {}, width {}, height {};
+    juce::StringArray titles;
+    int count = 0;
+};
+
 // What the program page and its section overlay do alike with their own set of controls, three
 // envelope editors and key-zone strip.
 class PageControls
@@ -32,6 +43,13 @@ public:
     // Shows a value on a control with its text, and on the envelope editor or strip that draws the
     // same parameter. The envelope editor takes the value even when the control already showed it.
     static void showValue (KivCont& control, int value, const Envelopes& envelopes, ZoneKeyClass& strip);
+
+    // The envelope editor that sent a change message, nullptr when the source is none of them.
+    static Envel* findEnvelope (const Envelopes& envelopes, juce::ChangeBroadcaster* source);
+
+    // The note menu of the key-zone strip: a chosen note (120 at the most) goes to the split
+    // control; a dismissed menu changes nothing.
+    static void showSplitMenu (KivCont& splitControl, bool endGestureNow);
 
     // The four values of a dragged envelope editor, as changes of the four controls of its
     // envelope (attack, decay, sustain, release); the gestures are ended by the processor's timer.

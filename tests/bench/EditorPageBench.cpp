@@ -4,9 +4,7 @@
 // Run: build/tests/bench/EditorPageBench
 #include "PageHost.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
+#include "BenchMain.h"
 
 namespace
 {
@@ -104,23 +102,5 @@ BENCHMARK (ProgramUpdate)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
-    // The device state keeps its files under HOME: give it a throw-away one.
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("cantrelle-bench-home", "", false);
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    {
-        juce::ScopedJuceInitialiser_GUI juceInit;
-        XelmarAudioProcessor p;
-        processor = &p;
-
-        benchmark::Initialize (&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        processor = nullptr;
-    }
-
-    home.deleteRecursively();
-    return 0;
+    return BenchMain::run (argc, argv, processor);
 }

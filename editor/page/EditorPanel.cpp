@@ -1,6 +1,5 @@
 #include "editor/page/EditorPanel.h"
 
-#include "core/texts/ParDes.h"
 
 #include <ArtworkData.h>
 

@@ -1,7 +1,6 @@
 #include "editor/page/FlashPanel.h"
 
 #include "core/processor/XelmarAudioProcessor.h"
-#include "core/texts/ParDes.h"
 
 namespace
 {

@@ -174,6 +174,9 @@ void SeqPanel::updateControl (KivCont* control, int value)
     if (control == nullptr)
         return;
 
+    // A byte outside the parameter's range (a damaged program) shows as the nearest value, with
+    // that value's text.
+    value = juce::jlimit (control->getMinimum(), control->getMaximum(), value);
     const auto text = ParDes::getValueText (control->getDisplayKind(), value);
     control->setValueText (value, text);
 

@@ -23,6 +23,19 @@ juce::Font arial (float height)
     return juce::Font ("Arial", height, juce::Font::plain);
 }
 
+// The frame of a toggle cell or value label: a dark outline, an inner outline, and a shading
+// line along the bottom (at bottomLineY) and the right edge.
+void drawCellFrame (juce::Graphics& g, int w, int h, juce::uint32 inner, juce::uint32 shading, int bottomLineY)
+{
+    g.setColour (juce::Colour (0xff0d0d0d));
+    g.drawRect (0, 0, w, h, 1);
+    g.setColour (juce::Colour (inner));
+    g.drawRect (1, 1, w - 2, h - 2, 1);
+    g.setColour (juce::Colour (shading));
+    g.drawHorizontalLine (bottomLineY, 2.0f, (float) (w - 1));
+    g.drawVerticalLine (w - 2, 2.0f, (float) (h - 1));
+}
+
 juce::Image emptyImage()
 {
     return juce::Image (juce::Image::ARGB, 1, 1, true);
@@ -294,13 +307,7 @@ juce::Image SeqClass::renderToggleCell (int value) const
     juce::Image image (juce::Image::ARGB, w, h, true);
     juce::Graphics g (image);
 
-    g.setColour (juce::Colour (0xff0d0d0d));
-    g.drawRect (0, 0, w, h, 1);
-    g.setColour (juce::Colour (0xff565656));
-    g.drawRect (1, 1, w - 2, h - 2, 1);
-    g.setColour (juce::Colour (0xff4e4e4e));
-    g.drawHorizontalLine (h - 1, 2.0f, (float) (w - 1));
-    g.drawVerticalLine (w - 2, 2.0f, (float) (h - 1));
+    drawCellFrame (g, w, h, 0xff565656, 0xff4e4e4e, h - 1);
 
     g.setColour (juce::Colour (value >= resetValue ? 0xff00ffff : 0xff007777));
     g.setFont (arial (11.0f * xScale));
@@ -323,13 +330,7 @@ juce::Image SeqClass::renderValueLabel (int value, int w, int h) const
         return image;
     }
 
-    g.setColour (juce::Colour (0xff0d0d0d));
-    g.drawRect (0, 0, w, h, 1);
-    g.setColour (juce::Colour (0xff4797ee));
-    g.drawRect (1, 1, w - 2, h - 2, 1);
-    g.setColour (juce::Colour (0xff0000ff));
-    g.drawHorizontalLine (h - 2, 2.0f, (float) (w - 1));
-    g.drawVerticalLine (w - 2, 2.0f, (float) (h - 1));
+    drawCellFrame (g, w, h, 0xff4797ee, 0xff0000ff, h - 2);
     g.setColour (juce::Colour (0xff133254));
     g.fillRect (2, 2, w - 4, h - 4);
 

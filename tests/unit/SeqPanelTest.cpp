@@ -224,81 +224,61 @@ TEST_F (SeqPanelTest, DragsChangeTheStepsOfTheirDrawModeWithinTheBarRange)
     processor->deviceState.layerOffset = 0;
 }
 
-TEST_F (SeqPanelTest, ToggleRowCyclesThroughResetAndOffBackToTheSavedValue)
+TEST_F (SeqPanelTest, ToggleRowAndWheelKeepToTheTracksRange)
 {
+    enum Gesture { toggle, wheelUp, wheelDown };
+
     struct Case
     {
         const char* name;
+        Gesture gesture;
         int track;
         bool quantize;
         int start;
-        std::vector<int> sentByClicks;
+        std::vector<int> sentByEachGesture;   // -1: the gesture sends nothing
     };
 
     const Case cases[] = {
-        { "first track: 126, 127, then the saved value", 0, false, 40, { 126, 127, 40, 126 } },
+        { "toggle row on the first track: 126, 127, then the saved value", toggle, 0, false, 40, { 126, 127, 40, 126 } },
         // The other tracks have no "OFF": their highest value is 126.
-        { "other tracks: 126, then the saved value", 1, false, 40, { 126, 40 } },
-        { "last track from 0", 3, false, 0, { 126, 0 } },
-        { "quantize keeps a step at 126 there", 0, true, 126, { 126 } },
-        { "a step loaded at 127 goes back to its saved value", 0, false, 127, { 0 } },
+        { "toggle row on other tracks: 126, then the saved value", toggle, 1, false, 40, { 126, 40 } },
+        { "toggle row on the last track from 0", toggle, 3, false, 0, { 126, 0 } },
+        { "toggle row with quantize keeps a step at 126 there", toggle, 0, true, 126, { 126 } },
+        { "toggle row on a step loaded at 127 goes back to its saved value", toggle, 0, false, 127, { 0 } },
+        { "wheel on the first track up through 126 and 127, then no further", wheelUp, 0, false, 125, { 126, 127, -1 } },
+        { "wheel on other tracks ends at 126", wheelUp, 2, false, 125, { 126, -1 } },
+        { "wheel with quantize steps by 2 and stops at 126", wheelUp, 0, true, 122, { 124, 126, -1 } },
+        { "wheel down to 0 and no further", wheelDown, 1, false, 1, { 0, -1 } },
     };
+
+    constexpr int step = 5;
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        processor->deviceState.setEditBufferByte (120 + 16 * c.track + 5, c.start);
+        const int index = 120 + 16 * c.track + step;
+        processor->deviceState.setEditBufferByte (index, c.start);
         openPage();
-        track (c.track).quantize = c.quantize;
+        auto& t = track (c.track);
+        t.quantize = c.quantize;
 
-        for (const int expected : c.sentByClicks)
+        for (const int expected : c.sentByEachGesture)
         {
-            mouse->click (track (c.track), mid (5), toggleRowY);
-            harness->settle();
-            const std::vector<Sent> sent { { 120 + 16 * c.track + 5, expected } };
-            EXPECT_EQ (nrpnsAfter (sent), sent);
-            EXPECT_EQ (hostValues(), sent);
-            EXPECT_EQ (track (c.track).shownValues[5], expected);
-        }
-    }
-}
+            const int before = t.shownValues[step];
 
-TEST_F (SeqPanelTest, WheelChangesTheBarAtOnceAndStopsAtTheEndsOfTheRange)
-{
-    struct Case
-    {
-        const char* name;
-        int track;
-        bool quantize;
-        int start;
-        float delta;
-        std::vector<int> sentByTurns;   // -1: the turn sends nothing
-    };
+            if (c.gesture == toggle)
+                mouse->click (t, mid (step), toggleRowY);
+            else
+                mouse->wheel (t, mid (step), 80, c.gesture == wheelUp ? 1.0f : -1.0f);
 
-    const Case cases[] = {
-        { "first track up through 126 and 127, then no further", 0, false, 125, 1.0f, { 126, 127, -1 } },
-        { "other tracks end at 126", 2, false, 125, 1.0f, { 126, -1 } },
-        { "quantize steps by 2 and stops at 126", 0, true, 122, 1.0f, { 124, 126, -1 } },
-        { "down to 0 and no further", 1, false, 1, -1.0f, { 0, -1 } },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        processor->deviceState.setEditBufferByte (120 + 16 * c.track + 9, c.start);
-        openPage();
-        track (c.track).quantize = c.quantize;
-
-        for (const int expected : c.sentByTurns)
-        {
-            const int before = track (c.track).shownValues[9];
-            mouse->wheel (track (c.track), mid (9), 80, c.delta);
-            EXPECT_EQ (track (c.track).shownValues[9], expected < 0 ? before : expected);
+            // The wheel moves the bar at once; the toggle row waits for the value to come back.
+            EXPECT_EQ (t.shownValues[step], c.gesture == toggle || expected < 0 ? before : expected);
 
             harness->settle();
-            const auto sent = expected < 0 ? std::vector<Sent>() : std::vector<Sent> { { 120 + 16 * c.track + 9, expected } };
+            const auto sent = expected < 0 ? std::vector<Sent>() : std::vector<Sent> { { index, expected } };
             EXPECT_EQ (nrpnsAfter (sent), sent);
             EXPECT_EQ (hostValues(), sent);
+            EXPECT_EQ (t.shownValues[step], expected < 0 ? before : expected);
         }
     }
 }

@@ -6,9 +6,6 @@
 
 namespace
 {
-// The first record index of the steps; step s of track t is 120 + 16 t + s.
-constexpr int firstStepIndex = 120;
-
 // Design units of the track's drawing (522 x 155).
 constexpr float toggleRowHeight = 15.0f;   // presses above this edit the toggle row
 constexpr float barTop = 23.0f;            // a drag here sets 125, 125 units lower 0

@@ -18,6 +18,9 @@ class SeqClass : public juce::Component,
 {
 public:
     static constexpr int numSteps = 16;
+
+    // Step s of track t is record index 120 + 16 t + s of the layer shown.
+    static constexpr int firstStepIndex = 120;
     static constexpr int designWidth = 522, designHeight = 155;
     static constexpr int backgroundWidth = 458, backgroundHeight = 155;
 

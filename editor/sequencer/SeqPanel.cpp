@@ -33,7 +33,8 @@ constexpr ControlRow controlRows[] = {
 enum ControlSlot { firstDestination = 0, tempo = 4, clockDivide = 5, trigger = 6, sequencerOnOff = 7 };
 
 // The order in which a program's values reach the controls.
-constexpr int refreshOrder[] = { tempo, clockDivide, trigger, sequencerOnOff, 0, 1, 2, 3 };
+constexpr int refreshOrder[] = { tempo, clockDivide, trigger, sequencerOnOff,
+                                 firstDestination, firstDestination + 1, firstDestination + 2, firstDestination + 3 };
 
 // Track edit: where the header's controls go (table coordinates).
 struct Position { int x, y; };
@@ -41,18 +42,15 @@ constexpr Position trackEditTempo { 956, 41 }, trackEditClockDivide { 836, 33 },
                    trackEditOnOff { 121, 48 }, trackEditDestination { 121, 70 };
 constexpr int outOfSightX = -1500;
 
-// Track bounds in design units.
-constexpr int pageTrackX = 158, pageTrackY[] = { 4, 169, 334, 499 };
-// Design bounds of a track or button.
+// Design bounds of the tracks and buttons.
 struct Bounds { int x, y, w, h; };
 
+constexpr int pageTrackX = 158, pageTrackY[] = { 4, 169, 334, 499 };
 constexpr Bounds enlargedTrack { 118, 108, 976, 522 };
 constexpr int thumbnailX = 250, thumbnailPitch = 143, thumbnailY = 28, thumbnailWidth = 136, thumbnailHeight = 60;
 
-constexpr int firstStepIndex = 120;
-
 constexpr Bounds programOnPage { 979, 20, 96, 24 }, drawModeOnPage { 820, 117, 60, 18 },
-                       drawModeInTrackEdit { 1025, 24, 60, 24 }, okInTrackEdit { 1025, 58, 60, 24 };
+                 drawModeInTrackEdit { 1025, 24, 60, 24 }, okInTrackEdit { 1025, 58, 60, 24 };
 constexpr int editButtonX = 75, editButtonY = 91, editButtonPitch = 165, editButtonWidth = 60, editButtonHeight = 18;
 
 constexpr juce::uint32 frameFill = 0xff232323, frameOutline = 0xffe4e4e4;
@@ -163,7 +161,7 @@ void SeqPanel::refreshFromProgram()
         std::array<juce::uint8, SeqClass::numSteps> steps {};
 
         for (int s = 0; s < SeqClass::numSteps; ++s)
-            steps[(size_t) s] = (juce::uint8) state.getEditBufferByte (offset + firstStepIndex + SeqClass::numSteps * t + s);
+            steps[(size_t) s] = (juce::uint8) state.getEditBufferByte (offset + SeqClass::firstStepIndex + SeqClass::numSteps * t + s);
 
         tracks[(size_t) t]->setAllSteps (steps);
     }

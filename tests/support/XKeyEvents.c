@@ -12,7 +12,7 @@ static Display* openDisplay (void)
     return display;
 }
 
-int sendXKeyEvent (unsigned long window, unsigned long keysym, int press, unsigned long time)
+int sendXKeyEvent (unsigned long window, unsigned long keysym, int press, unsigned long time, int shifted)
 {
     Display* display = openDisplay();
 
@@ -29,7 +29,7 @@ int sendXKeyEvent (unsigned long window, unsigned long keysym, int press, unsign
     e.subwindow = None;
     e.time = (Time) time;
     e.x = e.y = e.x_root = e.y_root = 1;
-    e.state = 0;
+    e.state = shifted ? ShiftMask : 0;
     e.keycode = XKeysymToKeycode (display, (KeySym) keysym);
     e.same_screen = True;
 

@@ -104,12 +104,15 @@ TEST_F (KeyPlayTest, ChannelAndStatusTextOfAPlayedNote)
     state->midiChannel = 16;
     model->setChannel (16);
 
-    keys->press (XK_Z);   // with shift held a letter comes as upper case; it plays the same note
+    // With shift held the letter comes as upper case: it plays the same note.
+    keys->press (XK_Shift_L);
+    keys->press (XK_z);
     keys->sync();
     EXPECT_EQ (heard (1), (std::vector<Message> { noteOn (16, 36, 100) }));
     EXPECT_EQ (strip->getStatusText(), "Play Chn: 16 Key: C3 Vel: 100");
 
-    keys->release (XK_Z);
+    keys->release (XK_z);
+    keys->release (XK_Shift_L);
     keys->sync();
     EXPECT_EQ (heard (1), (std::vector<Message> { noteOff (16, 36) }));
     EXPECT_TRUE (sounding().empty());

@@ -79,9 +79,9 @@ public:
     {
         const auto seen = window.keysReceived.size();
         time += 10;
-        sendXKeyEvent (windowId(), XK_F12, 1, time);
+        sendXKeyEvent (windowId(), XK_F12, 1, time, 0);
         time += 10;
-        sendXKeyEvent (windowId(), XK_F12, 0, time);
+        sendXKeyEvent (windowId(), XK_F12, 0, time, 0);
 
         for (int tries = 0; window.keysReceived.size() <= seen && tries < 200; ++tries)
             if (! TestSupport::runMessageLoopUntil ([&] { return window.keysReceived.size() > seen; }, 25))
@@ -95,13 +95,17 @@ private:
     KeyWindow& window;
     std::vector<unsigned long> held;
     unsigned long time = 1000;
+    bool shifted = false;
 
     unsigned long windowId() { return (unsigned long) (juce::pointer_sized_uint) window.peer().getNativeHandle(); }
 
     void send (unsigned long keysym, bool down)
     {
+        if (keysym == XK_Shift_L)
+            shifted = down;
+
         time += 10;
-        ASSERT_EQ (sendXKeyEvent (windowId(), keysym, down ? 1 : 0, time), 1);
+        ASSERT_EQ (sendXKeyEvent (windowId(), keysym, down ? 1 : 0, time, shifted ? 1 : 0), 1);
     }
 };
 

@@ -80,6 +80,7 @@ public:
     std::vector<Controller> takeControllers();
     std::vector<std::vector<juce::uint8>> takeShortMessages();  // everything but controllers and SysEx
     std::vector<std::vector<juce::uint8>> takeSysex();
+    int getNumMessagesReceived() const;
 
     // The notes sounding now, as played on the model's channel: note on starts a note (velocity 0
     // ends it, as note off does); a second note on of a sounding note restarts it.
@@ -90,7 +91,6 @@ public:
     };
 
     std::vector<Note> getSoundingNotes() const;
-    int getNumMessagesReceived() const;
 
     // The dump forms, made independently of the plug-in's own code.
     static std::vector<juce::uint8> pack (const juce::uint8* record);

@@ -9,7 +9,7 @@ class MidiCntrState;
 // The program list of the two bank copies: the 128 programs of one bank, or every program of one
 // category in both banks, with a scroll bar and a selection. Reports with a change message:
 // actionCode 91 a row was selected, 90 the program menu is wanted (right click on the number or
-// name), 88 the category menu is wanted (right click further right); the listener reads
+// name), 88 the category menu is wanted (right click further right on a row); the listener reads
 // selectedBank and selectedProgram.
 class KivGrid : public juce::Component,
                 public juce::ChangeBroadcaster
@@ -45,7 +45,7 @@ private:
 public:
     int selectedRow = -1;
     int rowCount = 128, columnCount = 0;
-    int selectedProgram = 0, selectedBank = 0;
+    int selectedProgram = -1, selectedBank = -1; // the last row selected by a click; -1 none yet
     int actionCode = 0;
 
 private:

@@ -233,7 +233,7 @@ void aboutSecond (Graphics& g, const ArtworkEntry& e, int)
     for (int i = 0; i < 12; ++i)
         miniKnob (g, { top.getX() + 22.0f + 25.0f * (float) i, top.getY() + 20.0f + 22.0f * (float) (i % 2) }, 8.0f, -135.0f + 24.0f * (float) i);
 
-    g.setColour (Colour (0xff0f4c57));
+    g.setColour (lcdGlass);
     g.fillRoundedRectangle (top.getRight() - 70.0f, top.getY() + 12.0f, 58.0f, 18.0f, 2.0f);
 
     keyboardRow (g, body.reduced (22.0f, 0.0f).withTrimmedTop (body.getHeight() * 0.5f + 4.0f), 22);

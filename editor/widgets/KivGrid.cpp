@@ -74,6 +74,18 @@ void KivGrid::setDefaultColours()
     selectedCategoryColour = 0xffbbbbbb;
 }
 
+void KivGrid::setUpProgramList (int bank)
+{
+    setColumns ({ 50, 140, 100, 0 });
+    columnCount = 2;
+    rowCount = 128;
+    rowHeight = 26;
+    fontHeight = 15;
+    setDefaultColours();
+    scrollBarWidth = 32;
+    setFilter (0, bank);
+}
+
 void KivGrid::setFilter (int mode, int value)
 {
     selectedRow = -1;
@@ -127,6 +139,10 @@ void KivGrid::setTopRow (int row)
         return;
 
     topRow = juce::jmax (0, juce::jmin (row, rowCount - 1, rowCount - getVisibleRows()));
+
+    // The scroll bar follows, so that the thumb shows this row and the next wheel step or drag
+    // continues from it.
+    scrollPosition = lastRequestedScroll = topRow;
 }
 
 void KivGrid::setScrollPosition (int position)

@@ -20,9 +20,15 @@ public:
     void setColumns (juce::Array<int> widths);
     void setDefaultColours();
 
+    // The set-up that the bank panel and the write dialog share: columns 50, 140, 100 (two
+    // clickable), 128 rows of 26 pixels, text 15, default colours, scroll bar 32, showing `bank`.
+    void setUpProgramList (int bank);
+
     // mode 0: one bank (value = bank); mode 1: one category (value) across bank A then bank B.
     void setFilter (int mode, int value);
 
+    // Shows `row` at the top as far as the list allows (a negative row is ignored); the scroll
+    // bar moves with it.
     void setTopRow (int row);
     void setScrollPosition (int position);
 

@@ -183,6 +183,20 @@ TEST (Artwork, KnobTrackShowsTheRangeOnTheSectionBackground)
     }
 }
 
+TEST (Artwork, InstrumentPictureIsSolid)
+{
+    // The about box's picture of the instrument lies over the editor page: nothing of the page may
+    // show through its cheeks, panel or keys (only its drop shadow is translucent).
+    const auto picture = load ("about_second_png");
+    int seeThrough = 0;
+
+    for (int y = 6; y < 148; ++y)
+        for (int x = 10; x < 379; ++x)
+            seeThrough += picture.getPixelAt (x, y).getAlpha() < 255 ? 1 : 0;
+
+    EXPECT_EQ (seeThrough, 0);
+}
+
 TEST (Artwork, WheelMarkerRisesWithTheFrame)
 {
     const auto strip = load ("wheel_strip_png");

@@ -127,15 +127,8 @@ protected:
     void SetUp() override
     {
         // The owners' set-up.
-        grid.setColumns ({ 50, 140, 100, 0 });
-        grid.rowCount = 128;
-        grid.rowHeight = 26;
-        grid.fontHeight = 15;
-        grid.columnCount = 2;
-        grid.setDefaultColours();
-        grid.scrollBarWidth = 32;
+        grid.setUpProgramList (0);
         grid.setBounds (0, 0, 350, 338);
-        grid.setFilter (0, 0);
         window.addAndMakeVisible (grid);
     }
 
@@ -283,6 +276,15 @@ TEST_F (KivGridTest, ScrollingStopsAtTheLastFullPage)
     EXPECT_EQ (grid.getTopRow(), 115);
     grid.setTopRow (-3);
     EXPECT_EQ (grid.getTopRow(), 115);
+
+    // The scroll bar shows it, and scrolling goes on from there.
+    grid.setTopRow (40);
+    EXPECT_EQ (grid.getScrollPosition(), 40);
+    mouse.wheel (grid, 100, 100, -1.0f);
+    EXPECT_EQ (grid.getTopRow(), 41);
+    grid.setTopRow (40);
+    mouse.wheel (grid, 100, 100, 1.0f);
+    EXPECT_EQ (grid.getTopRow(), 39);
 }
 
 TEST (ProgBar, FillsThreePixelsPerStepWithinItsRange)

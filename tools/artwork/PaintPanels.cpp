@@ -38,6 +38,8 @@ void wood (Graphics& g, Rectangle<int> area, bool bevelOnRight, int seed)
         }
     }
 
+    // Images are drawn at the opacity of the current colour: this one is solid.
+    g.setOpacity (1.0f);
     g.drawImageAt (img, area.getX(), area.getY());
 }
 
@@ -224,6 +226,8 @@ void aboutSecond (Graphics& g, const ArtworkEntry& e, int)
     g.fillRoundedRectangle (r.withTrimmedTop (12.0f).reduced (6.0f, 0.0f), 10.0f);
 
     const auto body = r.reduced (10.0f, 6.0f).withTrimmedBottom (8.0f);
+    g.setColour (Colour (0xff0d0e10));
+    g.fillRect (body);
     wood (g, body.withWidth (22.0f).toNearestInt(), true, 4);
     wood (g, body.withLeft (body.getRight() - 22.0f).toNearestInt(), false, 8);
 

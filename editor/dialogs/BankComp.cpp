@@ -1,5 +1,7 @@
 #include "editor/dialogs/BankComp.h"
 
+#include "editor/dialogs/DialogFrame.h"
+
 #include "core/device/MidiCntrState.h"
 #include "core/texts/ParDes.h"
 
@@ -93,13 +95,7 @@ void BankComp::layoutPanel (int w, int h)
 
 void BankComp::paint (juce::Graphics& g)
 {
-    const auto panel = getPanelRectangle().toFloat();
-
-    g.fillAll (juce::Colour (0x55000000));
-    g.setColour (juce::Colour (0xff141414));
-    g.fillRoundedRectangle (panel, 10.0f);
-    g.setColour (juce::Colour (0xffe4e4e4));
-    g.drawRoundedRectangle (panel, 10.0f, 2.0f);
+    paintDialogFrame (g, juce::Colour (0x55000000), getPanelRectangle().toFloat());
 }
 
 void BankComp::report (int code)

@@ -1,5 +1,7 @@
 #include "editor/dialogs/WriteSnd.h"
 
+#include "editor/dialogs/DialogFrame.h"
+
 #include "core/device/MidiCntrState.h"
 #include "core/texts/ParDes.h"
 
@@ -65,13 +67,7 @@ void WriteSnd::layout (int w, int h)
 
 void WriteSnd::paint (juce::Graphics& g)
 {
-    const auto frame = getFrame().toFloat();
-
-    g.fillAll (juce::Colour (0x66000000));
-    g.setColour (juce::Colour (0xff141414));
-    g.fillRoundedRectangle (frame, 10.0f);
-    g.setColour (juce::Colour (0xffe4e4e4));
-    g.drawRoundedRectangle (frame, 10.0f, 2.0f);
+    paintDialogFrame (g, juce::Colour (0x66000000), getFrame().toFloat());
 }
 
 void WriteSnd::openRename (const juce::String& name)

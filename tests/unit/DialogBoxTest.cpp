@@ -194,6 +194,15 @@ TEST (WinMovCan, ReleaseAfterAPressSendsHideWhereverItLands)
     }
 }
 
+namespace
+{
+struct MessageCount : juce::ChangeListener
+{
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+    int count = 0;
+};
+} // namespace
+
 TEST (AboutPanel, ClosesOnAClickOrOnceAfterItsTimeOut)
 {
     DialogHarness::Editor editor;
@@ -205,20 +214,13 @@ TEST (AboutPanel, ClosesOnAClickOrOnceAfterItsTimeOut)
         editor.window.addAndMakeVisible (about);
         EXPECT_FALSE (about.timerRunning);
 
-        int messages = 0;
-        struct Counter : juce::ChangeListener
-        {
-            explicit Counter (int& c) : count (c) {}
-            void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
-            int& count;
-        } counter (messages);
-
+        MessageCount counter;
         about.addChangeListener (&counter);
         TestSupport::runMessageLoopFor (400);
-        EXPECT_EQ (messages, 0);
+        EXPECT_EQ (counter.count, 0);
         editor.mouse.click (about, 40, 600);
         TestSupport::runMessageLoopFor (30);
-        EXPECT_EQ (messages, 1);
+        EXPECT_EQ (counter.count, 1);
         about.removeChangeListener (&counter);
     }
 
@@ -227,21 +229,14 @@ TEST (AboutPanel, ClosesOnAClickOrOnceAfterItsTimeOut)
         AboutPanel about (300);
         EXPECT_TRUE (about.timerRunning);
 
-        int messages = 0;
-        struct Counter : juce::ChangeListener
-        {
-            explicit Counter (int& c) : count (c) {}
-            void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
-            int& count;
-        } counter (messages);
-
+        MessageCount counter;
         about.addChangeListener (&counter);
         TestSupport::runMessageLoopFor (100);
-        EXPECT_EQ (messages, 0);
-        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return messages > 0; }, 3000));
+        EXPECT_EQ (counter.count, 0);
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return counter.count > 0; }, 3000));
         EXPECT_FALSE (about.timerRunning);
         TestSupport::runMessageLoopFor (800);
-        EXPECT_EQ (messages, 1);
+        EXPECT_EQ (counter.count, 1);
         about.removeChangeListener (&counter);
     }
 }

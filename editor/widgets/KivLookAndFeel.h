@@ -19,13 +19,13 @@ public:
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool isMouseOverButton, bool isButtonDown) override;
 
-    // The part of a component that its parent shows, in the component's own coordinates.
-    static juce::Rectangle<int> visibleArea (const juce::Component& component);
-
     // The typeface name that stands in for `name` on this system.
     static juce::String resolveTypefaceName (const juce::String& name);
 
 private:
+    // The part of a component that its parent shows, in the component's own coordinates.
+    static juce::Rectangle<int> visibleArea (const juce::Component& component);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KivLookAndFeel)
 };
 

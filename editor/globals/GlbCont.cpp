@@ -274,7 +274,9 @@ void GlbCont::paint (juce::Graphics& g)
         g.drawImage (overlayImage, 0, 0, width, 18, 0, 0, 100, 17);
         g.setFont (arial (12.0f));
         g.setColour (juce::Colour (0xffb6fffd));
-        g.drawText (valueText (index, b), juce::Rectangle<float> (4.0f, 0.0f, w, 20.0f), juce::Justification::centred, true);
+        // Centred in the bar left of the arrow, and narrowed rather than drawn under the arrow
+        // ("ALL CHANNELS", "Ext with send").
+        g.drawFittedText (valueText (index, b), 2, 0, width - 16, 19, juce::Justification::centred, 1, 0.8f);
     }
     else if (kind == switchKind)
     {

@@ -116,6 +116,8 @@ void MIDI_Setup::openGlobalsPage()
 
 void MIDI_Setup::closeGlobalsPage()
 {
+    // A close request still pending is for this page: it must not close the next one.
+    stopTimer();
     globalsPageOpen = false;
 
     if (globalsPage != nullptr)

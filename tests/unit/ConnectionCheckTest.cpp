@@ -1,9 +1,7 @@
 // The connection check, opened and closed through the harness as the main component does, with
 // its own timer running against the synthesizer model: silent, answering with the globals the
 // editor needs, or answering with wrong ones.
-#include "DeviceLinkFixture.h"
 #include "SetupHarness.h"
-#include "WidgetTestSupport.h"
 
 namespace
 {
@@ -13,45 +11,9 @@ const std::vector<juce::uint8> globalRequest { 0xF0, 0x01, 0x23, 0x0E, 0xF7 };
 constexpr int checkTimeoutMs = 4 * MIDI_scan::timerPeriodMs * (MIDI_scan::tryLimit + 1) * (MIDI_scan::roundLimit + 1);
 } // namespace
 
-class ConnectionCheckTest : public DeviceLinkTest
+class ConnectionCheckTest : public SetupWindowTest
 {
 protected:
-    std::unique_ptr<MidiCntrState> state;
-    std::unique_ptr<WidgetTest::Window> window;
-    std::unique_ptr<WidgetTest::Mouse> mouse;
-    std::unique_ptr<SetupHarness> harness;
-
-    void SetUp() override
-    {
-        DeviceLinkTest::SetUp();
-        window = std::make_unique<WidgetTest::Window> (1216, 692);
-        mouse = std::make_unique<WidgetTest::Mouse> (*window);
-        openEditor();
-    }
-
-    void TearDown() override
-    {
-        closeEditor();
-        mouse.reset();
-        window.reset();
-        DeviceLinkTest::TearDown();
-    }
-
-    // A new plug-in instance whose editor asks for the globals and opens the check, as at the
-    // first start.
-    void openEditor()
-    {
-        state = std::make_unique<MidiCntrState>();
-        harness = std::make_unique<SetupHarness> (*state);
-        window->addAndMakeVisible (*harness);
-    }
-
-    void closeEditor()
-    {
-        harness.reset();
-        state.reset();
-    }
-
     MIDI_scan* check() { return harness->connectionCheck.get(); }
 
     int globalRequestsHeard()

@@ -1,7 +1,6 @@
 // The global settings page in a real window, driven by the mouse: what reaches the synthesizer
 // model, what is stored, and what the page shows when the synthesizer's globals arrive.
-#include "DeviceLinkFixture.h"
-#include "WidgetTestSupport.h"
+#include "SetupHarness.h"
 
 #include "editor/globals/Global_Container.h"
 
@@ -25,20 +24,14 @@ struct RecordingListener final : Global_Listener
 };
 } // namespace
 
-class GlobalPageTest : public DeviceLinkTest
+class GlobalPageTest : public SetupWindowTest
 {
 protected:
-    std::unique_ptr<MidiCntrState> state;
-    std::unique_ptr<WidgetTest::Window> window;
-    std::unique_ptr<WidgetTest::Mouse> mouse;
     std::unique_ptr<Global_Container> page;
 
     void SetUp() override
     {
-        DeviceLinkTest::SetUp();
-        state = std::make_unique<MidiCntrState>();
-        window = std::make_unique<WidgetTest::Window> (800, 400);
-        mouse = std::make_unique<WidgetTest::Mouse> (*window);
+        SetupWindowTest::SetUp();
         page = std::make_unique<Global_Container> (*state);
         page->setBounds (20, 20, 750, 350);
         window->addAndMakeVisible (*page);
@@ -53,10 +46,7 @@ protected:
     void TearDown() override
     {
         page.reset();
-        mouse.reset();
-        window.reset();
-        state.reset();
-        DeviceLinkTest::TearDown();
+        SetupWindowTest::TearDown();
     }
 
     GlbCont& control (int index) { return *page->controls[index]; }

@@ -6,6 +6,9 @@
 // events on the panel's status line, as the main component does. It talks to the panel and the
 // check only through their public members, so the tests exercise what the main component will
 // use.
+#include "DeviceLinkFixture.h"
+#include "WidgetTestSupport.h"
+
 #include "core/device/MidiCntrState.h"
 #include "core/setup/MIDI_Setup.h"
 #include "core/setup/MIDI_scan.h"
@@ -151,5 +154,46 @@ private:
             if (setupShown && midiSetup != nullptr)
                 midiSetup->statusLine->setText (statusText);
         }
+    }
+};
+
+// The device state on the model's ports, and an editor-sized window on the display that holds
+// the harness; the mouse goes through the window.
+class SetupWindowTest : public DeviceLinkTest
+{
+protected:
+    std::unique_ptr<MidiCntrState> state;
+    std::unique_ptr<WidgetTest::Window> window;
+    std::unique_ptr<WidgetTest::Mouse> mouse;
+    std::unique_ptr<SetupHarness> harness;
+
+    void SetUp() override
+    {
+        DeviceLinkTest::SetUp();
+        window = std::make_unique<WidgetTest::Window> (1216, 692);
+        mouse = std::make_unique<WidgetTest::Mouse> (*window);
+        openEditor();
+    }
+
+    void TearDown() override
+    {
+        closeEditor();
+        mouse.reset();
+        window.reset();
+        DeviceLinkTest::TearDown();
+    }
+
+    // A new plug-in instance (which opens the ports the port file names) and its editor.
+    void openEditor()
+    {
+        state = std::make_unique<MidiCntrState>();
+        harness = std::make_unique<SetupHarness> (*state);
+        window->addAndMakeVisible (*harness);
+    }
+
+    void closeEditor()
+    {
+        harness.reset();
+        state.reset();
     }
 };

@@ -1,9 +1,7 @@
 // The MIDI set-up panel in a real window, driven by the mouse, with the device state on virtual
 // ports and the synthesizer model behind them; the harness does what the main component does
 // with the panel's requests.
-#include "DeviceLinkFixture.h"
 #include "SetupHarness.h"
-#include "WidgetTestSupport.h"
 
 namespace
 {
@@ -16,33 +14,10 @@ struct IgnoringReceiver final : VirtualMidiDevices::Receiver
 constexpr int inputFieldY = 92, outputFieldY = 142;
 } // namespace
 
-class SetupPanelTest : public DeviceLinkTest
+class SetupPanelTest : public SetupWindowTest
 {
 protected:
     IgnoringReceiver ignoring;
-    std::unique_ptr<MidiCntrState> state;
-    std::unique_ptr<WidgetTest::Window> window;
-    std::unique_ptr<WidgetTest::Mouse> mouse;
-    std::unique_ptr<SetupHarness> harness;
-
-    void SetUp() override
-    {
-        DeviceLinkTest::SetUp();
-        state = std::make_unique<MidiCntrState>();
-        window = std::make_unique<WidgetTest::Window> (1216, 692);
-        mouse = std::make_unique<WidgetTest::Mouse> (*window);
-        harness = std::make_unique<SetupHarness> (*state);
-        window->addAndMakeVisible (*harness);
-    }
-
-    void TearDown() override
-    {
-        harness.reset();
-        mouse.reset();
-        window.reset();
-        state.reset();
-        DeviceLinkTest::TearDown();
-    }
 
     MIDI_Setup& panel() { return *harness->midiSetup; }
 

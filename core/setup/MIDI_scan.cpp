@@ -123,7 +123,7 @@ void MIDI_scan::parentSizeChanged()
 void MIDI_scan::placeInParent()
 {
     if (auto* parent = getParentComponent())
-        setTopLeftPosition ((parent->getWidth() - getWidth()) / 2, overlayTop (parent->getHeight()));
+        setTopLeftPosition (juce::jmax (0, (parent->getWidth() - getWidth()) / 2), overlayTop (parent->getHeight()));
 }
 
 void MIDI_scan::paint (juce::Graphics& g)

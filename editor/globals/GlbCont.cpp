@@ -293,9 +293,11 @@ void GlbCont::paint (juce::Graphics& g)
     }
     else if (kind == knob)
     {
-        // A byte from a dump is taken as signed, so that a value past 127 shows the lowest frame.
+        // A byte from a dump is taken as signed, so that a value past 127 shows the lowest frame;
+        // a value past the range shows the strip's last frame.
         const int d = (int) (juce::int8) b - minimum;
-        knobFrame = KivCont::knobFrameFor (d, 0, maximum);
+        const int lastFrame = juce::jmax (0, (knobStrip.getWidth() - KivCont::knobFrameSize) / KivCont::knobFramePitch);
+        knobFrame = juce::jmin (KivCont::knobFrameFor (d, 0, maximum), lastFrame);
 
         g.drawImage (knobStrip, width / 2 - 15, 0, 50, 50,
                      KivCont::knobFramePitch * knobFrame, 0, KivCont::knobFrameSize, KivCont::knobFrameSize);

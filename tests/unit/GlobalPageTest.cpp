@@ -202,6 +202,20 @@ TEST_F (GlobalPageTest, ValueTextsFollowEachParametersRule)
     EXPECT_EQ (GlbCont::parameterName (24), "");
 }
 
+TEST_F (GlobalPageTest, KnobOfAByteOutsideItsRangeShowsAFrameOfTheStrip)
+{
+    // "Coarse" (0..24) as a dump may hold it: past the top, and past 127 (taken as signed).
+    const std::pair<int, int> framesByByte[] = { { 0, 0 }, { 12, 27 }, { 24, 54 }, { 30, 54 }, { 200, 0 } };
+    auto& coarse = control (0);
+
+    for (const auto& [byte, frame] : framesByByte)
+    {
+        storeAsFromDump (0, byte);
+        coarse.createComponentSnapshot (coarse.getLocalBounds());
+        EXPECT_EQ (coarse.knobFrame, frame) << byte;
+    }
+}
+
 TEST_F (GlobalPageTest, ShowsTheGlobalsOfADumpThatArrivesWhileItIsOpen)
 {
     auto& coarse = control (0);

@@ -88,6 +88,8 @@ public:
 
     void handleSetupCommand (int code, int value)
     {
+        ++setupCommandsHandled;
+
         if (code == MIDI_Setup::okRequest)
         {
             setupShown = false;
@@ -138,6 +140,8 @@ public:
 
     // What the top bar's status label would show.
     juce::String statusText;
+
+    int setupCommandsHandled = 0;
 
 private:
     void handleAsyncUpdate() override

@@ -25,6 +25,7 @@ protected:
     // keyboard, as a user would; returns once the harness has handled the request.
     void choosePort (int fieldY, int position)
     {
+        const int handled = harness->setupCommandsHandled;
         mouse->click (panel(), 200, fieldY);
         ASSERT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }));
         auto* menu = WidgetTest::findMenuWindow();
@@ -33,8 +34,7 @@ protected:
             menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
 
         menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() == nullptr; }));
-        TestSupport::runMessageLoopFor (50);
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return harness->setupCommandsHandled > handled; }));
     }
 
     // The lamp as drawn: lit red, or dark.
@@ -132,21 +132,14 @@ TEST_F (SetupPanelTest, PortsChosenByPositionOpenThatDeviceAndTheLampsFollow)
 
 TEST_F (SetupPanelTest, StatusGoesOffLineThenOnLineWhenTheSynthesizerAnswers)
 {
-    // The answer takes a moment, as over a real MIDI line, so the off-line state can be seen.
-    model->setAnswerDelayMs (300);
+    // The request waits on the line until the off-line state has been seen.
+    model->in->setHeld (true);
     harness->showMidiSetup (true);
     EXPECT_EQ (panel().statusLine->getText(), "------");
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return panel().statusLine->getText() == SetupHarness::offLineText; }));
 
-    juce::StringArray seen;
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&]
-    {
-        const auto text = panel().statusLine->getText();
-        if (seen.isEmpty() || seen[seen.size() - 1] != text)
-            seen.add (text);
-        return text == SetupHarness::onLineText;
-    }, 5000));
-
-    EXPECT_EQ (seen, juce::StringArray ({ "------", SetupHarness::offLineText, SetupHarness::onLineText }));
+    model->in->setHeld (false);
+    EXPECT_TRUE (waitFor ([&] { return panel().statusLine->getText() == SetupHarness::onLineText; }));
 
     // A silent synthesizer leaves the panel off-line.
     model->setSilent (true);

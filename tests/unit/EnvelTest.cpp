@@ -152,14 +152,23 @@ TEST (Envel, ReportsOfClicksAndReleases)
     ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! reports.codes.empty(); }, 1000));
     EXPECT_EQ (reports.take(), std::vector<int> { 66 });
 
-    // Two releases within 100 ms give one report, a tenth of a second after the last one.
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    // Two releases 60 ms apart give one report, no sooner than a tenth of a second after the
+    // second. The gap is measured: a machine too busy to keep it below 100 ms may report twice.
+    std::vector<double> reportedAt;
+    WidgetTest::ChangeCallback timing (f.envel, [&] { reportedAt.push_back (juce::Time::getMillisecondCounterHiRes()); });
+
+    const auto firstRelease = juce::Time::getMillisecondCounterHiRes();
     f.mouse.click (f.envel, 5, 5);
+    TestSupport::runMessageLoopUntilTime (firstRelease + 60.0);
+    const auto secondRelease = juce::Time::getMillisecondCounterHiRes();
     f.mouse.click (f.envel, 5, 5);
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! reports.codes.empty(); }, 1000));
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 95.0);
+
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! reportedAt.empty(); }, 2000));
     TestSupport::runMessageLoopFor (250);
-    EXPECT_EQ (reports.take(), std::vector<int> { 66 });
+    EXPECT_GE (reportedAt.back(), secondRelease + 100.0);
+    EXPECT_GE (reportedAt.front(), firstRelease + 100.0);
+    EXPECT_EQ (reportedAt.size(), secondRelease - firstRelease < 100.0 ? 1u : 2u);
+    EXPECT_EQ (reports.take(), std::vector<int> (reportedAt.size(), 66));
 }
 
 TEST (ZoneKeyClass, SplitPositionsAndShading)

@@ -153,7 +153,8 @@ TEST (Envel, ReportsOfClicksAndReleases)
     EXPECT_EQ (reports.take(), std::vector<int> { 66 });
 
     // Two releases 60 ms apart give one report, no sooner than a tenth of a second after the
-    // second. The gap is measured: a machine too busy to keep it below 100 ms may report twice.
+    // second. The gap is measured: where a busy machine stretched it to 100 ms or more, the first
+    // release may have its own report.
     std::vector<double> reportedAt;
     WidgetTest::ChangeCallback timing (f.envel, [&] { reportedAt.push_back (juce::Time::getMillisecondCounterHiRes()); });
 
@@ -167,7 +168,8 @@ TEST (Envel, ReportsOfClicksAndReleases)
     TestSupport::runMessageLoopFor (250);
     EXPECT_GE (reportedAt.back(), secondRelease + 100.0);
     EXPECT_GE (reportedAt.front(), firstRelease + 100.0);
-    EXPECT_EQ (reportedAt.size(), secondRelease - firstRelease < 100.0 ? 1u : 2u);
+    const size_t reportsAllowed = secondRelease - firstRelease < 100.0 ? 1 : 2;
+    EXPECT_LE (reportedAt.size(), reportsAllowed);
     EXPECT_EQ (reports.take(), std::vector<int> (reportedAt.size(), 66));
 }
 

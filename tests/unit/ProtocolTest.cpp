@@ -488,8 +488,11 @@ TEST_F (DeviceLinkTest, GlobalDumpFillsTheGlobalsAndPostsOnLine)
     for (int i = 0; i < SynthModel::numGlobals; ++i)
         model->setGlobal (i, (i * 37 + 11) & 0xFF);
 
+    // The line is held until the flag has been looked at: the model answers at once.
+    model->in->setHeld (true);
     state.requestGlobals();
     EXPECT_FALSE (state.globalsReceived);
+    model->in->setHeld (false);
 
     std::vector<DeviceEvent> events;
     ASSERT_TRUE (waitFor ([&] { for (auto e : state.takeEvents()) events.push_back (e); return events.size() >= 2; }));

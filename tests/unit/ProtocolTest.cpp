@@ -255,11 +255,7 @@ TEST_F (DeviceLinkTest, ReceivedDumpsByLengthAndHeader)
         state.synthProgram = 0;
         state.takeEvents();
 
-        model->sendRaw (c.bytes);
-        model->playNote (1, 1);
-        std::vector<DeviceEvent> events;
-        ASSERT_TRUE (waitFor ([&] { for (auto e : state.takeEvents()) events.push_back (e); return ! events.empty() && DeviceEvents::type (events.back()) == noteOnEvent; }));
-        events.pop_back();
+        const auto events = eventsCausedBy (state, c.bytes);
 
         if (c.handled)
         {
@@ -316,11 +312,7 @@ TEST_F (DeviceLinkTest, DumpKindGoesByLengthAndOtherBanksOnlyReplaceTheEditBuffe
         const juce::MemoryBlock copiesBefore[] = { state.bankCopies[0]->programs, state.bankCopies[1]->programs };
         state.takeEvents();
 
-        model->sendRaw (c.bytes);
-        model->playNote (1, 1);
-        std::vector<DeviceEvent> events;
-        ASSERT_TRUE (waitFor ([&] { for (auto e : state.takeEvents()) events.push_back (e); return ! events.empty() && DeviceEvents::type (events.back()) == noteOnEvent; }));
-        events.pop_back();
+        const auto events = eventsCausedBy (state, c.bytes);
 
         EXPECT_EQ (events, c.events) << c.what;
         EXPECT_EQ (state.pluginBank->getEditBuffer(), recordOf (record)) << c.what;

@@ -16,7 +16,6 @@ public:
     void restartTimeout (int intervalMs);
 
     void cancelTimeout();
-    bool isTimeoutPending() const noexcept { return isTimerRunning(); }
 
 protected:
     // Called once on the message thread when the deadline has passed.

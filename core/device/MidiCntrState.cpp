@@ -162,8 +162,8 @@ void MidiCntrState::queueHostMidiAt (const juce::MidiMessage& message, juce::uin
 
     // Stamps are compared by their signed difference, which holds across the counter's wrap and
     // for a stamp a little older than the queue's base (a thread that read the counter before
-    // another but queued after it). A stamp so far from the base that it cannot be told from
-    // one on the other side of the wrap is taken as the base's.
+    // another but queued after it). A stamp more than 2^30 ms before the base, which no thread
+    // holds that long, is placed at that limit so that positions stay within their range.
     auto now = (juce::int32) (millisecondCounter - hostMidiBase);
     now = juce::jmax (now, -hostMidiPositionLimit);
 

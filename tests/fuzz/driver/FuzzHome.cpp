@@ -6,7 +6,9 @@
 
 void useTemporaryHome()
 {
-    static const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("cantrelle-fuzz-home", "", false);
+    // A name of its own for each process: fuzz targets that start together (ctest -j, parallel
+    // libFuzzer runs) would otherwise find the same free name and share one folder.
+    static const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cantrelle-fuzz-home-" + juce::Uuid().toString());
     home.createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     std::atexit ([] { home.deleteRecursively(); });

@@ -120,7 +120,10 @@ void LibClass::resized()
         buttons[i]->placeAt (places[i].x, places[i].y);
 
     updateButtons();
-    hintLabel->setBounds (400, h - 30, 400, 24);
+
+    // The constructor sizes the page before it has made its hint label.
+    if (hintLabel != nullptr)
+        hintLabel->setBounds (400, h - 30, 400, 24);
 }
 
 void LibClass::mouseDown (const juce::MouseEvent&)

@@ -79,7 +79,10 @@ void Plugin_Bank::resized()
     buttons[doneIndex]->placeAt (w - 120, h - 40);
 
     updateButtons();
-    hintLabel->setBounds (400, h - 30, 400, 24);
+
+    // The constructor sizes the page before it has made its hint label.
+    if (hintLabel != nullptr)
+        hintLabel->setBounds (400, h - 30, 400, 24);
 }
 
 void Plugin_Bank::updateButtons()

@@ -123,6 +123,28 @@ void KivFile::stageBank (const Bank_Program& bank, int count)
     stageRecords (slots, 0);
 }
 
+void KivFile::stageProgramDumps (const DSI_Program& dumps)
+{
+    stagedRecords.reset();
+
+    if (dumps.dumpCount <= 0)
+        return;
+
+    Bank_Program bank ({});
+    bank.loadSysexBank (dumps.data);
+    stageBank (bank, juce::jmin (dumps.dumpCount, bank.getNumPrograms()));
+}
+
+void KivFile::stageLibraryFile (const juce::MemoryBlock& bytes)
+{
+    DSI_Program dumps;
+
+    if (! LibraryFile::hasStartMarker (bytes) && dumps.splitProgramDumps (bytes) > 0)
+        stageProgramDumps (dumps);
+    else
+        stageRecords (bytes, LibraryFile::markerLength);
+}
+
 void KivFile::commitImport (bool append)
 {
     if (getNumStaged() == 0)

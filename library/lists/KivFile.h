@@ -7,6 +7,7 @@
 #include <array>
 
 class Bank_Program;
+class DSI_Program;
 
 // The program library: the records in the order they arrived, viewed through a category filter
 // as a scrolling list. Imports pass through a staging block and are taken in by commitImport.
@@ -37,6 +38,16 @@ public:
 
     // staged := the distinct records among the bank's slots 0..count - 1.
     void stageBank (const Bank_Program& bank, int count);
+
+    // staged := the records of program dumps (as a program-bank file's loader collects them),
+    // the first min(dump count, 128) of them, each taken once.
+    void stageProgramDumps (const DSI_Program& dumps);
+
+    // staged := the records of a file chosen in the library's load dialog, which offers library
+    // and program-bank files: a file that begins with the library's start marker, or holds no
+    // program dump, is read by the library-file rule from byte 13; any other file is a bank and
+    // its program dumps are staged.
+    void stageLibraryFile (const juce::MemoryBlock& bytes);
 
     // Takes the staged records in, appended or replacing the library, and lists every record.
     // Nothing happens while nothing is staged.

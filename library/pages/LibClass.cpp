@@ -224,16 +224,6 @@ void LibClass::handleLoadChoice (int id)
     updateButtons();
 }
 
-void LibClass::stageProgramDumps (const DSI_Program& dumps)
-{
-    if (dumps.dumpCount <= 0)
-        return;
-
-    Bank_Program bank ({});
-    bank.loadSysexBank (dumps.data);
-    libraryList->stageBank (bank, juce::jmin (dumps.dumpCount, bank.getNumPrograms()));
-}
-
 void LibClass::loadFromLibraryFile()
 {
     libraryList->stagedRecords.reset();
@@ -246,15 +236,7 @@ void LibClass::loadFromLibraryFile()
 
         juce::MemoryBlock bytes;
         file.loadFileAsData (bytes);
-
-        // The dialog offers program-bank files too: a file that does not start like a library
-        // file and holds program dumps is a bank, whose records sit inside the dumps.
-        DSI_Program dumps;
-
-        if (! LibraryFile::hasStartMarker (bytes) && dumps.splitProgramDumps (bytes) > 0)
-            self->stageProgramDumps (dumps);
-        else
-            self->libraryList->stageRecords (bytes, LibraryFile::markerLength);
+        self->libraryList->stageLibraryFile (bytes);
 
         if (self->libraryList->getNumStaged() > 0)
             self->commitOrAsk();
@@ -274,7 +256,7 @@ void LibClass::loadFromProgramBankFile()
         auto& fileMan = self->fileDialog.fileMan;
 
         if (fileMan.loadProgramBankFile (file) && fileMan.program != nullptr)
-            self->stageProgramDumps (*fileMan.program);
+            self->libraryList->stageProgramDumps (*fileMan.program);
 
         if (self->libraryList->getNumStaged() > 0)
             self->commitOrAsk();

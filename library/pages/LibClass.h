@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 
-class DSI_Program;
 class XelmarAudioProcessor;
 
 // The LIBRARY page: the program library as a list with a category selector, and the buttons
@@ -116,7 +115,6 @@ public:
     LibFileDialog fileDialog;
 
 private:
-    void stageProgramDumps (const DSI_Program& dumps);
     void clearLibrary();
     void refreshCountLabels();
     void showPromptBox (bool withTextEntry);

@@ -11,10 +11,11 @@ using namespace FuzzSupport;
 
 namespace
 {
-bool inside (const Bytes& haystack, const std::uint8_t* record)
+// Whether the record is one of the whole records of the block.
+bool inside (const Bytes& records, const std::uint8_t* record)
 {
-    for (std::size_t i = 0; i + 400 <= haystack.size(); ++i)
-        if (std::memcmp (haystack.data() + i, record, 400) == 0)
+    for (std::size_t i = 0; i + 400 <= records.size(); i += 400)
+        if (std::memcmp (records.data() + i, record, 400) == 0)
             return true;
     return false;
 }

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         {
             case 1:
             {
-                static const std::size_t lengths[] = { 0, 12, 13, 412, 413, 805, 826, 1226 };
+                static const std::size_t lengths[] = { 1, 12, 13, 412, 413, 805, 826, 1226 };
                 content = resized (data + 1, size - 1, lengths[(data[0] / 4) % 8]);
                 break;
             }

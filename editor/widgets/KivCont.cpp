@@ -82,6 +82,15 @@ void KivCont::setPosition (int px, int py)
     applyBounds();
 }
 
+void KivCont::setLabel (const juce::String& text)
+{
+    if (text == label)
+        return;
+
+    label = text;
+    repaint();
+}
+
 int KivCont::getRecordIndex() const
 {
     if (parameterNumber <= 101 && owner != nullptr)

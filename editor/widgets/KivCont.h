@@ -39,6 +39,12 @@ public:
     // The external path: shows the value and its text; reports nothing.
     void setValueText (int value, const juce::String& text);
 
+    // Forgets the shown value, so that the next setValueText applies whatever it brings.
+    void forgetShownValue() noexcept { shownValue = -1; }
+
+    // Replaces the label (a panel that rearranges its controls may hide one's label).
+    void setLabel (const juce::String& text);
+
     // The record index this control reports: parameter numbers up to 101 follow the layer.
     int getRecordIndex() const;
 

@@ -227,6 +227,7 @@ int main (int argc, char** argv)
         check (e.programChunks, "programs as chunks");
         check (e.receivesMidi, "receives MIDI events");
         check (e.sendsMidi, "sends MIDI events");
+        check (e.wantsKeys, "asks for the keys (its editor takes keyboard focus)");
     }
 
     home.deleteRecursively();

@@ -19,6 +19,9 @@ VstIntPtr VSTCALLBACK hostCallback (AEffect*, int opcode, int, VstIntPtr, void*,
     return 0;
 }
 
+// The keyboard-focus request, which fst names without a number.
+constexpr int keysRequiredOpcode = 57;
+
 using EntryPoint = AEffect* (VSTCALLBACK*) (audioMasterCallback);
 
 juce::String dispatchString (AEffect* effect, int opcode)
@@ -70,6 +73,7 @@ Vst2EntryResult checkVst2Entry (const juce::File& pluginFile)
         char send[] = "sendVstMidiEvent";
         r.receivesMidi = effect->dispatcher (effect, effCanDo, 0, 0, receive, 0.0f) > 0;
         r.sendsMidi = effect->dispatcher (effect, effCanDo, 0, 0, send, 0.0f) > 0;
+        r.wantsKeys = effect->dispatcher (effect, keysRequiredOpcode, 0, 0, nullptr, 0.0f) == 1;
         effect->dispatcher (effect, effClose, 0, 0, nullptr, 0.0f);
     }
 

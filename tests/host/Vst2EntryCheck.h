@@ -7,7 +7,7 @@ struct Vst2EntryResult
 {
     bool loaded = false, refusedVersionZero = false, created = false, magicOk = false;
     int uniqueId = 0, numParams = 0, numPrograms = 0, numInputs = 0, numOutputs = 0;
-    bool programChunks = false, receivesMidi = false, sendsMidi = false, categoryIsEffect = false;
+    bool programChunks = false, receivesMidi = false, sendsMidi = false, categoryIsEffect = false, wantsKeys = false;
     int vendorVersion = 0, category = 0;
     juce::String effectName, vendor;
 };

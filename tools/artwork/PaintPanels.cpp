@@ -161,17 +161,19 @@ void seqBackground (Graphics& g, const ArtworkEntry& e, int)
     g.setGradientFill (fill);
     g.fillRoundedRectangle (r, 8.0f);
 
-    // Sixteen step columns in four groups, the groups told apart by shade.
-    const float left = 10.0f, width = r.getWidth() - 20.0f, colWidth = width / 16.0f;
+    // Sixteen step columns in four groups, the groups told apart by shade. The track divides its
+    // whole width into sixteen steps, so the columns do too and stay under their bars at every
+    // stretch of the picture.
+    const float colWidth = r.getWidth() / 16.0f;
 
     for (int i = 0; i < 16; ++i)
     {
         g.setColour ((i / 4) % 2 == 0 ? Colour (0x10ffffff) : Colour (0x06ffffff));
-        g.fillRect (left + colWidth * (float) i + 1.0f, 24.0f, colWidth - 2.0f, r.getHeight() - 34.0f);
+        g.fillRect (colWidth * (float) i + 1.0f, 24.0f, colWidth - 2.0f, r.getHeight() - 34.0f);
     }
 
     g.setColour (valueCyan.withAlpha (0.5f));
-    g.fillRect (left, 20.0f, width, 1.0f);
+    g.fillRect (10.0f, 20.0f, r.getWidth() - 20.0f, 1.0f);
     g.setColour (Colour (0xff3a3f44));
     g.drawRoundedRectangle (r.reduced (1.0f), 8.0f, 1.5f);
 }

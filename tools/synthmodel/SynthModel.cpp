@@ -93,6 +93,25 @@ void SynthModel::powerCycle()
     dataMsb = 0;
     status = 0;
     inSysex = false;
+    noteVelocity.fill (0);
+}
+
+void SynthModel::setChannel (int ch)
+{
+    const std::lock_guard<std::mutex> g (lock);
+    channel = juce::jlimit (1, 16, ch);
+}
+
+std::vector<SynthModel::Note> SynthModel::getSoundingNotes() const
+{
+    const std::lock_guard<std::mutex> g (lock);
+    std::vector<Note> sounding;
+
+    for (int n = 0; n < 128; ++n)
+        if (noteVelocity[(size_t) n] > 0)
+            sounding.push_back ({ n, noteVelocity[(size_t) n] });
+
+    return sounding;
 }
 
 void SynthModel::setAnswerDelayMs (int ms) { const std::lock_guard<std::mutex> g (lock); answerDelayMs = ms; }
@@ -362,6 +381,14 @@ void SynthModel::handleShort()
 
         case 0xC0:
             editBuffer = banks[(size_t) (bankSelect & 1)][(size_t) data[0]];
+            break;
+
+        case 0x90:
+            noteVelocity[data[0]] = data[1];
+            break;
+
+        case 0x80:
+            noteVelocity[data[0]] = 0;
             break;
 
         default:

@@ -44,6 +44,9 @@ public:
     // Forgets the NRPN selection, as after switching the instrument off and on.
     void powerCycle();
 
+    // The MIDI channel the model listens and sends on, 1..16 (1 at start).
+    void setChannel (int channel);
+
     //==============================================================================
     // Answers to requests
     void setAnswerDelayMs (int ms);
@@ -79,6 +82,16 @@ public:
     std::vector<std::vector<juce::uint8>> takeSysex();
     int getNumMessagesReceived() const;
 
+    // The notes sounding now, as played on the model's channel: note on starts a note (velocity 0
+    // ends it, as note off does); a second note on of a sounding note restarts it.
+    struct Note
+    {
+        int note, velocity;
+        bool operator== (const Note& o) const { return note == o.note && velocity == o.velocity; }
+    };
+
+    std::vector<Note> getSoundingNotes() const;
+
     // The dump forms, made independently of the plug-in's own code.
     static std::vector<juce::uint8> pack (const juce::uint8* record);
     static bool unpack (const juce::uint8* packed, Record& record);
@@ -100,6 +113,7 @@ private:
     int bankSelect = 0;
 
     int nrpnMsb = -1, nrpnLsb = -1, dataMsb = 0;
+    std::array<int, 128> noteVelocity {};   // 0: not sounding
 
     int answerDelayMs = 0;
     bool dropNext = false, silent = false;

@@ -1,3 +1,3 @@
 // Forwards JUCE's VST 2 includes to the free VST 2 ABI headers (Debian's fst-dev).
 #pragma once
-#include <pluginterfaces/fst/aeffectx.h>
+#include "fstNumbers.h"

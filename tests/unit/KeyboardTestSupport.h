@@ -1,0 +1,174 @@
+#pragma once
+
+// The keyboard panel and the note-player strip played as a musician plays them: the widgets sit
+// in a real window, the mouse goes through the window's peer and the computer keyboard through
+// X key events, and what the synthesizer model hears over the virtual ports is the result.
+#include "DeviceLinkFixture.h"
+#include "WidgetTestSupport.h"
+#include "XKeyEvents.h"
+
+#include "core/device/MidiCntrState.h"
+
+#include <X11/keysym.h>
+
+#include <string>
+#include <vector>
+
+namespace KeyboardTest
+{
+using Message = std::vector<juce::uint8>;
+
+inline Message noteOn (int channel, int note, int velocity) { return { (juce::uint8) (0x8F + channel), (juce::uint8) note, (juce::uint8) velocity }; }
+inline Message noteOff (int channel, int note) { return { (juce::uint8) (0x7F + channel), (juce::uint8) note, 0 }; }
+
+// A window that records the keys that reached it: the keys that the widgets inside passed on, as
+// a host's window would receive them.
+class KeyWindow : public WidgetTest::Window
+{
+public:
+    using WidgetTest::Window::Window;
+
+    bool keyPressed (const juce::KeyPress& key) override
+    {
+        keysReceived.push_back (key.getKeyCode());
+        return true;
+    }
+
+    std::vector<int> keysReceived;
+};
+
+// The computer keyboard of the display, typing into the window.
+class Keyboard
+{
+public:
+    explicit Keyboard (KeyWindow& w) : window (w) {}
+
+    // Keys still held when a test ends are let go.
+    ~Keyboard()
+    {
+        for (auto k : held)
+            send (k, false);
+        sync();
+    }
+
+    void press (unsigned long keysym)
+    {
+        send (keysym, true);
+        held.push_back (keysym);
+    }
+
+    // A key held long enough to repeat: one more press without a release between, as Windows
+    // and X servers with detectable auto-repeat send it.
+    void repeat (unsigned long keysym) { send (keysym, true); }
+
+    void release (unsigned long keysym)
+    {
+        send (keysym, false);
+        std::erase (held, keysym);
+    }
+
+    void type (unsigned long keysym)
+    {
+        press (keysym);
+        release (keysym);
+    }
+
+    // Waits until every key event sent so far has been handled: X delivers events in order, and a
+    // key that nothing in the window uses reaches the window itself.
+    void sync()
+    {
+        const auto seen = window.keysReceived.size();
+        time += 10;
+        sendXKeyEvent (windowId(), XK_F12, 1, time, 0);
+        time += 10;
+        sendXKeyEvent (windowId(), XK_F12, 0, time, 0);
+
+        for (int tries = 0; window.keysReceived.size() <= seen && tries < 200; ++tries)
+            if (! TestSupport::runMessageLoopUntil ([&] { return window.keysReceived.size() > seen; }, 25))
+                sendXWakeEvent (windowId());
+
+        ASSERT_GT (window.keysReceived.size(), seen);
+        window.keysReceived.pop_back();
+    }
+
+private:
+    KeyWindow& window;
+    std::vector<unsigned long> held;
+    unsigned long time = 1000;
+    bool shifted = false;
+
+    unsigned long windowId() { return (unsigned long) (juce::pointer_sized_uint) window.peer().getNativeHandle(); }
+
+    void send (unsigned long keysym, bool down)
+    {
+        if (keysym == XK_Shift_L)
+            shifted = down;
+
+        time += 10;
+        ASSERT_EQ (sendXKeyEvent (windowId(), keysym, down ? 1 : 0, time, shifted ? 1 : 0), 1);
+    }
+};
+
+// The device link with a window to play in.
+class KeyboardLinkTest : public DeviceLinkTest
+{
+protected:
+    std::unique_ptr<MidiCntrState> state;
+    std::unique_ptr<KeyWindow> window;
+    std::unique_ptr<WidgetTest::Mouse> mouse;
+    std::unique_ptr<Keyboard> keys;
+
+    void SetUp() override
+    {
+        DeviceLinkTest::SetUp();
+        state = std::make_unique<MidiCntrState>();
+        ASSERT_TRUE (state->ports != nullptr && state->ports->outputOpen);
+        window = std::make_unique<KeyWindow> (1216, 720);
+
+        // The display gives a window the input focus only once it is mapped: until the window
+        // really has it, the keys would go elsewhere.
+        ASSERT_TRUE (waitFor ([&]
+        {
+            window->peer().grabFocus();
+            TestSupport::runMessageLoopFor (10);
+            return window->peer().isFocused();
+        }));
+        mouse = std::make_unique<WidgetTest::Mouse> (*window);
+        keys = std::make_unique<Keyboard> (*window);
+
+        // The window's focus events may still wait in the queue; once handled they would move the
+        // focus to the window after a test gave it to a widget.
+        keys->sync();
+    }
+
+    void TearDown() override
+    {
+        keys.reset();
+        mouse.reset();
+        window.reset();
+        state.reset();
+        DeviceLinkTest::TearDown();
+    }
+
+    // The note and other short messages the model hears: waits for `count` of them, then a little
+    // longer, since anything more is a fault too.
+    std::vector<Message> heard (size_t count, int settleMs = 40)
+    {
+        std::vector<Message> messages;
+        waitFor ([&]
+        {
+            for (auto& m : model->takeShortMessages())
+                messages.push_back (m);
+            return messages.size() >= count;
+        });
+
+        TestSupport::runMessageLoopFor (settleMs);
+        for (auto& m : model->takeShortMessages())
+            messages.push_back (m);
+
+        return messages;
+    }
+
+    std::vector<SynthModel::Note> sounding() const { return model->getSoundingNotes(); }
+};
+} // namespace KeyboardTest

@@ -149,7 +149,9 @@ void KivBut::paintOverChildren (juce::Graphics& g)
     if (innerButton == nullptr)
         return;
 
+    // Centred on the part of the face that shows: style 140's face ends two pixels above the
+    // button's bottom.
     g.setFont (juce::Font ("Arial", fontHeight, juce::Font::plain));
     g.setColour (juce::Colour (textColour));
-    g.drawText (text, getLocalBounds(), juce::Justification::centred, false);
+    g.drawText (text, innerButton->getBounds().getIntersection (getLocalBounds()), juce::Justification::centred, false);
 }

@@ -260,9 +260,12 @@ void KivCont::paint (juce::Graphics& g)
             g.drawImage (boxImage, 0, 0, (int) (200.0f * s), (int) (18.0f * s), 0, 0, 200, 18);
             g.drawImage (arrowImage, (int) ((w - 14.0f) * s), 0, (int) (14.0f * s), (int) (18.0f * s), 0, 0, 14, 18);
             g.drawImage (frameImage, 0, 0, (int) (w * s), (int) (18.0f * s), 0, 0, 100, 17);
+            // The value is centred in the window left of the arrow; a long one is squeezed a
+            // little, then shortened with an ellipsis, so that it never runs under the arrow.
             g.setFont (arial (12.0f * s));
             g.setColour (juce::Colour (0xffb6fffd));
-            g.drawText (valueText, scaled (4.0f, 0.0f, w, 20.0f), juce::Justification::centred, true);
+            g.drawFittedText (valueText, scaled (3.0f, 0.0f, w - 14.0f - 5.0f, 20.0f).toNearestInt(),
+                              juce::Justification::centred, 1, 0.85f);
             g.setColour (juce::Colours::white);
             g.drawText (label, scaled (0.0f, 10.0f, w, h), juce::Justification::centred, true);
             break;

@@ -15,6 +15,27 @@ int categoryOf (const Bank_Program& bank, int slot)
     const auto offset = (size_t) slot * RecordLayout::recordSize + categoryByte;
     return offset < bank.programs.getSize() ? (int) static_cast<const juce::uint8*> (bank.programs.getData())[offset] : 0;
 }
+
+// One line with its baseline at (x, baseline) that ends before `right`: a text that is too long is
+// squeezed a little, then shortened with an ellipsis.
+void drawLineBefore (juce::Graphics& g, const juce::String& text, int x, int baseline, int right)
+{
+    constexpr int gap = 3;
+    const float room = (float) (right - gap - x);
+
+    if (room <= 0.0f)
+        return;
+
+    auto font = g.getCurrentFont();
+    const float width = font.getStringWidthFloat (text);
+
+    if (width > room)
+        font.setHorizontalScale (juce::jmax (0.85f, room / width));
+
+    juce::GlyphArrangement line;
+    line.addCurtailedLineOfText (font, text, (float) x, (float) baseline, room, true);
+    line.draw (g);
+}
 } // namespace
 
 KivGrid::KivGrid (MidiCntrState* state)
@@ -51,6 +72,18 @@ void KivGrid::setDefaultColours()
     selectedNumberColour = 0xff67befe;
     selectedNameColour = 0xffd5eaff;
     selectedCategoryColour = 0xffbbbbbb;
+}
+
+void KivGrid::setUpProgramList (int bank)
+{
+    setColumns ({ 50, 140, 100, 0 });
+    columnCount = 2;
+    rowCount = 128;
+    rowHeight = 26;
+    fontHeight = 15;
+    setDefaultColours();
+    scrollBarWidth = 32;
+    setFilter (0, bank);
 }
 
 void KivGrid::setFilter (int mode, int value)
@@ -106,6 +139,10 @@ void KivGrid::setTopRow (int row)
         return;
 
     topRow = juce::jmax (0, juce::jmin (row, rowCount - 1, rowCount - getVisibleRows()));
+
+    // The scroll bar follows, so that the thumb shows this row and the next wheel step or drag
+    // continues from it.
+    scrollPosition = lastRequestedScroll = topRow;
 }
 
 void KivGrid::setScrollPosition (int position)
@@ -170,17 +207,19 @@ void KivGrid::paint (juce::Graphics& g)
                                            ? deviceState->bankCopies[bankIndex] : nullptr;
             const int baseline = y + fontHeight + 4;
 
+            // Each text stays in its column (the last one in the row), also in the bold font of
+            // the selected row.
+            const int nameLeft = columnWidth (0), categoryLeft = nameLeft + columnWidth (1);
             g.setFont (selected ? bold : plain);
             g.setColour (juce::Colour (selected ? selectedNumberColour : numberColour));
-            g.drawSingleLineText (LCD_Comp::formatNumber (bankIndex, program), 7, baseline);
+            drawLineBefore (g, LCD_Comp::formatNumber (bankIndex, program), 7, baseline, nameLeft);
 
             if (bank != nullptr)
             {
                 g.setColour (juce::Colour (selected ? selectedNameColour : nameColour));
-                g.drawSingleLineText (bank->getProgramName (program), columnWidth (0) + 6, baseline);
+                drawLineBefore (g, bank->getProgramName (program), nameLeft + 6, baseline, categoryLeft);
                 g.setColour (juce::Colour (selected ? selectedCategoryColour : categoryColour));
-                g.drawSingleLineText (ParDes::getCategoryName (categoryOf (*bank, program)),
-                                      columnWidth (0) + columnWidth (1) + 6, baseline);
+                drawLineBefore (g, ParDes::getCategoryName (categoryOf (*bank, program)), categoryLeft + 6, baseline, rowWidth);
             }
         }
     }
@@ -223,8 +262,9 @@ void KivGrid::mouseDown (const juce::MouseEvent& e)
         rowDragging = true;
         int row = (rowHeight > 0 ? e.y / rowHeight : 0) + topRow;
         row = juce::jmax (0, juce::jmin (row, rowCount - 1));
+        const bool rowHit = row < rowCount;
 
-        if (row < rowCount)
+        if (rowHit)
         {
             selectedRow = row;
             selectedProgram = rowPrograms[row];
@@ -235,7 +275,9 @@ void KivGrid::mouseDown (const juce::MouseEvent& e)
 
         repaint();
 
-        if (e.mods.isRightButtonDown())
+        // The menus act on the selected program: a right click that hits no row (an empty list)
+        // asks for none.
+        if (rowHit && e.mods.isRightButtonDown())
         {
             const int c0 = columnWidth (0), c1 = columnWidth (1);
             const bool programColumns = (e.x > 0 && e.x < c0) || (e.x > c0 && e.x < c0 + c1);

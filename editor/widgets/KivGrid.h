@@ -9,7 +9,7 @@ class MidiCntrState;
 // The program list of the two bank copies: the 128 programs of one bank, or every program of one
 // category in both banks, with a scroll bar and a selection. Reports with a change message:
 // actionCode 91 a row was selected, 90 the program menu is wanted (right click on the number or
-// name), 88 the category menu is wanted (right click further right); the listener reads
+// name), 88 the category menu is wanted (right click further right on a row); the listener reads
 // selectedBank and selectedProgram.
 class KivGrid : public juce::Component,
                 public juce::ChangeBroadcaster
@@ -20,9 +20,15 @@ public:
     void setColumns (juce::Array<int> widths);
     void setDefaultColours();
 
+    // The set-up that the bank panel and the write dialog share: columns 50, 140, 100 (two
+    // clickable), 128 rows of 26 pixels, text 15, default colours, scroll bar 32, showing `bank`.
+    void setUpProgramList (int bank);
+
     // mode 0: one bank (value = bank); mode 1: one category (value) across bank A then bank B.
     void setFilter (int mode, int value);
 
+    // Shows `row` at the top as far as the list allows (a negative row is ignored); the scroll
+    // bar moves with it.
     void setTopRow (int row);
     void setScrollPosition (int position);
 
@@ -45,7 +51,7 @@ private:
 public:
     int selectedRow = -1;
     int rowCount = 128, columnCount = 0;
-    int selectedProgram = 0, selectedBank = 0;
+    int selectedProgram = -1, selectedBank = -1; // the last row selected by a click; -1 none yet
     int actionCode = 0;
 
 private:

@@ -1,5 +1,7 @@
 #include "editor/widgets/ZoneKeyClass.h"
 
+#include "editor/widgets/MiniKeyboard.h"
+
 #include <ArtworkData.h>
 
 ZoneKeyClass::ZoneKeyClass()
@@ -7,26 +9,47 @@ ZoneKeyClass::ZoneKeyClass()
 {
 }
 
-int ZoneKeyClass::splitOffset (int note)
+juce::Path ZoneKeyClass::shadedKeys (int split, int shadedZone)
 {
-    static constexpr int offsets[12] = { 0, 4, 6, 9, 10, 11, 14, 16, 20, 22, 23, 26 };
-    note = juce::jmax (0, note);
-    return offsets[note % 12] + 25 * (note / 12);
+    const auto shaded = [split, shadedZone] (int note)
+    {
+        return (shadedZone == 0 && note >= split) || (shadedZone == 1 && note < split);
+    };
+
+    const auto area = [] (int note)
+    {
+        const auto span = MiniKeyboard::keySpan (note);
+        const int h = MiniKeyboard::isBlack (note) ? MiniKeyboard::blackKeyHeight : MiniKeyboard::height;
+        return juce::Rectangle<int> (span.left, 0, span.right - span.left, h);
+    };
+
+    // The shaded white keys, less the tops that unshaded black keys cover, plus the shaded black keys.
+    juce::RectangleList<int> keys;
+
+    for (int note = 0; note < 128; ++note)
+        if (! MiniKeyboard::isBlack (note) && shaded (note))
+            keys.add (area (note));
+
+    for (int note = 0; note < 128; ++note)
+        if (MiniKeyboard::isBlack (note) && ! shaded (note))
+            keys.subtract (area (note));
+
+    for (int note = 0; note < 128; ++note)
+        if (MiniKeyboard::isBlack (note) && shaded (note))
+            keys.add (area (note));
+
+    return keys.toPath();
 }
 
 void ZoneKeyClass::paint (juce::Graphics& g)
 {
     const float s = scale;
-    const int h = (int) (18.0f * s);
-    g.drawImage (keyStrip, 0, 0, (int) (269.0f * s), h, 0, 0, 269, 18);
+    const int w = (int) (269.0f * s), h = (int) (18.0f * s);
+    g.drawImage (keyStrip, 0, 0, w, h, 0, 0, 269, 18);
 
-    const int x = (int) ((float) splitOffset (splitNote) * s);
+    // One path, so that neighbouring keys meet without a seam at fractional scales.
     g.setColour (juce::Colour (0x66000000));
-
-    if (zone == 0)
-        g.fillRect (x, 0, getWidth() - x, h);
-    else if (zone == 1)
-        g.fillRect (0, 0, x, h);
+    g.fillPath (shadedKeys (splitNote, zone), juce::AffineTransform::scale ((float) w / 269.0f, (float) h / 18.0f));
 }
 
 void ZoneKeyClass::mouseUp (const juce::MouseEvent& e)

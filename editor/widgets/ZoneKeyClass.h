@@ -2,18 +2,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// A strip of keys that shades the part of the keyboard outside the selected layer's zone: zone 0
-// (layer A) shades the keys above the split note, zone 1 (layer B) those below it. A release of
-// any mouse button over the strip reports actionCode 0 with a change message.
+// A strip of keys that shades the keys outside the selected layer's zone: zone 0 (layer A) shades
+// the split note and every key above it, zone 1 (layer B) every key below the split note. The shade
+// follows the outline of the drawn keys (MiniKeyboard.h). A release of any mouse button over the
+// strip reports actionCode 0 with a change message.
 class ZoneKeyClass : public juce::Component,
                      public juce::ChangeBroadcaster
 {
 public:
     ZoneKeyClass();
-
-    // The split position of a note in design units: 25 per octave, by semitone from C
-    // 0, 4, 6, 9, 10, 11, 14, 16, 20, 22, 23, 26.
-    static int splitOffset (int note);
 
     void paint (juce::Graphics&) override;
     void mouseUp (const juce::MouseEvent&) override;
@@ -25,6 +22,9 @@ public:
 
 private:
     juce::Image keyStrip;
+
+    // The area the strip darkens, in the picture's own pixels (269 x 18).
+    static juce::Path shadedKeys (int splitNote, int zone);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZoneKeyClass)
 };

@@ -2,11 +2,14 @@
 // show their value in every frame, and the editor's Arial texts on a system without Arial.
 #include "TestSupport.h"
 
+#include "editor/widgets/Envel.h"
 #include "editor/widgets/KivLookAndFeel.h"
 #include "core/texts/KivResor.h"
 
 #include <ArtworkData.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -101,6 +104,97 @@ TEST (Artwork, KnobPointerShowsTheValueInEveryFrame)
             EXPECT_EQ (strip.getPixelAt (58 * frame + 56, 17).getAlpha(), 0);
         }
     }
+}
+
+namespace
+{
+// Where lines cross a scan: the positions whose level stands out from both neighbours (a level
+// outside the scan counts as 0).
+std::vector<int> linesAlong (int from, int to, const std::function<float (int)>& level, int size)
+{
+    const auto at = [&] (int i) { return juce::isPositiveAndBelow (i, size) ? level (i) : 0.0f; };
+    std::vector<int> lines;
+
+    for (int i = from; i < to; ++i)
+        if (at (i) > at (i - 1) + 0.02f && at (i) > at (i + 1) + 0.02f)
+            lines.push_back (i);
+
+    return lines;
+}
+} // namespace
+
+TEST (Artwork, EnvelopeScreenAndOverlayDrawOneGraticule)
+{
+    // The envelope draws both pictures from the same origin, pixel for pixel, so their lines must
+    // lie on the same rows and columns wherever the smaller overlay reaches.
+    const auto grid = load ("env_grid_png");
+    const auto overlay = load ("env_grid_overlay_png");
+    const int betweenColumns = 100, betweenRows = 18;
+
+    const auto screenRows = linesAlong (4, overlay.getHeight(), [&] (int y) { return grid.getPixelAt (betweenColumns, y).getBrightness(); }, grid.getHeight());
+    const auto overlayRows = linesAlong (4, overlay.getHeight(), [&] (int y) { return overlay.getPixelAt (betweenColumns, y).getFloatAlpha(); }, overlay.getHeight());
+    const auto screenColumns = linesAlong (4, overlay.getWidth(), [&] (int x) { return grid.getPixelAt (x, betweenRows).getBrightness(); }, grid.getWidth());
+    const auto overlayColumns = linesAlong (4, overlay.getWidth(), [&] (int x) { return overlay.getPixelAt (x, betweenRows).getFloatAlpha(); }, overlay.getWidth());
+
+    ASSERT_EQ (screenRows.size(), 5u);
+    EXPECT_EQ (overlayRows, screenRows);
+    ASSERT_GE (screenColumns.size(), 10u);
+    EXPECT_EQ (overlayColumns, screenColumns);
+
+    // The pictures sit at (4, 5) in the widget: the outer rows frame the curve's peak and base line,
+    // the first column its start.
+    EXPECT_EQ (screenRows.front(), (int) Envel::top - 5);
+    EXPECT_EQ (screenRows.back(), (int) Envel::base - 5);
+    EXPECT_EQ (screenColumns.front(), (int) Envel::left - 4);
+}
+
+TEST (Artwork, KnobTrackShowsTheRangeOnTheSectionBackground)
+{
+    // Over the program page's section background, the unlit track stands out clearly at every
+    // point of the ring; lit, the same points are cyan.
+    const auto strip = load ("knob_strip_png");
+    const juce::Colour section (0xff232323);
+    const juce::Point<float> centre (16.8f, 17.0f);
+    const float ringRadius = 14.4f;
+
+    const auto brightestOnRing = [&] (int frame, float degrees)
+    {
+        const float a = juce::degreesToRadians (degrees);
+        const auto p = (centre + juce::Point<float> (ringRadius * std::sin (a), -ringRadius * std::cos (a))).roundToInt();
+        auto best = section;
+
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (const auto c = section.overlaidWith (strip.getPixelAt (58 * frame + p.x + dx, p.y + dy)); c.getBrightness() > best.getBrightness())
+                    best = c;
+
+        return best;
+    };
+
+    for (const float degrees : { -120.0f, -60.0f, 0.0f, 60.0f, 120.0f, 140.0f })
+    {
+        SCOPED_TRACE (juce::String (degrees) + " degrees");
+        const auto unlit = brightestOnRing (0, degrees);
+        EXPECT_GT (unlit.getBrightness(), section.getBrightness() + 0.2f);
+        EXPECT_LT (std::abs ((int) unlit.getBlue() - (int) unlit.getRed()), 30);
+
+        const auto lit = brightestOnRing (54, degrees);
+        EXPECT_GT ((int) lit.getBlue(), (int) lit.getRed() + 80);
+    }
+}
+
+TEST (Artwork, InstrumentPictureIsSolid)
+{
+    // The about box's picture of the instrument lies over the editor page: nothing of the page may
+    // show through its cheeks, panel or keys (only its drop shadow is translucent).
+    const auto picture = load ("about_second_png");
+    int seeThrough = 0;
+
+    for (int y = 6; y < 148; ++y)
+        for (int x = 10; x < 379; ++x)
+            seeThrough += picture.getPixelAt (x, y).getAlpha() < 255 ? 1 : 0;
+
+    EXPECT_EQ (seeThrough, 0);
 }
 
 TEST (Artwork, WheelMarkerRisesWithTheFrame)

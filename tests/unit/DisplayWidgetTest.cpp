@@ -7,6 +7,8 @@
 #include "editor/widgets/ProgBar.h"
 #include "editor/widgets/RenameCnt.h"
 
+#include <ArtworkData.h>
+
 using WidgetTest::ActionRecorder;
 
 TEST (LCD_Comp, NumbersReadBankLetterAndThreeDigits)
@@ -30,6 +32,60 @@ TEST (LCD_Comp, NumbersReadBankLetterAndThreeDigits)
     EXPECT_EQ (display.nameText, "Glass Pad");
     EXPECT_EQ (display.getCategoryText(), "Strings");
     EXPECT_EQ (display.category, 3);
+}
+
+namespace
+{
+// The contrast ratio of two colours by their relative luminance (1 to 21).
+double contrast (juce::Colour a, juce::Colour b)
+{
+    const auto luminance = [] (juce::Colour c)
+    {
+        const auto linear = [] (juce::uint8 v)
+        {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow ((x + 0.055) / 1.055, 2.4);
+        };
+
+        return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
+    };
+
+    const double la = luminance (a), lb = luminance (b);
+    return (juce::jmax (la, lb) + 0.05) / (juce::jmin (la, lb) + 0.05);
+}
+} // namespace
+
+TEST (LCD_Comp, TextsStandOutFromTheGlass)
+{
+    // Each text against the glass behind it, both seen through the glass picture that lies over
+    // the display at 70 %: readable everywhere in the text's box.
+    const auto background = juce::ImageCache::getFromMemory (ArtworkData::lcd_background_png, ArtworkData::lcd_background_pngSize);
+    const auto overlay = juce::ImageCache::getFromMemory (ArtworkData::lcd_overlay_png, ArtworkData::lcd_overlay_pngSize);
+    juce::Image glass (juce::Image::ARGB, 325, 80, true);
+    juce::Graphics (glass).drawImage (overlay, 0, 0, 325, 80, 0, 0, overlay.getWidth(), overlay.getHeight());
+
+    struct { const char* text; juce::uint32 colour; juce::Rectangle<int> box; double minimum; } texts[] = {
+        { "number", 0xffffaeae, { 90, 22, 104, 14 }, 4.5 },
+        { "category", 0xffd5a2b5, { 140, 22, 108, 13 }, 4.5 },
+        { "name (large, bold)", 0xffffaeae, { 90, 40, 170, 18 }, 3.0 },
+    };
+
+    for (const auto& t : texts)
+    {
+        double worst = 21.0;
+
+        for (int y = t.box.getY(); y < t.box.getBottom(); ++y)
+        {
+            for (int x = t.box.getX(); x < t.box.getRight(); ++x)
+            {
+                const auto over = glass.getPixelAt (x, y).withMultipliedAlpha (0.7f);
+                const auto behind = juce::Colours::white.overlaidWith (background.getPixelAt (x, y));
+                worst = juce::jmin (worst, contrast (behind.overlaidWith (over), juce::Colour (t.colour).overlaidWith (over)));
+            }
+        }
+
+        EXPECT_GE (worst, t.minimum) << t.text;
+    }
 }
 
 TEST (LCD_Comp, ClicksReportWhichTextWasHit)
@@ -71,15 +127,8 @@ protected:
     void SetUp() override
     {
         // The owners' set-up.
-        grid.setColumns ({ 50, 140, 100, 0 });
-        grid.rowCount = 128;
-        grid.rowHeight = 26;
-        grid.fontHeight = 15;
-        grid.columnCount = 2;
-        grid.setDefaultColours();
-        grid.scrollBarWidth = 32;
+        grid.setUpProgramList (0);
         grid.setBounds (0, 0, 350, 338);
-        grid.setFilter (0, 0);
         window.addAndMakeVisible (grid);
     }
 
@@ -163,6 +212,27 @@ TEST_F (KivGridTest, ClicksSelectAndRightClicksAskForTheirMenu)
     EXPECT_EQ (grid.selectedRow, -1);
 }
 
+TEST_F (KivGridTest, TextsStayInTheirRows)
+{
+    // Between the rows' right end (294 with these columns) and the scroll bar's outline the list
+    // looks the same with its texts as without them, the selected row's bold texts included.
+    for (int r = 0; r < 13; ++r)
+        setCategory (0, r, 0);
+
+    grid.selectedRow = 2;
+    const auto withTexts = grid.createComponentSnapshot (grid.getLocalBounds());
+    grid.setFilter (2, 0);
+    const auto withoutRows = grid.createComponentSnapshot (grid.getLocalBounds());
+
+    int differing = 0;
+
+    for (int y = 0; y < 338; ++y)
+        for (int x = 294; x < 350 - 32 - 1; ++x)
+            differing += withTexts.getPixelAt (x, y) != withoutRows.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_EQ (differing, 0);
+}
+
 TEST_F (KivGridTest, ScrollingStopsAtTheLastFullPage)
 {
     ASSERT_EQ (grid.getVisibleRows(), 13);
@@ -206,6 +276,15 @@ TEST_F (KivGridTest, ScrollingStopsAtTheLastFullPage)
     EXPECT_EQ (grid.getTopRow(), 115);
     grid.setTopRow (-3);
     EXPECT_EQ (grid.getTopRow(), 115);
+
+    // The scroll bar shows it, and scrolling goes on from there.
+    grid.setTopRow (40);
+    EXPECT_EQ (grid.getScrollPosition(), 40);
+    mouse.wheel (grid, 100, 100, -1.0f);
+    EXPECT_EQ (grid.getTopRow(), 41);
+    grid.setTopRow (40);
+    mouse.wheel (grid, 100, 100, 1.0f);
+    EXPECT_EQ (grid.getTopRow(), 39);
 }
 
 TEST (ProgBar, FillsThreePixelsPerStepWithinItsRange)

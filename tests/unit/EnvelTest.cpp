@@ -4,6 +4,8 @@
 #include "editor/widgets/Envel.h"
 #include "editor/widgets/ZoneKeyClass.h"
 
+#include <ArtworkData.h>
+
 using WidgetTest::ActionRecorder;
 
 namespace
@@ -137,11 +139,13 @@ TEST (Envel, ReportsOfClicksAndReleases)
     EnvelFixture f (1.0f);
     ActionRecorder<Envel> reports (f.envel);
 
-    // A right click reports 100 and starts no drag.
+    // A right click reports 100 and starts no drag, and its release starts no report: nothing
+    // more arrives in well over the 100 ms a release report takes.
     const auto p = f.corner (1);
     f.mouse.press (f.envel, p.x, p.y, true);
     f.mouse.drag (f.envel, p.x + 20, p.y);
     f.mouse.release (f.envel, p.x + 20, p.y);
+    TestSupport::runMessageLoopFor (300);
     EXPECT_EQ (reports.take(), std::vector<int> { 100 });
     EXPECT_EQ (f.envel.attack, 30.0f);
 
@@ -162,28 +166,149 @@ TEST (Envel, ReportsOfClicksAndReleases)
     EXPECT_EQ (reports.take(), std::vector<int> { 66 });
 }
 
-TEST (ZoneKeyClass, SplitPositionsAndShading)
+TEST (Envel, GlareCoversTheWholeScreen)
 {
-    struct { int note, units; } positions[] = { { 60, 125 }, { 71, 151 }, { 72, 150 }, { 0, 0 }, { 1, 4 }, { 127, 266 } };
+    // Along a row near the top of the screen, left of the curve, middle and right end are lit alike
+    // (between the graticule's lines; the curve stays low and left).
+    Envel envel;
+    envel.setBounds (0, 0, 226, 82);
+    envel.attack = envel.decay = envel.release = 5.0f;
+    envel.sustain = 0.0f;
+    envel.updateHandles();
+    const auto shot = envel.createComponentSnapshot (envel.getLocalBounds());
+    const auto brightness = [&shot] (int x) { return shot.getPixelAt (x, 11).getBrightness(); };
 
-    for (const auto& p : positions)
-        EXPECT_EQ (ZoneKeyClass::splitOffset (p.note), p.units) << p.note;
+    EXPECT_NEAR (brightness (104), brightness (12), 0.02f);
+    EXPECT_NEAR (brightness (217), brightness (12), 0.02f);
+}
 
-    // The zone darkens the keys on its side of the split position and leaves the others.
-    ZoneKeyClass strip;
-    strip.setBounds (0, 0, 269, 18);
-    strip.splitNote = 60;
+namespace
+{
+// The keys of the miniature keyboard as its picture shows them, in order of their left edges:
+// white keys between the separator columns of the lower rows, black keys as the black runs of the
+// upper rows.
+struct PictureKey
+{
+    int left, right;
+    bool black;
+};
 
-    const auto brightness = [&strip] (int zone, int x)
+std::vector<PictureKey> keysOfPicture (const juce::Image& strip)
+{
+    constexpr int lowerRow = 15, upperRow = 5;
+    const auto dark = [&strip] (int x, int y, float below) { return strip.getPixelAt (x, y).getBrightness() < below; };
+    std::vector<PictureKey> keys;
+    int separator = -1;
+
+    for (int x = 0; x < strip.getWidth(); ++x)
     {
-        strip.zone = zone;
-        return strip.createComponentSnapshot (strip.getLocalBounds()).getPixelAt (x, 2).getBrightness();
-    };
+        if (dark (x, lowerRow, 0.6f))
+        {
+            if (separator >= 0 && x > separator + 1)
+                keys.push_back ({ separator, x, false });
 
-    EXPECT_LT (brightness (0, 127), brightness (2, 127));
-    EXPECT_FLOAT_EQ (brightness (0, 122), brightness (2, 122));
-    EXPECT_LT (brightness (1, 122), brightness (2, 122));
-    EXPECT_FLOAT_EQ (brightness (1, 127), brightness (2, 127));
+            separator = x;
+        }
+    }
+
+    for (int x = 0; x < strip.getWidth();)
+    {
+        int end = x;
+
+        while (end < strip.getWidth() && dark (end, upperRow, 0.2f))
+            ++end;
+
+        if (end > x)
+            keys.push_back ({ x, end, true });
+
+        x = end + 1;
+    }
+
+    std::sort (keys.begin(), keys.end(), [] (const PictureKey& a, const PictureKey& b) { return a.left < b.left; });
+    return keys;
+}
+
+bool isBlackNote (int note)
+{
+    const int n = note % 12;
+    return n == 1 || n == 3 || n == 6 || n == 8 || n == 10;
+}
+} // namespace
+
+TEST (ZoneKeyClass, PictureHasAllKeysOnWholePixels)
+{
+    const auto strip = juce::ImageCache::getFromMemory (ArtworkData::mini_keyboard_png, ArtworkData::mini_keyboard_pngSize);
+    const auto keys = keysOfPicture (strip);
+    ASSERT_EQ (keys.size(), 128u);
+
+    for (int note = 0; note < 128; ++note)
+    {
+        SCOPED_TRACE ("note " + juce::String (note));
+        const auto& key = keys[(size_t) note];
+        EXPECT_EQ (key.black, isBlackNote (note));
+
+        // Black keys are solid over their whole width and height; beside them the white keys
+        // show through from top to bottom, so no column is a half-tone.
+        if (key.black)
+        {
+            EXPECT_EQ (key.right - key.left, 2);
+
+            for (int y = 1; y < 11; ++y)
+                for (int x = key.left; x < key.right; ++x)
+                    EXPECT_EQ (strip.getPixelAt (x, y), strip.getPixelAt (key.left, 5));
+
+            for (const int x : { key.left - 1, key.right })
+                EXPECT_EQ (strip.getPixelAt (x, 5), strip.getPixelAt (x, 15));
+        }
+    }
+
+    // 25 pixels per octave from C at x 0, as the octave selector counts: C5 (60) at 125, F5 at 136.
+    EXPECT_EQ (keys[0].left, 0);
+    EXPECT_EQ (keys[60].left, 125);
+    EXPECT_EQ (keys[65].left, 136);
+}
+
+TEST (ZoneKeyClass, ShadesExactlyTheKeysOutsideTheZone)
+{
+    const auto strip = juce::ImageCache::getFromMemory (ArtworkData::mini_keyboard_png, ArtworkData::mini_keyboard_pngSize);
+    const auto keys = keysOfPicture (strip);
+    ASSERT_EQ (keys.size(), 128u);
+
+    ZoneKeyClass zoneStrip;
+
+    // Zone 0 (layer A) shades the split note and everything above it, zone 1 everything below.
+    for (const int scale : { 1, 2 })
+    {
+        zoneStrip.scale = (float) scale;
+        zoneStrip.setBounds (0, 0, 269 * scale, 18 * scale);
+
+        for (const int split : { 0, 1, 59, 60, 61, 64, 65, 71, 72, 127 })
+        {
+            zoneStrip.splitNote = split;
+            const auto snapshot = [&zoneStrip] (int zone)
+            {
+                zoneStrip.zone = zone;
+                return zoneStrip.createComponentSnapshot (zoneStrip.getLocalBounds());
+            };
+
+            const auto plain = snapshot (2);
+
+            for (const int zone : { 0, 1 })
+            {
+                const auto shot = snapshot (zone);
+
+                for (int note = 0; note < 128; ++note)
+                {
+                    // A point inside what shows of the key: the top of a black key, the bottom of a white one.
+                    const auto& key = keys[(size_t) note];
+                    const int x = scale * (key.left + key.right) / 2, y = scale * (key.black ? 5 : 15);
+                    const bool shaded = shot.getPixelAt (x, y).getBrightness() < plain.getPixelAt (x, y).getBrightness() * 0.8f;
+                    const bool expected = zone == 0 ? note >= split : note < split;
+                    EXPECT_EQ (shaded, expected) << "scale " << scale << " split " << split << " zone " << zone << " note " << note;
+                }
+            }
+        }
+    }
 }
 
 TEST (ZoneKeyClass, ReleaseOverTheStripReports)

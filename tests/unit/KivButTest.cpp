@@ -194,3 +194,49 @@ TEST (SwitchLED, OnlyTheLedToggles)
 
     led.removeChangeListener (&changes);
 }
+
+TEST (KivBut, PlainStylesAreBevelledPlatesWithTheCaptionOnTheFace)
+{
+    // Styles 130 and 140: a face lit from above inside a dark rim, with the caption centred on
+    // the face that shows (style 140's ends two pixels above the button's bottom).
+    struct Case
+    {
+        int style;
+        int faceHeight;
+    };
+
+    for (const auto& c : { Case { 130, 18 }, Case { 140, 16 } })
+    {
+        SCOPED_TRACE ("style " + juce::String (c.style));
+        WidgetTest::Window window;
+        KivBut button ("MMMM", 1, c.style);
+        window.addAndMakeVisible (button);
+        button.setBoundsAndStyle (10, 10, 70, 18, true);
+        const auto shot = button.createComponentSnapshot (button.getLocalBounds());
+        const auto brightness = [&shot] (int x, int y) { return shot.getPixelAt (x, y).getBrightness(); };
+
+        // Lit from above, darker below, with a rim darker than the face around it (at the left
+        // edge, away from the caption).
+        EXPECT_GT (brightness (4, 2), brightness (4, c.faceHeight - 3) + 0.08f);
+        EXPECT_LT (brightness (0, c.faceHeight / 2), brightness (4, c.faceHeight / 2) - 0.2f);
+        EXPECT_LT (brightness (4, c.faceHeight - 1), brightness (4, c.faceHeight - 3) - 0.1f);
+
+        // The caption's rows (where it differs from the plain face) sit in the middle of the face.
+        int top = -1, bottom = -1;
+
+        for (int y = 0; y < 18; ++y)
+        {
+            for (int x = 20; x < 50; ++x)
+            {
+                if (std::abs (brightness (x, y) - brightness (8, y)) > 0.3f)
+                {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+            }
+        }
+
+        ASSERT_GE (top, 0);
+        EXPECT_NEAR ((top + bottom + 1) / 2.0, c.faceHeight / 2.0, 1.0);
+    }
+}

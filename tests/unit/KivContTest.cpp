@@ -266,15 +266,18 @@ TEST_F (KivContTest, PaintsTheFrameOfTheShownValue)
     const auto strip = juce::ImageCache::getFromMemory (ArtworkData::knob_strip_png, ArtworkData::knob_strip_pngSize);
     const auto toggle = juce::ImageCache::getFromMemory (ArtworkData::toggle_png, ArtworkData::toggle_pngSize);
 
+    // The frame that each knob value must show, worked out by hand from the frame rule
+    // (f = (290 - (range - value) * 290 / range) / 5.35, nearest): 254 at 200 gives 42.68, frame 43.
     struct Case
     {
         int type, max, value;
         float scale;
+        int frame;
     };
 
     const Case cases[] = {
-        { KivCont::knob, 127, 0, 1.0f }, { KivCont::knob, 127, 64, 1.0f }, { KivCont::knob, 127, 127, 1.5f },
-        { KivCont::knob, 254, 200, 0.5f }, { KivCont::toggleLabelRight, 1, 0, 1.0f }, { KivCont::toggleLabelRight, 1, 1, 1.5f },
+        { KivCont::knob, 127, 0, 1.0f, 0 }, { KivCont::knob, 127, 64, 1.0f, 27 }, { KivCont::knob, 127, 127, 1.5f, 54 },
+        { KivCont::knob, 254, 200, 0.5f, 43 }, { KivCont::toggleLabelRight, 1, 0, 1.0f, 0 }, { KivCont::toggleLabelRight, 1, 1, 1.5f, 0 },
     };
 
     for (const auto& c : cases)
@@ -296,7 +299,7 @@ TEST_F (KivContTest, PaintsTheFrameOfTheShownValue)
             {
                 area = { (int) ((65 / 2 - 15) * c.scale), 0, (int) (50 * c.scale), (int) (30 * c.scale) };
                 g.drawImage (strip, area.getX(), 0, (int) (50 * c.scale), (int) (50 * c.scale),
-                             58 * KivCont::knobFrameFor (c.value, 0, c.max), 0, 56, 56);
+                             58 * c.frame, 0, 56, 56);
             }
             else
             {
@@ -322,5 +325,39 @@ TEST_F (KivContTest, PaintsTheFrameOfTheShownValue)
                 differing += shot.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
 
         EXPECT_EQ (differing, 0);
+    }
+}
+
+TEST_F (KivContTest, LongDropDownValueStaysLeftOfTheArrow)
+{
+    // The arrow (the right 14 units of the 110-unit box) looks the same whatever the value; the
+    // value text is still shown.
+    for (const float scale : { 1.0f, 0.8f })
+    {
+        SCOPED_TRACE (scale);
+        setUpControl (11, 0, 3, KivCont::dropDown, 11, -1);
+        control.setScale (scale);
+        const int arrowLeft = (int) ((110 - 14) * scale);
+        const juce::Rectangle<int> arrow (arrowLeft, 0, control.getWidth() - arrowLeft, (int) (18 * scale));
+
+        const auto shot = [this]
+        {
+            return control.createComponentSnapshot (control.getLocalBounds());
+        };
+
+        control.setValueText (0, {});
+        const auto empty = shot();
+        control.setValueText (1, "Fixed Rate Auto");
+        const auto shown = shot();
+
+        int inArrow = 0, inWindow = 0;
+
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+                if (shown.getPixelAt (x, y) != empty.getPixelAt (x, y))
+                    ++(arrow.contains (x, y) ? inArrow : inWindow);
+
+        EXPECT_EQ (inArrow, 0);
+        EXPECT_GT (inWindow, 50);
     }
 }

@@ -25,12 +25,13 @@ void knobStrip (Graphics& g, const ArtworkEntry&, int frame)
     const float angle = degreesToRadians (-145.0f + 5.35f * (float) frame);
     const float ringRadius = 14.4f;
 
-    // Groove of the value ring and the lit part up to the pointer.
+    // Groove of the value ring, its unlit track light enough to show the knob's range on the dark
+    // section background, and the lit part up to the pointer.
     Path track;
     track.addCentredArc (c.x, c.y, ringRadius, ringRadius, 0.0f, start, degreesToRadians (145.0f), true);
     g.setColour (Colour (0xff08090a));
     g.strokePath (track, PathStrokeType (3.2f, PathStrokeType::curved, PathStrokeType::rounded));
-    g.setColour (Colour (0xff2c3034));
+    g.setColour (Colour (0xff6b727a));
     g.strokePath (track, PathStrokeType (1.6f, PathStrokeType::curved, PathStrokeType::rounded));
 
     if (frame > 0)

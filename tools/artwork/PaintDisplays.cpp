@@ -33,6 +33,22 @@ void grooves (Graphics& g, Rectangle<float> r, int count, float gap)
         g.drawHorizontalLine ((int) y + 1, r.getX() + 3.0f, r.getRight() - 3.0f);
     }
 }
+
+// Envelope screen. The background and the overlay are drawn at the same origin, pixel for pixel,
+// so both draw the one graticule below: rows at the curve's peak (11) and base (65) with three
+// between, columns every 16 pixels from the curve's start (12).
+constexpr int envRows[] = { 11, 25, 38, 52, 65 };
+constexpr int envFirstColumn = 12, envColumnStep = 16, envLastColumn = 204;
+constexpr float envLineStart = 4.0f;
+
+void envGraticule (Graphics& g, float right, float bottom)
+{
+    for (const int y : envRows)
+        g.drawHorizontalLine (y, envLineStart, right);
+
+    for (int x = envFirstColumn; x <= envLastColumn; x += envColumnStep)
+        g.drawVerticalLine (x, envLineStart, bottom);
+}
 } // namespace
 
 namespace Painters
@@ -49,9 +65,10 @@ void lcdBackground (Graphics& g, const ArtworkEntry& e, int)
     g.setGradientFill (rim);
     g.fillRoundedRectangle (bezel, 6.0f);
 
-    // Backlit glass: deep teal, brightest in the middle, with a faint dot matrix.
-    ColourGradient glass (Colour (0xff0f4c57), lcdWindow.getCentreX(), lcdWindow.getCentreY() - 4.0f,
-                          Colour (0xff031519), lcdWindow.getX(), lcdWindow.getY(), true);
+    // Backlit glass: a dark warm red under the salmon and rose texts, brightest in the middle,
+    // with a faint dot matrix.
+    ColourGradient glass (lcdGlass, lcdWindow.getCentreX(), lcdWindow.getCentreY() - 4.0f,
+                          Colour (0xff0e0403), lcdWindow.getX(), lcdWindow.getY(), true);
     g.setGradientFill (glass);
     g.fillRoundedRectangle (lcdWindow, 3.0f);
     dotMatrix (g, lcdWindow, lcdGlow.withAlpha (0.06f), 2);
@@ -91,7 +108,7 @@ void lcdOverlay (Graphics& g, const ArtworkEntry& e, int)
     glare.lineTo (w.getRight() - 2.0f, w.getY() + w.getHeight() * 0.22f);
     glare.quadraticTo (w.getCentreX(), w.getY() + w.getHeight() * 0.5f, w.getX() + 2.0f, w.getY() + w.getHeight() * 0.36f);
     glare.closeSubPath();
-    ColourGradient shine (Colours::white.withAlpha (0.32f), 0.0f, w.getY(), Colours::white.withAlpha (0.02f), 0.0f, w.getY() + w.getHeight() * 0.45f, false);
+    ColourGradient shine (Colours::white.withAlpha (0.2f), 0.0f, w.getY(), Colours::white.withAlpha (0.02f), 0.0f, w.getY() + w.getHeight() * 0.45f, false);
     g.setGradientFill (shine);
     g.fillPath (glare);
 
@@ -128,44 +145,37 @@ void listThumb (Graphics& g, const ArtworkEntry& e, int)
     grooves (g, r, 3, 4.0f);
 }
 
-// Envelope screen: a dark recessed graticule; the curve spans x 12..194 and y 11..65 of it.
+// A dark recessed screen with the graticule, the base line a little brighter, and a glare across
+// the top of the whole screen.
 void envGrid (Graphics& g, const ArtworkEntry& e, int)
 {
     const auto r = Rectangle<float> (0.0f, 0.0f, (float) e.width, (float) e.height);
     recess (g, r.reduced (0.5f), 5.0f, Colour (0xff0c1012));
 
     g.setColour (Colour (0x1c8fe3ff));
-
-    for (int i = 0; i <= 4; ++i)
-        g.drawHorizontalLine (11 + (int) std::lround (13.5 * i), 4.0f, r.getRight() - 4.0f);
-
-    for (int x = 12; x < e.width - 4; x += 16)
-        g.drawVerticalLine (x, 4.0f, r.getBottom() - 4.0f);
-
+    envGraticule (g, r.getRight() - envLineStart, r.getBottom() - envLineStart);
     g.setColour (Colour (0x408fe3ff));
-    g.drawHorizontalLine (65, 4.0f, r.getRight() - 4.0f);
+    g.drawHorizontalLine (envRows[4], envLineStart, r.getRight() - envLineStart);
+
+    const auto screen = r.reduced (1.5f);
+    ColourGradient shine (Colours::white.withAlpha (0.09f), 0.0f, screen.getY(),
+                          Colours::white.withAlpha (0.0f), 0.0f, screen.getY() + screen.getHeight() * 0.42f, false);
+    g.setGradientFill (shine);
+    g.fillRoundedRectangle (screen.withHeight (screen.getHeight() * 0.42f), 4.0f);
 }
 
-// Drawn at 20 % over the curve: the graticule again, bright, and a glare along the top.
+// Drawn at 20 % over the curve: the same graticule, bright, so that it shows through the curve.
+// The picture is smaller than the screen and ends just past the last column and at the base line.
 void envGridOverlay (Graphics& g, const ArtworkEntry& e, int)
 {
     g.setColour (Colours::white.withAlpha (0.55f));
-
-    for (int i = 0; i <= 4; ++i)
-        g.drawHorizontalLine (6 + (int) std::lround (13.5 * i), 0.0f, (float) e.width);
-
-    for (int x = 8; x < e.width; x += 16)
-        g.drawVerticalLine (x, 0.0f, (float) e.height);
-
-    ColourGradient shine (Colours::white, 0.0f, 0.0f, Colours::white.withAlpha (0.0f), 0.0f, (float) e.height * 0.4f, false);
-    g.setGradientFill (shine);
-    g.fillRoundedRectangle (1.0f, 1.0f, (float) e.width - 2.0f, (float) e.height * 0.4f, 4.0f);
+    envGraticule (g, (float) e.width, (float) e.height);
 }
 
 void valuePlate (Graphics& g, const ArtworkEntry& e, int)
 {
     recess (g, Rectangle<float> (0.0f, 0.0f, (float) e.width, (float) e.height).reduced (0.5f), 2.5f, Colour (0xff08161b));
-    g.setColour (lcdGlow.withAlpha (0.08f));
+    g.setColour (valueCyan.withAlpha (0.08f));
     g.fillRoundedRectangle (2.0f, 2.0f, (float) e.width - 4.0f, (float) e.height * 0.4f, 1.5f);
 }
 

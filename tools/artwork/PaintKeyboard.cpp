@@ -1,6 +1,8 @@
 // The keyboard panel: keys, the miniature keyboard, the wheels and the panel's handle.
 #include "Painters.h"
 
+#include "editor/widgets/MiniKeyboard.h"
+
 using namespace juce;
 using namespace ArtworkStyle;
 
@@ -65,25 +67,31 @@ void whiteKeyDown (Graphics& g, const ArtworkEntry& e, int) { paintWhiteKey (g, 
 void blackKey (Graphics& g, const ArtworkEntry& e, int) { paintBlackKey (g, e, false); }
 void blackKeyDown (Graphics& g, const ArtworkEntry& e, int) { paintBlackKey (g, e, true); }
 
-// A miniature keyboard of 25 pixels per octave (white keys 25 / 7 wide), the scale of the
-// key-zone strip and the octave selector.
+// The miniature keyboard of the key-zone strip and the octave selector, from the key spans that
+// the strip shades (every edge on a whole pixel, black keys solid).
 void miniKeyboard (Graphics& g, const ArtworkEntry& e, int)
 {
-    const float kw = 25.0f / 7.0f, h = (float) e.height;
     g.setColour (Colour (0xffece9e1));
-    g.fillRect (0.0f, 0.0f, (float) e.width, h);
+    g.fillRect (0, 0, e.width, e.height);
 
     g.setColour (Colour (0xff6b6962));
 
-    for (float x = 0.0f; x < (float) e.width; x += kw)
-        g.drawVerticalLine ((int) x, 0.0f, h);
+    for (int note = 0; note < 128; ++note)
+        if (! MiniKeyboard::isBlack (note))
+            g.fillRect (MiniKeyboard::keySpan (note).left, 0, 1, e.height);
 
-    static constexpr bool hasBlack[7] = { true, true, false, true, true, true, false };
+    g.fillRect (MiniKeyboard::keysWidth, 0, e.width - MiniKeyboard::keysWidth, e.height);
+
     g.setColour (Colour (0xff151517));
 
-    for (int i = 0; (float) i * kw < (float) e.width; ++i)
-        if (hasBlack[i % 7])
-            g.fillRect ((float) (i + 1) * kw - 1.1f, 0.0f, 2.3f, h * 0.6f);
+    for (int note = 0; note < 128; ++note)
+    {
+        if (MiniKeyboard::isBlack (note))
+        {
+            const auto span = MiniKeyboard::keySpan (note);
+            g.fillRect (span.left, 0, span.right - span.left, MiniKeyboard::blackKeyHeight);
+        }
+    }
 
     g.setColour (Colours::black.withAlpha (0.35f));
     g.drawHorizontalLine (0, 0.0f, (float) e.width);

@@ -38,6 +38,8 @@ void wood (Graphics& g, Rectangle<int> area, bool bevelOnRight, int seed)
         }
     }
 
+    // Images are drawn at the opacity of the current colour: this one is solid.
+    g.setOpacity (1.0f);
     g.drawImageAt (img, area.getX(), area.getY());
 }
 
@@ -226,6 +228,8 @@ void aboutSecond (Graphics& g, const ArtworkEntry& e, int)
     g.fillRoundedRectangle (r.withTrimmedTop (12.0f).reduced (6.0f, 0.0f), 10.0f);
 
     const auto body = r.reduced (10.0f, 6.0f).withTrimmedBottom (8.0f);
+    g.setColour (Colour (0xff0d0e10));
+    g.fillRect (body);
     wood (g, body.withWidth (22.0f).toNearestInt(), true, 4);
     wood (g, body.withLeft (body.getRight() - 22.0f).toNearestInt(), false, 8);
 
@@ -235,7 +239,7 @@ void aboutSecond (Graphics& g, const ArtworkEntry& e, int)
     for (int i = 0; i < 12; ++i)
         miniKnob (g, { top.getX() + 22.0f + 25.0f * (float) i, top.getY() + 20.0f + 22.0f * (float) (i % 2) }, 8.0f, -135.0f + 24.0f * (float) i);
 
-    g.setColour (Colour (0xff0f4c57));
+    g.setColour (lcdGlass);
     g.fillRoundedRectangle (top.getRight() - 70.0f, top.getY() + 12.0f, 58.0f, 18.0f, 2.0f);
 
     keyboardRow (g, body.reduced (22.0f, 0.0f).withTrimmedTop (body.getHeight() * 0.5f + 4.0f), 22);

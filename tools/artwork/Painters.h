@@ -9,8 +9,8 @@ namespace ArtworkStyle
 inline const juce::Colour panelDark { 0xff18191b };
 inline const juce::Colour panelMid { 0xff26282b };
 inline const juce::Colour metalLight { 0xffc9ccd0 };
-inline const juce::Colour lcdGlow { 0xff3fd8e8 };
-inline const juce::Colour lcdDeep { 0xff041a1f };
+inline const juce::Colour lcdGlass { 0xff2e100c };
+inline const juce::Colour lcdGlow { 0xffff9c84 };
 inline const juce::Colour ledRed { 0xffff3b2a };
 inline const juce::Colour valueCyan { 0xff35c6e8 };
 

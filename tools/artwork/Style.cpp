@@ -41,6 +41,8 @@ void brushedMetal (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour ba
         }
     }
 
+    // Images are drawn at the opacity of the current colour: this one is solid.
+    g.setOpacity (1.0f);
     g.drawImageAt (img, area.getX(), area.getY());
 }
 

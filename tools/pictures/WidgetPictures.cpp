@@ -1,10 +1,11 @@
-// The widget sheet at two scales, and each widget of it on its own.
+// The widget sheet at full size, at the editor's default window scale (0.8) and at half size, and
+// each widget of it on its own.
 #include "Pictures.h"
 #include "WidgetSheet.h"
 
 static const PictureSet widgetPictures ("widgets", [] (PictureContext& pictures)
 {
-    for (const float scale : { 1.0f, 0.5f })
+    for (const float scale : { 1.0f, 0.8f, 0.5f })
     {
         WidgetSheet sheet (pictures.processor, scale);
         const auto suffix = "_" + juce::String (scale, 1);

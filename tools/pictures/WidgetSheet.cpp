@@ -64,11 +64,14 @@ WidgetSheet::WidgetSheet (XelmarAudioProcessor& processor, float s)
         { "WRITE", 999, 140, 320, 266, 70, 18 },
     };
 
+    // Scaled as the program page scales its buttons: bounds and caption height (12 s for the page's
+    // own style-5 buttons, the style's own height times s for the others).
     for (const auto& b : buttonRows)
     {
         auto* button = buttons.add (new KivBut (b.text, b.id, b.style));
         addAndMakeVisible (button);
         button->setBoundsAndStyle ((int) (b.x * s), (int) (b.y * s), (int) (b.w * s), (int) (b.h * s), true);
+        button->fontHeight = (b.style == 5 ? 12.0f : button->fontHeight) * s;
     }
 
     label = std::make_unique<KivLabel>();
@@ -105,8 +108,9 @@ WidgetSheet::WidgetSheet (XelmarAudioProcessor& processor, float s)
     place (*zone, 520, 215, 269, 18);
     addAndMakeVisible (*zone);
 
+    // The list scaled as a whole: columns, rows, text and scroll bar.
     grid = std::make_unique<KivGrid> (&processor.deviceState);
-    grid->setColumns ({ 50, 140, 100, 0 });
+    grid->setColumns ({ (int) (50 * s), (int) (140 * s), (int) (100 * s), 0 });
     grid->rowCount = 128;
     grid->rowHeight = (int) (26 * s);
     grid->fontHeight = (int) (15 * s);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "editor/widgets/KivBut.h"
+
+// The message box: one line of text and an OK button (id 999) in a box over the darkened area it
+// covers. The owner listens to OK, makes the box modal and deletes it when OK is pressed.
+class MsgCont : public juce::Component
+{
+public:
+    // width, height: the size of the area that the box covers.
+    MsgCont (const juce::String& text, int width, int height);
+    ~MsgCont() override;
+
+    void paint (juce::Graphics&) override;
+
+    juce::String getText() const { return label->getText(); }
+    juce::Rectangle<int> getBox() const { return { boxX, boxY, boxWidth, boxHeight }; }
+
+private:
+    int boxX = 0, boxHeight = 100, boxY = 0, boxWidth = 460;
+
+public:
+    std::unique_ptr<KivBut> okButton;
+
+private:
+    std::unique_ptr<juce::Label> label;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MsgCont)
+};

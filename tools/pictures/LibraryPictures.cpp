@@ -5,6 +5,8 @@
 #include "library/lists/LibraryRecords.h"
 #include "library/pages/LibClass.h"
 #include "library/pages/Plugin_Bank.h"
+#include "library/window/Lib_Manager_Comp.h"
+#include "library/window/Lib_Manager_Win.h"
 
 static const PictureSet libraryPictures ("library", [] (PictureContext& pictures)
 {
@@ -52,5 +54,17 @@ static const PictureSet libraryPictures ("library", [] (PictureContext& pictures
 
         page.showSetCurrent();
         pictures.write (page, "preset_bank_set_current");
+    }
+
+    // The whole window, as the main component sizes it, on each page.
+    {
+        Lib_Manager_Win window (&pictures.processor);
+        auto& content = *window.managerComp;
+        window.setSize (1000, 620);
+        content.setSize (1000, 620);
+        pictures.write (content, "library_window_preset_bank");
+
+        content.showLibraryPage();
+        pictures.write (content, "library_window_library");
     }
 });

@@ -1,7 +1,7 @@
 #include "editor/keyboard/OctaveKeyClass.h"
 
 #include "core/device/MidiCntrState.h"
-#include "editor/widgets/ZoneKeyClass.h"
+#include "editor/widgets/MiniKeyboard.h"
 
 #include <ArtworkData.h>
 
@@ -65,8 +65,9 @@ void OctaveKeyClass::paint (juce::Graphics& g)
     const int h = (int) (18.0f * t);
     g.drawImage (miniature, 0, 0, (int) (269.0f * t), h, 0, 0, 269, 18);
 
-    const int b = (int) ((float) ZoneKeyClass::splitOffset (octaveStart) * t);
-    const int a = juce::jmax (0, (int) ((float) ZoneKeyClass::splitOffset (octaveStart + windowSpan) * t));
+    // The window starts on a C and ends before an F: both white keys, shaded from their left edges.
+    const int b = (int) ((float) MiniKeyboard::keySpan (juce::jmax (0, octaveStart)).left * t);
+    const int a = juce::jmax (0, (int) ((float) MiniKeyboard::keySpan (octaveStart + windowSpan).left * t));
 
     g.setColour (juce::Colour (0x66000000));
     g.fillRect (a, 0, juce::roundToInt (270.0f * t), h);

@@ -1,5 +1,6 @@
 #include "tools/synthmodel/SynthModel.h"
 
+#include <iterator>
 #include <utility>
 
 namespace
@@ -27,8 +28,12 @@ SynthModel::SynthModel (VirtualMidiDevices& d, const juce::String& o, const juce
 
     editBuffer = banks[0][0];
 
-    for (int g = 0; g < numGlobals; ++g)
-        globals[(size_t) g] = (g * 5) & 0xFF;
+    // Global parameters as on an instrument set up for the editor: all channels, parameters sent
+    // as NRPN and all received, controllers and SysEx on.
+    constexpr int setUpGlobals[] = { 12, 50, 0, 0, 0, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 0, 7, 0, 0, 12, 0 };
+
+    for (size_t g = 0; g < std::size (setUpGlobals); ++g)
+        globals[g] = setUpGlobals[g];
 
     out = devices.addInput (outName);
     in = devices.addOutput (inName, *this);

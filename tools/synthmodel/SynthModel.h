@@ -9,7 +9,7 @@
 // A model of the Prophet '08 for tests and tools, on the other end of two virtual MIDI devices:
 // what it sends reaches whoever opened its output device as input, and it hears whatever is sent
 // to its input device. It keeps an edit buffer, banks A and B of 128 records and 100 global
-// parameters; answers program, edit-buffer and global dump requests; applies the NRPN and dumps
+// parameters (at start set up as the editor needs them); answers program, edit-buffer and global dump requests; applies the NRPN and dumps
 // it receives; and acts like its front panel when asked. It parses MIDI byte by byte as a
 // synthesizer does (SysEx arriving in pieces is joined; an NRPN value applies to whatever
 // parameter its last 99/98 pair selected).

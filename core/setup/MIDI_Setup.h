@@ -1,0 +1,91 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "editor/globals/Global_Container.h"
+#include "editor/widgets/KivBut.h"
+#include "editor/widgets/KivLabel.h"
+#include "editor/widgets/KivLookAndFeel.h"
+
+#include <memory>
+
+class MidiCntrState;
+
+// The MIDI set-up panel: the input and output port towards the synthesizer (each chosen from
+// "NONE" and the present devices, with a lamp that is lit while the port is open), the status
+// line, the fixed text of the global settings the synthesizer needs, OK and GLOBALS, and the
+// global settings page inside it. Laid out in pixels; it does not follow the editor scale.
+//
+// It changes no port itself: each request goes to its owner as actionCode and actionValue with a
+// change message (203 OK; 300 input chosen, 302 output chosen, with the position in the list,
+// 0 = "NONE"), and the owner opens the port and fills in the indices and open flags.
+class MIDI_Setup : public juce::Component,
+                   public juce::Timer,
+                   public juce::ChangeBroadcaster,
+                   public kivbutChangeListener,
+                   public Global_Listener
+{
+public:
+    enum Request
+    {
+        okRequest = 203,
+        inputRequest = 300,
+        outputRequest = 302
+    };
+
+    static constexpr int okButtonId = 1111, globalsButtonId = 999;
+
+    explicit MIDI_Setup (MidiCntrState& deviceState);
+    ~MIDI_Setup() override;
+
+    // Each list becomes "NONE" followed by the given names in their order.
+    void setDeviceLists (juce::StringArray inputs, juce::StringArray outputs);
+
+    // Lays the panel out below the top bar of an editor of the given size and shows it.
+    void setEditorSize (int width, int height);
+
+    // GLOBALS: opens the global settings page, or closes it when it is open.
+    void openGlobalsPage();
+    void closeGlobalsPage();
+
+    // The list of ports for a request (300 input, 302 output) as a menu at the mouse.
+    void showDevicePopup (int which);
+
+    void kivbutClicked (KivBut* button) override;
+
+    // 2222 from the page closes it 100 ms later, once the page's own mouse handler has returned.
+    void globalCommand (int code, int value) override;
+    void timerCallback() override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+
+    MidiCntrState* deviceState;
+    int actionCode = 0, actionValue = 0;
+    std::unique_ptr<juce::Label> instructions;
+    std::unique_ptr<Global_Container> globalsPage;
+    bool globalsPageOpen = false;
+    std::unique_ptr<KivLabel> statusLine;
+    bool inputOpen = false;
+    bool outputOpen = false;
+    juce::StringArray inputNames { "NONE" };
+    juce::StringArray outputNames { "NONE" };
+    int inputIndex = 0;
+    int outputIndex = 0;
+
+    // The third port selection that the owner fills in with the others; no third port is
+    // offered, so it is never shown.
+    int thirdIndex = 0;
+
+    std::unique_ptr<KivBut> okButton;
+    std::unique_ptr<KivBut> globalsButton;
+
+    static const char* const instructionsText;
+
+private:
+    void paintPortField (juce::Graphics&, int top, const juce::StringArray& names, int position, bool open);
+
+    juce::SharedResourcePointer<KivLookAndFeelScope> lookAndFeelScope;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_Setup)
+};

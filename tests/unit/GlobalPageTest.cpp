@@ -1,0 +1,262 @@
+// The global settings page in a real window, driven by the mouse: what reaches the synthesizer
+// model, what is stored, and what the page shows when the synthesizer's globals arrive.
+#include "SetupHarness.h"
+
+#include "editor/globals/Global_Container.h"
+
+using C = SynthModel::Controller;
+
+namespace
+{
+// The four controllers of global parameter `index` set to `value`, on channel 1.
+std::vector<C> nrpnOf (int index, int value)
+{
+    const int number = GlbCont::firstNrpn + index;
+    return { { 1, 99, number >> 7 }, { 1, 98, number & 0x7F }, { 1, 6, value >> 7 }, { 1, 38, value & 0x7F } };
+}
+
+struct RecordingListener final : Global_Listener
+{
+    explicit RecordingListener (std::vector<std::pair<int, int>>& c, int i) : calls (c), id (i) {}
+    void globalCommand (int code, int) override { calls.push_back ({ id, code }); }
+    std::vector<std::pair<int, int>>& calls;
+    int id;
+};
+} // namespace
+
+class GlobalPageTest : public SetupWindowTest
+{
+protected:
+    std::unique_ptr<Global_Container> page;
+
+    void SetUp() override
+    {
+        SetupWindowTest::SetUp();
+        page = std::make_unique<Global_Container> (*state);
+        page->setBounds (20, 20, 750, 350);
+        window->addAndMakeVisible (*page);
+
+        // The page shows what the synthesizer holds.
+        state->requestGlobals();
+        ASSERT_TRUE (waitFor ([&] { return state->globalsReceived.load(); }));
+        TestSupport::runMessageLoopFor (30);
+        model->takeControllers();
+    }
+
+    void TearDown() override
+    {
+        page.reset();
+        SetupWindowTest::TearDown();
+    }
+
+    GlbCont& control (int index) { return *page->controls[index]; }
+
+    // Sets a stored byte as a global dump would, without sending anything.
+    void storeAsFromDump (int index, int value)
+    {
+        const juce::ScopedLock sl (state->dataLock);
+        state->globalData[(size_t) index] = (juce::uint8) value;
+    }
+};
+
+TEST_F (GlobalPageTest, EveryControlsEditReachesTheSynthesizerAsItsNrpn)
+{
+    for (int i = 0; i < GlbCont::numControls; ++i)
+    {
+        auto& c = control (i);
+        const int before = c.getStoredValue();
+        const int after = before < c.maximum ? before + 1 : before - 1;
+
+        mouse->wheel (c, 5, 5, after > before ? 1.0f : -1.0f);
+
+        EXPECT_EQ (controllersHeard (4), nrpnOf (i, after)) << GlbCont::parameterName (i);
+        EXPECT_EQ (c.getStoredValue(), after) << i;
+        EXPECT_EQ (model->getGlobal (i), after) << i;
+    }
+}
+
+TEST_F (GlobalPageTest, KnobDragsStepByFifteenPixelsForSmallRangesAndTwoOtherwise)
+{
+    struct Drag
+    {
+        int index, start, dx, dy, expected;
+    };
+
+    const Drag drags[] = {
+        { 0, 12, 15, 0, 13 },    // "Coarse": 15 pixels right raise it by one
+        { 0, 12, 0, 15, 11 },    // 15 pixels down lower it by one
+        { 0, 12, 14, 0, 12 },    // 14 pixels do nothing
+        { 0, 12, 45, -15, 16 },  // right and up both raise
+        { 0, 23, 60, 0, 24 },    // held at the top of the range
+        { 1, 50, 0, -10, 55 },   // "Fine": 10 pixels up raise it by five
+        { 1, 50, 1, 0, 50 },
+        { 1, 2, -20, 0, 0 },     // held at the bottom
+    };
+
+    for (const auto& d : drags)
+    {
+        auto& c = control (d.index);
+        storeAsFromDump (d.index, d.start);
+
+        mouse->press (c, 30, 20);
+        mouse->drag (c, 30 + d.dx, 20 + d.dy);
+        mouse->release (c, 30 + d.dx, 20 + d.dy);
+
+        const auto where = juce::String (d.index) + " from " + juce::String (d.start) + " by " + juce::String (d.dx) + "," + juce::String (d.dy);
+        EXPECT_EQ (c.getStoredValue(), d.expected) << where;
+        EXPECT_EQ (controllersHeard (d.expected == d.start ? 0 : 4), d.expected == d.start ? std::vector<C>() : nrpnOf (d.index, d.expected)) << where;
+    }
+}
+
+TEST_F (GlobalPageTest, PressesAndWheelStepsClampToTheRangeAndSendOnlyChanges)
+{
+    enum Action { press, wheelUp, wheelDown };
+
+    struct Case
+    {
+        const char* what;
+        int index, start;
+        Action action;
+        int expected;
+    };
+
+    const Case cases[] = {
+        { "switch pressed at 0", 5, 0, press, 1 },
+        { "switch pressed at 1", 5, 1, press, 0 },
+        { "switch stepped up at 1", 5, 1, wheelUp, 1 },
+        { "switch stepped down at 1", 5, 1, wheelDown, 0 },
+        { "choice from a dump past its texts, stepped down", 12, 7, wheelDown, 5 },
+        { "choice from a dump past its texts, stepped up", 12, 7, wheelUp, 5 },
+        { "choice at the bottom stepped down", 6, 0, wheelDown, 0 },
+        { "knob at the top stepped up", 0, 24, wheelUp, 24 },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        auto& c = control (k.index);
+        storeAsFromDump (k.index, k.start);
+
+        if (k.action == press)
+            mouse->click (c, 10, 10);
+        else
+            mouse->wheel (c, 10, 10, k.action == wheelUp ? 1.0f : -1.0f);
+
+        EXPECT_EQ (c.getStoredValue(), k.expected);
+        EXPECT_EQ (controllersHeard (k.expected == k.start ? 0 : 4),
+                   k.expected == k.start ? std::vector<C>() : nrpnOf (k.index, k.expected));
+    }
+}
+
+TEST_F (GlobalPageTest, ChoiceMenuListsEveryValueWithATextAndSetsTheChosenOne)
+{
+    auto& channel = control (2);
+    storeAsFromDump (2, 3);
+
+    // A dismissed menu changes nothing.
+    mouse->click (channel, 20, 8);
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }));
+    WidgetTest::findMenuWindow()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    TestSupport::runMessageLoopFor (50);
+    EXPECT_EQ (channel.getStoredValue(), 3);
+    EXPECT_TRUE (model->takeControllers().empty());
+
+    // "ALL CHANNELS" and the sixteen channels: the seventeenth item is channel 16; one more step
+    // goes round to the first item.
+    for (const auto& [steps, expected] : { std::pair { 17, 16 }, std::pair { 18, 0 } })
+    {
+        mouse->click (channel, 20, 8);
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }));
+        auto* menu = WidgetTest::findMenuWindow();
+
+        for (int i = 0; i < steps; ++i)
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return channel.getStoredValue() == expected; })) << steps;
+        EXPECT_EQ (controllersHeard (4), nrpnOf (2, expected));
+    }
+}
+
+TEST_F (GlobalPageTest, ValueTextsFollowEachParametersRule)
+{
+    struct Text
+    {
+        int index, value;
+        const char* text;
+    };
+
+    const Text texts[] = {
+        { 0, 0, "-12" }, { 0, 24, "12" },               // "Coarse" around its middle
+        { 1, 100, "50" },                               // "Fine"
+        { 2, 0, "ALL CHANNELS" }, { 2, 16, "CHANNEL 16" }, { 2, 17, "" },
+        { 12, 5, "Filter Freq. / 2" }, { 12, 7, "7" },  // past the list: the number
+        { 19, 14, "14" },
+        { 24, 3, "3" }, { -1, 9, "9" },                 // no such parameter
+    };
+
+    for (const auto& t : texts)
+        EXPECT_EQ (GlbCont::valueText (t.index, t.value), t.text) << t.index << " " << t.value;
+
+    EXPECT_EQ (GlbCont::parameterName (17), "LCD Param Change ");
+    EXPECT_EQ (GlbCont::parameterName (24), "");
+}
+
+TEST_F (GlobalPageTest, KnobOfAByteOutsideItsRangeShowsAFrameOfTheStrip)
+{
+    // "Coarse" (0..24) as a dump may hold it: past the top, and past 127 (taken as signed).
+    const std::pair<int, int> framesByByte[] = { { 0, 0 }, { 12, 27 }, { 24, 54 }, { 30, 54 }, { 200, 0 } };
+    auto& coarse = control (0);
+
+    for (const auto& [byte, frame] : framesByByte)
+    {
+        storeAsFromDump (0, byte);
+        coarse.createComponentSnapshot (coarse.getLocalBounds());
+        EXPECT_EQ (coarse.knobFrame, frame) << byte;
+    }
+}
+
+TEST_F (GlobalPageTest, ShowsTheGlobalsOfADumpThatArrivesWhileItIsOpen)
+{
+    auto& coarse = control (0);
+    auto& channel = control (2);
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return coarse.paintedValue == 12 && channel.paintedValue == 0; }));
+
+    // Changed on the instrument's own panel; the page learns of it from the next dump only.
+    model->setGlobal (0, 20);
+    model->setGlobal (2, 5);
+    state->requestGlobals();
+
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return coarse.paintedValue == 20 && channel.paintedValue == 5; }));
+}
+
+TEST_F (GlobalPageTest, CloseBoxAsksEveryListenerLastAddedFirst)
+{
+    std::vector<std::pair<int, int>> calls;
+    RecordingListener first (calls, 1), second (calls, 2), gone (calls, 3);
+    page->addListener (&first);
+    page->addListener (&second);
+    page->addListener (&first);   // once only
+    page->addListener (&gone);
+    page->removeListener (&gone);
+
+    struct Press
+    {
+        int fromRight, y;
+        bool closes;
+    };
+
+    const Press presses[] = {
+        { 26, 15, true }, { 11, 15, true }, { 20, 9, true }, { 20, 24, true },
+        { 27, 15, false }, { 10, 15, false }, { 20, 8, false }, { 20, 25, false },
+    };
+
+    for (const auto& p : presses)
+    {
+        mouse->click (*page, page->getWidth() - p.fromRight, p.y);
+        const auto expected = p.closes ? std::vector<std::pair<int, int>> { { 2, 2222 }, { 1, 2222 } }
+                                       : std::vector<std::pair<int, int>>();
+        EXPECT_EQ (calls, expected) << p.fromRight << "," << p.y;
+        calls.clear();
+    }
+}

@@ -1,0 +1,224 @@
+// The MIDI set-up panel in a real window, driven by the mouse, with the device state on virtual
+// ports and the synthesizer model behind them; the harness does what the main component does
+// with the panel's requests.
+#include "SetupHarness.h"
+
+namespace
+{
+// Takes what the model's side of an extra output device receives, and nothing else.
+struct IgnoringReceiver final : VirtualMidiDevices::Receiver
+{
+    void receiveMidi (const juce::uint8*, int) override {}
+};
+
+constexpr int inputFieldY = 92, outputFieldY = 142;
+} // namespace
+
+class SetupPanelTest : public SetupWindowTest
+{
+protected:
+    IgnoringReceiver ignoring;
+
+    MIDI_Setup& panel() { return *harness->midiSetup; }
+
+    // Opens the port list with a press on its field and picks the entry at `position` with the
+    // keyboard, as a user would; returns once the harness has handled the request.
+    void choosePort (int fieldY, int position)
+    {
+        const int handled = harness->setupCommandsHandled;
+        mouse->click (panel(), 200, fieldY);
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }));
+        auto* menu = WidgetTest::findMenuWindow();
+
+        for (int i = 0; i <= position; ++i)
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return harness->setupCommandsHandled > handled; }));
+    }
+
+    // The lamp as drawn: lit red, or dark.
+    juce::Colour lampColour (int fieldY)
+    {
+        const auto picture = panel().createComponentSnapshot (panel().getLocalBounds());
+        return picture.getPixelAt (335, fieldY);
+    }
+
+    static bool isLit (juce::Colour c) { return c == juce::Colour (0xffff0000); }
+    static bool isDark (juce::Colour c) { return c == juce::Colour (0xff432d24); }
+
+    void dismissMenu()
+    {
+        if (auto* menu = WidgetTest::findMenuWindow())
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+
+        TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() == nullptr; });
+    }
+};
+
+TEST_F (SetupPanelTest, PortsChosenByPositionOpenThatDeviceAndTheLampsFollow)
+{
+    const auto desk = devices->addInput ("Desk Keyboard Out");
+    devices->addOutput ("Desk Synth In", ignoring);
+    const auto cable = devices->addInput ("Loose Cable Out");
+
+    harness->showMidiSetup (true);
+
+    // The ports that the port file named are open and shown at their positions.
+    EXPECT_EQ (panel().inputNames, juce::StringArray ("NONE", model->outName, "Desk Keyboard Out", "Loose Cable Out"));
+    EXPECT_EQ (panel().outputNames, juce::StringArray ("NONE", model->inName, "Desk Synth In"));
+    EXPECT_EQ (panel().inputIndex, 1);
+    EXPECT_EQ (panel().outputIndex, 1);
+    EXPECT_TRUE (isLit (lampColour (inputFieldY)));
+    EXPECT_TRUE (isLit (lampColour (outputFieldY)));
+
+    struct Step
+    {
+        const char* what;
+        int fieldY, position;
+        std::function<void()> before;
+        juce::String savedName;
+        bool open;
+    };
+
+    const std::vector<Step> steps {
+        { "another input", inputFieldY, 2, {}, "Desk Keyboard Out", true },
+        { "no input", inputFieldY, 0, {}, "NONE", false },
+        { "the model's input again", inputFieldY, 1, {}, model->outName, true },
+        { "an input unplugged after the list was shown", inputFieldY, 3,
+          [&] { devices->removeInput (cable->info.identifier); }, model->outName, false },
+        { "another output", outputFieldY, 2, {}, "Desk Synth In", true },
+        { "no output", outputFieldY, 0, {}, "NONE", false },
+        { "the model's output again", outputFieldY, 1, {}, model->inName, true },
+    };
+
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (s.what);
+
+        if (s.before)
+            s.before();
+
+        choosePort (s.fieldY, s.position);
+
+        const bool input = s.fieldY == inputFieldY;
+        EXPECT_EQ (input ? panel().inputIndex : panel().outputIndex, s.position);
+        EXPECT_EQ (state->portNames[input ? 0 : 1], s.savedName);
+        EXPECT_EQ (input ? state->ports->inputOpen.load() : state->ports->outputOpen.load(), s.open);
+        EXPECT_EQ (input ? panel().inputOpen : panel().outputOpen, s.open);
+        EXPECT_EQ (input ? state->ports->inputIndex : state->ports->outputIndex, s.position - 1);
+        EXPECT_TRUE (s.open ? isLit (lampColour (s.fieldY)) : isDark (lampColour (s.fieldY)));
+    }
+
+    // Only the chosen input listens: the other devices were closed on the way.
+    EXPECT_EQ (desk->getNumListeningPorts(), 0);
+    EXPECT_EQ (model->out->getNumListeningPorts(), 0);
+
+    // Input unplugged; the model's input chosen once more, and the output still the model.
+    choosePort (inputFieldY, 1);
+    EXPECT_EQ (model->out->getNumListeningPorts(), 1);
+
+    // OK writes both names to the port file and the panel goes.
+    mouse->click (*panel().okButton, 30, 9);
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return harness->midiSetup == nullptr; }));
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (portFile().loadFileAsData (bytes));
+    PortFile::Names saved;
+    ASSERT_EQ (PortFile::parse (bytes.getData(), bytes.getSize(), saved), PortFile::ParseResult::names);
+    EXPECT_EQ (saved.input, model->outName);
+    EXPECT_EQ (saved.output, model->inName);
+}
+
+TEST_F (SetupPanelTest, StatusGoesOffLineThenOnLineWhenTheSynthesizerAnswers)
+{
+    // The request waits on the line until the off-line state has been seen.
+    model->in->setHeld (true);
+    harness->showMidiSetup (true);
+    EXPECT_EQ (panel().statusLine->getText(), "------");
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return panel().statusLine->getText() == SetupHarness::offLineText; }));
+
+    model->in->setHeld (false);
+    EXPECT_TRUE (waitFor ([&] { return panel().statusLine->getText() == SetupHarness::onLineText; }));
+
+    // A silent synthesizer leaves the panel off-line.
+    model->setSilent (true);
+    harness->showMidiSetup (false);
+    harness->showMidiSetup (true);
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return panel().statusLine->getText() == SetupHarness::offLineText; }));
+    TestSupport::runMessageLoopFor (600);
+    EXPECT_EQ (panel().statusLine->getText(), SetupHarness::offLineText);
+}
+
+TEST_F (SetupPanelTest, OnlyAPressInsideAPortFieldOpensItsList)
+{
+    harness->showMidiSetup (true);
+
+    struct Press
+    {
+        int x, y;
+        bool opens;
+    };
+
+    const Press presses[] = {
+        { 61, 81, true }, { 349, 103, true }, { 200, 131, true }, { 200, 153, true },
+        { 60, 92, false }, { 350, 92, false }, { 200, 80, false }, { 200, 104, false },
+        { 200, 130, false }, { 200, 154, false }, { 500, 92, false },
+    };
+
+    for (const auto& p : presses)
+    {
+        mouse->click (panel(), p.x, p.y);
+
+        if (p.opens)
+            EXPECT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; })) << p.x << "," << p.y;
+        else
+        {
+            TestSupport::runMessageLoopFor (60);
+            EXPECT_EQ (WidgetTest::findMenuWindow(), nullptr) << p.x << "," << p.y;
+        }
+
+        dismissMenu();
+    }
+
+    // A dismissed list changes nothing, and with no device present the list does not open.
+    EXPECT_EQ (panel().inputIndex, 1);
+    panel().setDeviceLists ({}, { "Some Out" });
+    mouse->click (panel(), 200, inputFieldY);
+    TestSupport::runMessageLoopFor (60);
+    EXPECT_EQ (WidgetTest::findMenuWindow(), nullptr);
+}
+
+TEST_F (SetupPanelTest, GlobalsOpensAndClosesThePageAndItsCloseBoxClosesItAfterTheClick)
+{
+    harness->showMidiSetup (true);
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return state->globalsReceived.load(); }));
+    model->takeSysex();
+    auto& globals = *panel().globalsButton;
+
+    mouse->click (globals, 30, 9);
+    ASSERT_NE (panel().globalsPage, nullptr);
+    EXPECT_TRUE (panel().globalsPageOpen);
+    EXPECT_FALSE (panel().instructions->isVisible());
+    EXPECT_EQ (panel().globalsPage->getBounds(), juce::Rectangle<int> (38, 285, 750, 350));
+
+    // Opening asked the synthesizer for its globals.
+    const std::vector<juce::uint8> globalRequest { 0xF0, 0x01, 0x23, 0x0E, 0xF7 };
+    std::vector<std::vector<juce::uint8>> heard;
+    EXPECT_TRUE (waitFor ([&] { for (auto& m : model->takeSysex()) heard.push_back (m); return ! heard.empty(); }));
+    EXPECT_EQ (heard, std::vector<std::vector<juce::uint8>> { globalRequest });
+
+    mouse->click (globals, 30, 9);
+    EXPECT_EQ (panel().globalsPage, nullptr);
+    EXPECT_FALSE (panel().globalsPageOpen);
+    EXPECT_TRUE (panel().instructions->isVisible());
+
+    // The close box asks for closing; the page goes only after its own click has returned.
+    mouse->click (globals, 30, 9);
+    ASSERT_NE (panel().globalsPage, nullptr);
+    mouse->click (*panel().globalsPage, 750 - 20, 15);
+    EXPECT_NE (panel().globalsPage, nullptr);
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return panel().globalsPage == nullptr; }));
+    EXPECT_FALSE (panel().globalsPageOpen);
+    EXPECT_TRUE (panel().instructions->isVisible());
+}

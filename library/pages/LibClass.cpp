@@ -11,24 +11,6 @@ using namespace RecordLayout;
 
 namespace
 {
-struct ButtonRow
-{
-    const char* text;
-    int id;
-    const char* hint;
-};
-
-// In the order of LibClass::ButtonIndex.
-constexpr ButtonRow buttonTable[] = {
-    { "LOAD", LibClass::loadId, "Load Library or Bank Files" },
-    { "SAVE", LibClass::saveId, "Save Library File" },
-    { "CLEAR ALL", LibClass::clearAllId, "Remove all items from Library" },
-    { "RENAME", LibClass::renameId, "Rename selected program in the Library" },
-    { "DELETE", LibClass::deleteId, "Delete selected program from the Library" },
-    { "ADD CURRENT", LibClass::addCurrentId, "Add the current program to the Library" },
-    { "DONE", LibClass::doneId, "" },
-};
-
 constexpr const char* defaultLibraryName = "p08Lib.p_l";
 } // namespace
 
@@ -41,13 +23,14 @@ LibClass::LibClass (XelmarAudioProcessor* p) : processor (p)
 
     categoryLabel = std::make_unique<SimpleLabel> (16.0f, 0xff373535, juce::Font::bold, juce::Justification::left);
 
-    for (const auto& row : buttonTable)
-    {
-        auto* button = buttons.add (new LibBut (row.text, row.id, 12.0f));
-        button->hintText = row.hint;
-        addAndMakeVisible (button);
-        button->addListener (this);
-    }
+    // In the order of ButtonIndex.
+    addButtons ({ { "LOAD", loadId, "Load Library or Bank Files" },
+                  { "SAVE", saveId, "Save Library File" },
+                  { "CLEAR ALL", clearAllId, "Remove all items from Library" },
+                  { "RENAME", renameId, "Rename selected program in the Library" },
+                  { "DELETE", deleteId, "Delete selected program from the Library" },
+                  { "ADD CURRENT", addCurrentId, "Add the current program to the Library" },
+                  { "DONE", doneId, "" } });
 
     setSize (500, 600);
     updateButtons();
@@ -60,13 +43,7 @@ LibClass::LibClass (XelmarAudioProcessor* p) : processor (p)
     categoryLabel->setBounds (400, 16, 200, 20);
     addAndMakeVisible (categoryLabel.get());
 
-    hintLabel = std::make_unique<juce::Label>();
-    hintLabel->setFont (juce::Font (15.0f));
-    hintLabel->setJustificationType (juce::Justification::centredLeft);
-    hintLabel->setColour (juce::Label::textColourId, juce::Colour (0xffcebdbd));
-    hintLabel->setSize (400, 24);
-    addAndMakeVisible (hintLabel.get());
-
+    addHintLabel();
     refreshCountLabels();
 }
 
@@ -99,13 +76,6 @@ void LibClass::loadDefaultLibrary()
 }
 
 //==============================================================================
-void LibClass::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour (backgroundColour));
-    g.setColour (juce::Colour (0xff0a0a0a));
-    g.fillRect (0, 4, getWidth(), 2);
-}
-
 void LibClass::resized()
 {
     const int w = getWidth(), h = getHeight();
@@ -120,10 +90,7 @@ void LibClass::resized()
         buttons[i]->placeAt (places[i].x, places[i].y);
 
     updateButtons();
-
-    // The constructor sizes the page before it has made its hint label.
-    if (hintLabel != nullptr)
-        hintLabel->setBounds (400, h - 30, 400, 24);
+    placeHintLabel();
 }
 
 void LibClass::mouseDown (const juce::MouseEvent&)
@@ -145,9 +112,7 @@ void LibClass::updateButtons()
             wanted[renameIndex] = wanted[deleteIndex] = true;
     }
 
-    for (int i = 0; i < numButtons; ++i)
-        if (buttons[i]->isVisible() != wanted[i])
-            buttons[i]->setVisible (wanted[i]);
+    setButtonsVisible (wanted);
 }
 
 void LibClass::applySelected()
@@ -423,24 +388,6 @@ void LibClass::addCurrent()
 }
 
 //==============================================================================
-void LibClass::showPromptBox (bool withTextEntry)
-{
-    if (prompt == nullptr)
-    {
-        prompt = std::make_unique<TextInputCont>();
-        addChildComponent (prompt.get());
-        prompt->addListener (this);
-    }
-
-    prompt->textEditor->setVisible (withTextEntry);
-    prompt->setBounds (getLocalBounds());
-    prompt->setVisible (true);
-    prompt->toFront (withTextEntry);
-
-    if (withTextEntry)
-        prompt->textEditor->grabKeyboardFocus();
-}
-
 void LibClass::showTextPrompt (const juce::String& title, const juce::String& text, int category,
                                const juce::String& cancelText, const juce::String& okText, int requestCode)
 {
@@ -457,11 +404,8 @@ void LibClass::showQuestion (const juce::String& title, const juce::String& canc
 
 void LibClass::hidePrompt()
 {
-    if (prompt == nullptr)
-        return;
-
-    prompt->setVisible (false);
-    prompt->setBounds (-100, -100, 50, 50);
+    if (prompt != nullptr)
+        hideBox (*prompt);
 }
 
 void LibClass::textMsgOk (int requestCode, int tag)
@@ -544,11 +488,6 @@ void LibClass::textMsgCancel (int, int)
 }
 
 //==============================================================================
-bool LibClass::ownsButton (const LibBut* button) const
-{
-    return buttons.contains (button);
-}
-
 void LibClass::libButClicked (LibBut* source, int id)
 {
     if (! ownsButton (source))
@@ -564,18 +503,6 @@ void LibClass::libButClicked (LibBut* source, int id)
         case addCurrentId: askAddCurrent(); break;
         default: break; // DONE: the window listens to it too
     }
-}
-
-void LibClass::libButEntered (LibBut* source, int)
-{
-    if (ownsButton (source))
-        hintLabel->setText (source->hintText, juce::dontSendNotification);
-}
-
-void LibClass::libButExited (LibBut* source, int)
-{
-    if (ownsButton (source))
-        hintLabel->setText ({}, juce::dontSendNotification);
 }
 
 void LibClass::listChanged (int code, int value)

@@ -4,10 +4,8 @@
 
 #include "library/categories/CatContainer.h"
 #include "library/categories/SimpleLabel.h"
-#include "library/common/LibBut.h"
-#include "library/common/LibFileDialog.h"
-#include "library/common/TextInputCont.h"
 #include "library/lists/KivFile.h"
+#include "library/pages/LibPage.h"
 
 #include <functional>
 #include <memory>
@@ -19,9 +17,7 @@ class XelmarAudioProcessor;
 // current program of the plug-in. Imports pass through the store's staging block and go in at
 // once into an empty library, else after the "Append Programs?" question. The library is written
 // to the default library file when the page is destroyed.
-class LibClass : public juce::Component,
-                 public LibButListener,
-                 public textmsgListener,
+class LibClass : public LibPage,
                  public KivFileListener,
                  public CatListener
 {
@@ -88,13 +84,10 @@ public:
                        const juce::String& noText, int requestCode, int tag);
     void hidePrompt();
 
-    void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
 
     void libButClicked (LibBut* source, int id) override;
-    void libButEntered (LibBut* source, int id) override;
-    void libButExited (LibBut* source, int id) override;
     void textMsgOk (int requestCode, int tag) override;
     void textMsgNo (int requestCode, int tag) override;
     void textMsgCancel (int requestCode, int tag) override;
@@ -103,22 +96,13 @@ public:
     void categorySelected (int index) override;
 
     XelmarAudioProcessor* processor;
-    juce::uint32 backgroundColour = 0xff373535;
-    juce::OwnedArray<LibBut> buttons;
-    std::unique_ptr<juce::Label> hintLabel;
-    std::unique_ptr<TextInputCont> prompt;
     std::unique_ptr<KivFile> libraryList;
     std::unique_ptr<CatContainer> categorySelector;
     std::unique_ptr<SimpleLabel> categoryLabel;
 
-    // The open and save dialogs; tests answer them through fileDialog.chooser.
-    LibFileDialog fileDialog;
-
 private:
     void clearLibrary();
     void refreshCountLabels();
-    void showPromptBox (bool withTextEntry);
-    bool ownsButton (const LibBut* button) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibClass)
 };

@@ -7,26 +7,6 @@
 
 using namespace RecordLayout;
 
-namespace
-{
-struct ButtonRow
-{
-    const char* text;
-    int id;
-    const char* hint;
-};
-
-// In the order of Plugin_Bank::ButtonIndex.
-constexpr ButtonRow buttonTable[] = {
-    { "LOAD", Plugin_Bank::loadId, "Load preset or preset bank from files." },
-    { "SAVE", Plugin_Bank::saveId, "Save th current preset or preset bank." },
-    { "APPLY", Plugin_Bank::applyId, "Apply the current preset from the preset bank." },
-    { "RENAME", Plugin_Bank::renameId, "Rename the current preset." },
-    { "SET CURRENT", Plugin_Bank::setCurrentId, "Import current preset to the preset bank." },
-    { "DONE", Plugin_Bank::doneId, "" },
-};
-} // namespace
-
 Plugin_Bank::Plugin_Bank (XelmarAudioProcessor& p) : processor (&p)
 {
     presetList = std::make_unique<Plugin_File> (p.deviceState);
@@ -35,36 +15,24 @@ Plugin_Bank::Plugin_Bank (XelmarAudioProcessor& p) : processor (&p)
     presetList->numRows = programsPerBank;
     addAndMakeVisible (presetList.get());
 
-    for (const auto& row : buttonTable)
-    {
-        auto* button = buttons.add (new LibBut (row.text, row.id, 12.0f));
-        button->hintText = row.hint;
-        addAndMakeVisible (button);
-        button->addListener (this);
-    }
+    // In the order of ButtonIndex.
+    addButtons ({ { "LOAD", loadId, "Load preset or preset bank from files." },
+                  { "SAVE", saveId, "Save th current preset or preset bank." },
+                  { "APPLY", applyId, "Apply the current preset from the preset bank." },
+                  { "RENAME", renameId, "Rename the current preset." },
+                  { "SET CURRENT", setCurrentId, "Import current preset to the preset bank." },
+                  { "DONE", doneId, "" } });
 
     buttons[applyIndex]->setVisible (false);
     setSize (500, 600);
     updateButtons();
 
-    hintLabel = std::make_unique<juce::Label>();
-    hintLabel->setFont (juce::Font (15.0f));
-    hintLabel->setJustificationType (juce::Justification::centredLeft);
-    hintLabel->setColour (juce::Label::textColourId, juce::Colour (0xffcebdbd));
-    hintLabel->setSize (400, 24);
-    addAndMakeVisible (hintLabel.get());
+    addHintLabel();
 }
 
 Plugin_Bank::~Plugin_Bank() = default;
 
 //==============================================================================
-void Plugin_Bank::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour (0xff373535));
-    g.setColour (juce::Colour (0xff0a0a0a));
-    g.fillRect (0, 4, getWidth(), 2);
-}
-
 void Plugin_Bank::resized()
 {
     const int w = getWidth(), h = getHeight();
@@ -79,10 +47,7 @@ void Plugin_Bank::resized()
     buttons[doneIndex]->placeAt (w - 120, h - 40);
 
     updateButtons();
-
-    // The constructor sizes the page before it has made its hint label.
-    if (hintLabel != nullptr)
-        hintLabel->setBounds (400, h - 30, 400, 24);
+    placeHintLabel();
 }
 
 void Plugin_Bank::updateButtons()
@@ -90,9 +55,7 @@ void Plugin_Bank::updateButtons()
     const bool hasRows = presetList->numRows > 0;
     const bool wanted[numButtons] = { true, hasRows, false, hasRows && presetList->selectedProgram >= 0, true, true };
 
-    for (int i = 0; i < numButtons; ++i)
-        if (buttons[i]->isVisible() != wanted[i])
-            buttons[i]->setVisible (wanted[i]);
+    setButtonsVisible (wanted);
 }
 
 void Plugin_Bank::programNamesChanged()
@@ -150,54 +113,53 @@ void Plugin_Bank::handleLoadChoice (int id)
     updateButtons();
 }
 
-void Plugin_Bank::loadPresetFile()
+void Plugin_Bank::openFile (int action, std::function<void (const juce::MemoryBlock&)> use)
 {
     juce::Component::SafePointer<Plugin_Bank> self (this);
 
-    fileDialog.browse (FileMan::openMode, FileMan::loadPresetAction, {}, [self] (const juce::File& file)
+    fileDialog.browse (FileMan::openMode, action, {}, [self, use = std::move (use)] (const juce::File& file)
     {
         if (self == nullptr || ! file.existsAsFile())
             return;
 
         juce::MemoryBlock data;
         file.loadFileAsData (data);
+        use (data);
+    });
+}
 
+void Plugin_Bank::loadPresetFile()
+{
+    openFile (FileMan::loadPresetAction, [this] (const juce::MemoryBlock& data)
+    {
         juce::MemoryBlock record;
 
         if (! StateChunks::parseProgramChunk (data.getData(), (int) data.getSize(), record))
             return;
 
         // The processor writes the current slot and the edit buffer alike.
-        self->processor->setCurrentProgramStateInformation (data.getData(), (int) data.getSize());
-        self->programNamesChanged();
+        processor->setCurrentProgramStateInformation (data.getData(), (int) data.getSize());
+        programNamesChanged();
     });
 }
 
 void Plugin_Bank::loadPresetBankFile()
 {
-    juce::Component::SafePointer<Plugin_Bank> self (this);
-
-    fileDialog.browse (FileMan::openMode, FileMan::loadPresetBankAction, {}, [self] (const juce::File& file)
+    openFile (FileMan::loadPresetBankAction, [this] (const juce::MemoryBlock& data)
     {
-        if (self == nullptr || ! file.existsAsFile())
-            return;
-
-        juce::MemoryBlock data;
-        file.loadFileAsData (data);
-
         StateChunks::BankState state;
 
         if (! StateChunks::parseBankChunk (data.getData(), (int) data.getSize(), state))
             return;
 
-        self->processor->setStateInformation (data.getData(), (int) data.getSize());
+        processor->setStateInformation (data.getData(), (int) data.getSize());
 
         // A bank that carries the program being edited restores it; a plain bank of 128
         // programs replaces the current slot, which the edit buffer then follows.
         if (state.hasTrailer)
-            self->programNamesChanged();
+            programNamesChanged();
         else
-            self->slotsReplaced (programsPerBank);
+            slotsReplaced (programsPerBank);
     });
 }
 
@@ -271,18 +233,24 @@ void Plugin_Bank::handleSaveChoice (int id)
     updateButtons();
 }
 
-void Plugin_Bank::saveBankAs()
+void Plugin_Bank::saveChunk (int action, const juce::String& defaultName, std::function<juce::MemoryBlock()> makeChunk)
 {
     juce::Component::SafePointer<Plugin_Bank> self (this);
 
-    fileDialog.browse (FileMan::saveMode, FileMan::savePresetBankAction, "Prophet 8 Preset Bank", [self] (const juce::File& file)
+    fileDialog.browse (FileMan::saveMode, action, defaultName, [self, makeChunk = std::move (makeChunk)] (const juce::File& file)
     {
-        if (self == nullptr || file == juce::File())
-            return;
+        if (self != nullptr && file != juce::File())
+            MidiCntrState::replaceFileContent (makeChunk(), file);
+    });
+}
 
+void Plugin_Bank::saveBankAs()
+{
+    saveChunk (FileMan::savePresetBankAction, "Prophet 8 Preset Bank", [this]
+    {
         juce::MemoryBlock chunk;
-        self->processor->getStateInformation (chunk);
-        MidiCntrState::replaceFileContent (chunk, file);
+        processor->getStateInformation (chunk);
+        return chunk;
     });
 }
 
@@ -295,16 +263,12 @@ void Plugin_Bank::savePresetAs()
         name = processor->deviceState.pluginBank->getProgramName (processor->deviceState.currentProgram).trimEnd();
     }
 
-    juce::Component::SafePointer<Plugin_Bank> self (this);
-
-    fileDialog.browse (FileMan::saveMode, FileMan::savePresetAction, name, [self] (const juce::File& file)
+    // The program chunk commits the edit buffer into the current slot first.
+    saveChunk (FileMan::savePresetAction, name, [this]
     {
-        if (self == nullptr || file == juce::File())
-            return;
-
         juce::MemoryBlock chunk;
-        self->processor->getCurrentProgramStateInformation (chunk);
-        MidiCntrState::replaceFileContent (chunk, file);
+        processor->getCurrentProgramStateInformation (chunk);
+        return chunk;
     });
 }
 
@@ -333,19 +297,7 @@ void Plugin_Bank::askRename()
 
 void Plugin_Bank::showRenamePrompt (const juce::String& title, const juce::String& text, int category, int slot)
 {
-    if (prompt == nullptr)
-    {
-        prompt = std::make_unique<TextInputCont>();
-        addChildComponent (prompt.get());
-        prompt->addListener (this);
-    }
-
-    prompt->textEditor->setVisible (true);
-    prompt->setBounds (getLocalBounds());
-    prompt->setVisible (true);
-    prompt->toFront (true);
-    prompt->showPrompt (title.trimEnd(), text, "CANCEL", "OK", {}, category, renameRequest, slot);
-    prompt->textEditor->grabKeyboardFocus();
+    showPromptBox (true).showPrompt (title.trimEnd(), text, "CANCEL", "OK", {}, category, renameRequest, slot);
 }
 
 void Plugin_Bank::applyRename (int slot)
@@ -409,12 +361,6 @@ void Plugin_Bank::showSetCurrent()
     setCurrentBox->textEditor->grabKeyboardFocus();
 }
 
-void Plugin_Bank::hideBox (juce::Component& box)
-{
-    box.setVisible (false);
-    box.setBounds (-100, -100, 50, 50);
-}
-
 void Plugin_Bank::textSetCurOk (int slot)
 {
     const auto name = setCurrentBox->textEditor->getText();
@@ -453,11 +399,6 @@ void Plugin_Bank::textSetCurCancel()
 }
 
 //==============================================================================
-bool Plugin_Bank::ownsButton (const LibBut* button) const
-{
-    return buttons.contains (button);
-}
-
 void Plugin_Bank::libButClicked (LibBut* source, int id)
 {
     if (! ownsButton (source))
@@ -476,18 +417,6 @@ void Plugin_Bank::libButClicked (LibBut* source, int id)
             break;
         default: break;
     }
-}
-
-void Plugin_Bank::libButEntered (LibBut* source, int)
-{
-    if (ownsButton (source))
-        hintLabel->setText (source->hintText, juce::dontSendNotification);
-}
-
-void Plugin_Bank::libButExited (LibBut* source, int)
-{
-    if (ownsButton (source))
-        hintLabel->setText ({}, juce::dontSendNotification);
 }
 
 void Plugin_Bank::textMsgOk (int requestCode, int tag)

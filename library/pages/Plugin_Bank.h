@@ -2,11 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "library/common/LibBut.h"
-#include "library/common/LibFileDialog.h"
-#include "library/common/TextInputCont.h"
 #include "library/lists/Plugin_File.h"
+#include "library/pages/LibPage.h"
 #include "library/pages/TextSetCurCont.h"
+
+#include <functional>
 
 #include <memory>
 
@@ -22,9 +22,7 @@ class XelmarAudioProcessor;
 // The edit buffer stays in step with the current slot: whatever this page writes into that slot
 // also reaches the edit buffer, so that no later commit of the edit buffer writes the old program
 // back over it.
-class Plugin_Bank : public juce::Component,
-                    public LibButListener,
-                    public textmsgListener,
+class Plugin_Bank : public LibPage,
                     public PlugFileListener,
                     public juce::ChangeBroadcaster,
                     public textSetCurListener
@@ -78,12 +76,9 @@ public:
     // The first item of the SAVE menu: "Save " + the current program's name + " Preset as".
     juce::String getSavePresetItemText() const;
 
-    void paint (juce::Graphics&) override;
     void resized() override;
 
     void libButClicked (LibBut* source, int id) override;
-    void libButEntered (LibBut* source, int id) override;
-    void libButExited (LibBut* source, int id) override;
     void textMsgOk (int requestCode, int tag) override;
     void textMsgNo (int requestCode, int tag) override;
     void textMsgCancel (int requestCode, int tag) override;
@@ -94,22 +89,20 @@ public:
 
     XelmarAudioProcessor* processor;
     std::unique_ptr<TextSetCurCont> setCurrentBox;
-    std::unique_ptr<juce::Label> hintLabel;
-    juce::OwnedArray<LibBut> buttons;
     std::unique_ptr<Plugin_File> presetList;
-    std::unique_ptr<TextInputCont> prompt;
     int actionCode = 0;
-
-    // The open and save dialogs; tests answer them through fileDialog.chooser.
-    LibFileDialog fileDialog;
 
 private:
     // After the plug-in bank's slots 0..count - 1 were replaced: the edit buffer follows the
     // current slot when it was among them, and the host learns the new names.
     void slotsReplaced (int count);
-    void hideBox (juce::Component& box);
     void programNamesChanged();
-    bool ownsButton (const LibBut* button) const;
+
+    // The open dialog for the action, then the chosen file's bytes to `use`.
+    void openFile (int action, std::function<void (const juce::MemoryBlock&)> use);
+
+    // The save dialog for the action, then `makeChunk`'s bytes written to the chosen file.
+    void saveChunk (int action, const juce::String& defaultName, std::function<juce::MemoryBlock()> makeChunk);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Plugin_Bank)
 };

@@ -25,7 +25,7 @@ Lib_Manager_Comp::Lib_Manager_Comp (XelmarAudioProcessor* p) : processor (p)
     keyPlayer = std::make_unique<KeyPlayClass> (processor->deviceState, keyPlayerMode);
     addAndMakeVisible (keyPlayer.get());
     keyPlayer->addListener (this);
-    keyPlayer->setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    keyPlayer->setMouseCursor (handCursor);
     keyPlayer->backgroundColour = 0x000a0a0a;
     keyPlayer->textColour = 0xffffffff;
     keyPlayer->setBounds (100, 4, 200, 20);
@@ -171,7 +171,7 @@ void Lib_Manager_Comp::mouseDown (const juce::MouseEvent& e)
 
 void Lib_Manager_Comp::mouseMove (const juce::MouseEvent& e)
 {
-    setMouseCursor (e.y < titleStripBottom ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
+    setMouseCursor (e.y < titleStripBottom ? handCursor : juce::MouseCursor::NormalCursor);
 }
 
 void Lib_Manager_Comp::mouseDrag (const juce::MouseEvent& e)

@@ -32,6 +32,10 @@ public:
     static constexpr int titleStripBottom = 20;
     static constexpr int keyPlayerMode = 101;
 
+    // The cursor over the drag handles: the system's hand. JUCE draws its own dragging hand from
+    // a GIF whose decoder reads outside its table, on Linux and Windows alike.
+    static constexpr auto handCursor = juce::MouseCursor::PointingHandCursor;
+
     void showLibraryPage();
     void showPresetBankPage();
 

@@ -1,6 +1,7 @@
 #include "core/processor/XelmarAudioProcessor.h"
 #include "core/processor/RecordParameter.h"
 #include "core/processor/StateChunks.h"
+#include "vst3/MidiControlParameter.h"
 
 #include <cmath>
 
@@ -9,10 +10,17 @@ using namespace RecordLayout;
 XelmarAudioProcessor::XelmarAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      // JUCE sets the wrapper type before the constructor runs.
+      deviceState (wrapperType == wrapperType_VST3),
+      midiControlValues (deviceState),
+      numParameters (deviceState.midiControlParameters ? MidiControlNumbers::last + 1 : numHostParameters)
 {
     for (int i = 0; i < numHostParameters; ++i)
         addParameter (new RecordParameter (*this, i));
+
+    for (int i = numHostParameters; i < numParameters; ++i)
+        addParameter (new MidiControlParameter (midiControlValues, i));
 
     deviceState.addCableListener (this);
     deviceState.addChangeListener (this);
@@ -31,7 +39,7 @@ XelmarAudioProcessor::XelmarAudioProcessor()
 
 XelmarAudioProcessor::~XelmarAudioProcessor()
 {
-    for (int i = 0; i < numHostParameters; ++i)
+    for (int i = 0; i < numParameters; ++i)
         endGesture (i);
 
     cancelTimeout();
@@ -181,11 +189,17 @@ void XelmarAudioProcessor::setCurrentProgramStateInformation (const void* data, 
 //==============================================================================
 int XelmarAudioProcessor::getParameterScale (int index) const
 {
+    if (index >= numHostParameters && index < numParameters)
+        return MidiControlParameters::getScale (index);
+
     return juce::jmax (1, (int) deviceState.paramMax[(size_t) (juce::jlimit (0, numHostParameters - 1, index) % 200)]);
 }
 
 float XelmarAudioProcessor::getParameterValue (int index) const
 {
+    if (index >= numHostParameters && index < numParameters)
+        return midiControlValues.getHostValue (index);
+
     if (! juce::isPositiveAndBelow (index, numHostParameters))
         return 0.0f;
 
@@ -194,6 +208,12 @@ float XelmarAudioProcessor::getParameterValue (int index) const
 
 void XelmarAudioProcessor::setParameterFromHost (int index, float value)
 {
+    if (index >= numHostParameters && index < numParameters)
+    {
+        midiControlValues.setFromHost (index, value);
+        return;
+    }
+
     if (! juce::isPositiveAndBelow (index, numHostParameters))
         return;
 
@@ -215,6 +235,9 @@ void XelmarAudioProcessor::setParameterFromHost (int index, float value)
 
 juce::String XelmarAudioProcessor::getHostParameterName (int index) const
 {
+    if (index >= numHostParameters && index < numParameters)
+        return MidiControlParameters::getName (index);
+
     if (! juce::isPositiveAndBelow (index, numHostParameters))
         return {};
 
@@ -228,6 +251,9 @@ juce::String XelmarAudioProcessor::getHostParameterName (int index) const
 
 juce::String XelmarAudioProcessor::getHostParameterText (int index, int value) const
 {
+    if (index >= numHostParameters && index < numParameters)
+        return midiControlValues.getText (index, value);
+
     if (! juce::isPositiveAndBelow (index, numHostParameters))
         return {};
 
@@ -235,10 +261,31 @@ juce::String XelmarAudioProcessor::getHostParameterText (int index, int value) c
 }
 
 //==============================================================================
-void XelmarAudioProcessor::reportValueToHost (int index, int value)
+void XelmarAudioProcessor::reportValueToHost (int index, float hostValue)
 {
     if (auto* param = getParameters()[index])
-        param->sendValueChangedMessageToListeners ((float) value / (float) getParameterScale (index));
+        param->sendValueChangedMessageToListeners (hostValue);
+}
+
+bool XelmarAudioProcessor::beginGestureIfClosed (int index)
+{
+    if (! juce::isPositiveAndBelow (index, (int) gestureFlags.size()) || gestureFlags[(size_t) index] != 0)
+        return false;
+
+    gestureFlags[(size_t) index] = 1;
+
+    if (auto* param = getParameters()[index])
+        param->beginChangeGesture();
+
+    return true;
+}
+
+void XelmarAudioProcessor::endGestureLater (int index, bool openedGesture)
+{
+    if (openedGesture)
+        pendingGestureEnds.add ((juce::int16) index);
+
+    restartTimeout (gestureTimeoutMs);
 }
 
 void XelmarAudioProcessor::cableValueChanged (int index, int value, bool endGestureNow, bool sendToSynth, bool notifyEditor)
@@ -248,20 +295,13 @@ void XelmarAudioProcessor::cableValueChanged (int index, int value, bool endGest
 
     deviceState.setEditBufferByte (index, value);
 
+    // Record bytes past the host parameters (384..399) have no gesture: their numbers belong to
+    // the MIDI-control parameters in the VST3 plug-in.
     const bool isHostParameter = index < numHostParameters;
-    bool openedGesture = false;
-
-    if (index < (int) gestureFlags.size() && gestureFlags[(size_t) index] == 0)
-    {
-        gestureFlags[(size_t) index] = 1;
-        openedGesture = true;
-
-        if (isHostParameter)
-            getParameters()[index]->beginChangeGesture();
-    }
+    const bool openedGesture = isHostParameter && beginGestureIfClosed (index);
 
     if (isHostParameter)
-        reportValueToHost (index, value);
+        reportValueToHost (index, (float) value / (float) getParameterScale (index));
 
     if (sendToSynth)
         deviceState.sendParameter (index >= 200 ? 200 + deviceState.paramNrpn[(size_t) (index % 200)] : deviceState.paramNrpn[(size_t) (index % 200)], value);
@@ -270,16 +310,17 @@ void XelmarAudioProcessor::cableValueChanged (int index, int value, bool endGest
         deviceState.postEvent (parameterChangedEvent, 0, (unsigned) index, (unsigned) value);
 
     if (endGestureNow)
-    {
         endGesture (index);
-    }
     else
-    {
-        if (openedGesture)
-            pendingGestureEnds.add ((juce::int16) index);
+        endGestureLater (index, openedGesture);
+}
 
-        restartTimeout (gestureTimeoutMs);
-    }
+void XelmarAudioProcessor::midiControlChanged (int index, int value)
+{
+    midiControlValues.store (index, value);
+    const bool openedGesture = beginGestureIfClosed (index);
+    reportValueToHost (index, MidiControlParameters::toHostValue (index, value));
+    endGestureLater (index, openedGesture);
 }
 
 void XelmarAudioProcessor::endGesture (int index)
@@ -289,8 +330,8 @@ void XelmarAudioProcessor::endGesture (int index)
 
     gestureFlags[(size_t) index] = 0;
 
-    if (index < numHostParameters)
-        getParameters()[index]->endChangeGesture();
+    if (auto* param = getParameters()[index])
+        param->endChangeGesture();
 }
 
 void XelmarAudioProcessor::timeoutReached()
@@ -307,5 +348,13 @@ void XelmarAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
         return;
 
     for (auto change : deviceState.takeParameterChanges())
-        cableValueChanged (ParameterChanges::index (change), ParameterChanges::value (change), false, false, true);
+    {
+        const int index = ParameterChanges::index (change);
+        const int value = ParameterChanges::value (change);
+
+        if (index >= numHostParameters && index < numParameters)
+            midiControlChanged (index, value);
+        else
+            cableValueChanged (index, value, false, false, true);
+    }
 }

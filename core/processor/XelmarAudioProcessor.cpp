@@ -1,7 +1,7 @@
 #include "core/processor/XelmarAudioProcessor.h"
-#include "core/processor/RecordParameter.h"
+#include "core/processor/HostParameter.h"
 #include "core/processor/StateChunks.h"
-#include "vst3/MidiControlParameter.h"
+#include "resources/DefaultProgram.h"
 
 #include <cmath>
 
@@ -16,11 +16,8 @@ XelmarAudioProcessor::XelmarAudioProcessor()
       midiControlValues (deviceState),
       numParameters (deviceState.midiControlParameters ? MidiControlNumbers::last + 1 : numHostParameters)
 {
-    for (int i = 0; i < numHostParameters; ++i)
-        addParameter (new RecordParameter (*this, i));
-
-    for (int i = numHostParameters; i < numParameters; ++i)
-        addParameter (new MidiControlParameter (midiControlValues, i));
+    for (int i = 0; i < numParameters; ++i)
+        addParameter (new HostParameter (*this, i));
 
     deviceState.addCableListener (this);
     deviceState.addChangeListener (this);
@@ -193,6 +190,25 @@ int XelmarAudioProcessor::getParameterScale (int index) const
         return MidiControlParameters::getScale (index);
 
     return juce::jmax (1, (int) deviceState.paramMax[(size_t) (juce::jlimit (0, numHostParameters - 1, index) % 200)]);
+}
+
+float XelmarAudioProcessor::getParameterDefault (int index) const
+{
+    if (index >= numHostParameters && index < numParameters)
+        return MidiControlParameters::toHostValue (index, MidiControlParameters::getDefaultValue (index));
+
+    if (! juce::isPositiveAndBelow (index, numHostParameters))
+        return 0.0f;
+
+    return (float) DefaultProgram::record[(size_t) index] / (float) getParameterScale (index);
+}
+
+int XelmarAudioProcessor::getParameterValueForText (int index, const juce::String& text) const
+{
+    if (index >= numHostParameters && index < numParameters)
+        return MidiControlParameters::getValueForText (index, text);
+
+    return text.getIntValue();
 }
 
 float XelmarAudioProcessor::getParameterValue (int index) const

@@ -60,6 +60,8 @@ public:
     // Host parameters: record indexes 0..383, then (VST3) the MIDI-control parameters 384..642.
     int getNumHostParameters() const noexcept { return numParameters; }
     float getParameterValue (int index) const;
+    float getParameterDefault (int index) const;
+    int getParameterValueForText (int index, const juce::String& text) const;
     void setParameterFromHost (int index, float value);
     int getParameterScale (int index) const;
     juce::String getHostParameterName (int index) const;

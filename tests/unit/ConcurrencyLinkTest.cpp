@@ -38,7 +38,32 @@ void playTheSynthesizer (SynthModel& model, std::atomic<bool>& stop)
 }
 } // namespace
 
-class ConcurrencyLink : public DeviceLinkTest {};
+class ConcurrencyLink : public DeviceLinkTest
+{
+protected:
+    // Still connected both ways once the storm is over. The model first works through what the
+    // storm left in its input: a late answer to a dump request replaces the edit buffer (outside
+    // a transfer), and must not land after the knob turn below.
+    void expectStillConnected (MidiCntrState& state, int value)
+    {
+        int lastMessages = -1, lastAnswers = -1;
+        ASSERT_TRUE (waitFor ([&]
+        {
+            runMessageLoopFor (150);
+            const int messages = model->getNumMessagesReceived(), answers = model->getNumAnswers();
+            const bool settled = messages == lastMessages && answers == lastAnswers;
+            lastMessages = messages;
+            lastAnswers = answers;
+            return settled;
+        }, 30000));
+
+        model->takeControllers();
+        model->turnKnob (21, value);
+        EXPECT_TRUE (waitFor ([&] { return state.getEditBufferByte (21) == value; }));
+        state.sendParameter (22, value - 44);
+        EXPECT_TRUE (waitFor ([&] { return model->getEditBuffer()[22] == value - 44; }));
+    }
+};
 
 TEST_F (ConcurrencyLink, ReceivingWhileHostAudioAndMessageThreadsWork)
 {
@@ -132,25 +157,7 @@ TEST_F (ConcurrencyLink, ReceivingWhileHostAudioAndMessageThreadsWork)
     EXPECT_EQ (state.bankCopies[1]->getNumPrograms(), 128);
     EXPECT_EQ (state.pluginBank->getNumPrograms(), 128);
 
-    // Still connected both ways once the storm is over. The model first works through what the
-    // storm left in its input: a late answer to a dump request replaces the edit buffer (outside
-    // a transfer), and must not land after the knob turn below.
-    int lastMessages = -1, lastAnswers = -1;
-    ASSERT_TRUE (waitFor ([&]
-    {
-        runMessageLoopFor (150);
-        const int messages = model->getNumMessagesReceived(), answers = model->getNumAnswers();
-        const bool settled = messages == lastMessages && answers == lastAnswers;
-        lastMessages = messages;
-        lastAnswers = answers;
-        return settled;
-    }, 30000));
-
-    model->takeControllers();
-    model->turnKnob (21, 77);
-    EXPECT_TRUE (waitFor ([&] { return state.getEditBufferByte (21) == 77; }));
-    state.sendParameter (22, 33);
-    EXPECT_TRUE (waitFor ([&] { return model->getEditBuffer()[22] == 33; }));
+    expectStillConnected (state, 77);
 }
 
 TEST_F (ConcurrencyLink, ProcessorDestroyedWhileTheSynthesizerSends)
@@ -309,20 +316,6 @@ TEST_F (ConcurrencyLink, MidiControlParametersWhileTheSynthesizerSends)
     runMessageLoopFor (50);
     p.removeListener (&host);
 
-    // Still connected both ways.
     ASSERT_TRUE (state.ports->inputOpen && state.ports->outputOpen);
-    int lastMessages = -1;
-    ASSERT_TRUE (waitFor ([&]
-    {
-        runMessageLoopFor (150);
-        const int messages = model->getNumMessagesReceived();
-        const bool settled = messages == lastMessages;
-        lastMessages = messages;
-        return settled;
-    }, 30000));
-
-    model->turnKnob (21, 78);
-    EXPECT_TRUE (waitFor ([&] { return state.getEditBufferByte (21) == 78; }));
-    state.sendParameter (22, 34);
-    EXPECT_TRUE (waitFor ([&] { return model->getEditBuffer()[22] == 34; }));
+    expectStillConnected (state, 78);
 }

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "vst3/MidiControlParameters.h"
-
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// One MIDI-control host parameter (384..642) of the VST3 plug-in, as the host sees it.
-class MidiControlParameter : public juce::AudioProcessorParameter
+class XelmarAudioProcessor;
+
+// One host parameter: record index 0..383 of the edit buffer, or (VST3) one of the MIDI-control
+// parameters 384..642. Its value is the stored integer divided by the parameter's scale; names,
+// texts and host changes go through the processor.
+class HostParameter : public juce::AudioProcessorParameter
 {
 public:
-    MidiControlParameter (MidiControlParameters& values, int number);
+    HostParameter (XelmarAudioProcessor& owner, int number);
 
     float getValue() const override;
     void setValue (float newValue) override;
@@ -21,5 +23,5 @@ public:
     const int number;
 
 private:
-    MidiControlParameters& values;
+    XelmarAudioProcessor& processor;
 };

@@ -2,6 +2,8 @@
 #include "core/processor/RecordParameter.h"
 #include "core/processor/StateChunks.h"
 
+#include <cstring>
+
 using namespace RecordLayout;
 
 XelmarAudioProcessor::XelmarAudioProcessor()
@@ -76,12 +78,15 @@ void XelmarAudioProcessor::setCurrentProgram (int index)
     if (! juce::isPositiveAndBelow (index, numHostPrograms))
         return;
 
+    const auto before = getHostParameterBytes();
+
     {
         const juce::ScopedLock sl (deviceState.dataLock);
         deviceState.currentProgram = index;
     }
 
     deviceState.loadCurrentProgram();
+    reportReplacedValuesToHost (before);
 }
 
 const juce::String XelmarAudioProcessor::getProgramName (int index)
@@ -97,6 +102,8 @@ void XelmarAudioProcessor::changeProgramName (int index, const juce::String& new
 {
     if (! juce::isPositiveAndBelow (index, numHostPrograms))
         return;
+
+    const auto before = getHostParameterBytes();
 
     {
         const juce::ScopedLock sl (deviceState.dataLock);
@@ -118,6 +125,7 @@ void XelmarAudioProcessor::changeProgramName (int index, const juce::String& new
     }
 
     deviceState.postEvent (programReplacedEvent, 0, 0, 0);
+    reportReplacedValuesToHost (before);
 }
 
 //==============================================================================
@@ -136,6 +144,8 @@ void XelmarAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (! StateChunks::parseBankChunk (data, sizeInBytes, state))
         return;
 
+    const auto before = getHostParameterBytes();
+
     {
         const juce::ScopedLock sl (deviceState.dataLock);
         auto& bank = *deviceState.pluginBank;
@@ -151,7 +161,10 @@ void XelmarAudioProcessor::setStateInformation (const void* data, int sizeInByte
     }
 
     if (state.hasTrailer)
+    {
         deviceState.postEvent (programReplacedEvent, 0, 0, 0);
+        reportReplacedValuesToHost (before, true);
+    }
 }
 
 void XelmarAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
@@ -167,6 +180,8 @@ void XelmarAudioProcessor::setCurrentProgramStateInformation (const void* data, 
     if (! StateChunks::parseProgramChunk (data, sizeInBytes, record))
         return;
 
+    const auto before = getHostParameterBytes();
+
     {
         const juce::ScopedLock sl (deviceState.dataLock);
         deviceState.pluginBank->setProgram (deviceState.currentProgram, record);
@@ -174,6 +189,7 @@ void XelmarAudioProcessor::setCurrentProgramStateInformation (const void* data, 
     }
 
     deviceState.postEvent (programReplacedEvent, 0, 0, 0);
+    reportReplacedValuesToHost (before);
 }
 
 //==============================================================================
@@ -232,6 +248,33 @@ void XelmarAudioProcessor::reportValueToHost (int index, int value)
 {
     if (auto* param = getParameters()[index])
         param->sendValueChangedMessageToListeners ((float) value / (float) getParameterScale (index));
+}
+
+XelmarAudioProcessor::HostParameterBytes XelmarAudioProcessor::getHostParameterBytes() const
+{
+    HostParameterBytes bytes {};
+    const juce::ScopedLock sl (deviceState.dataLock);
+    const auto& editBuffer = deviceState.pluginBank->editBuffer;
+    std::memcpy (bytes.data(), editBuffer.getData(), juce::jmin (bytes.size(), editBuffer.getSize()));
+    return bytes;
+}
+
+void XelmarAudioProcessor::reportReplacedValuesToHost (const HostParameterBytes& before, bool afterStateLoad)
+{
+    const auto after = getHostParameterBytes();
+    const bool alsoThroughVst3Handler = ! afterStateLoad && ! juce::MessageManager::existsAndIsCurrentThread();
+
+    for (size_t i = 0; i < after.size(); ++i)
+    {
+        if (after[i] == before[i])
+            continue;
+
+        reportValueToHost ((int) i, after[i]);
+
+        // The VST3 ids of our parameters are their indexes (legacy parameter ids).
+        if (alsoThroughVst3Handler)
+            vst3Edits.reportValue ((unsigned int) i, getParameterValue ((int) i));
+    }
 }
 
 void XelmarAudioProcessor::cableValueChanged (int index, int value, bool endGestureNow, bool sendToSynth, bool notifyEditor)

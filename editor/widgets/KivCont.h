@@ -45,6 +45,9 @@ public:
     // The knob frame of a value (double precision, halves to even), 0..54 for min..max.
     static int knobFrameFor (int value, int minimum, int range);
 
+    // The next setValueText applies whatever its value, as after set-up.
+    void forgetShownValue() noexcept { shownValue = -1; }
+
     int getShownValue() const noexcept { return shownValue; }
     int getParameterNumber() const noexcept { return parameterNumber; }
     int getMinimum() const noexcept { return minimum; }

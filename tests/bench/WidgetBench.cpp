@@ -6,9 +6,7 @@
 #include "core/texts/ParDes.h"
 #include "core/processor/XelmarAudioProcessor.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
+#include "BenchMain.h"
 
 namespace
 {
@@ -144,23 +142,5 @@ BENCHMARK (ProgramOf104Updates)->Arg (100)->Arg (150)->Unit (benchmark::kMillise
 
 int main (int argc, char** argv)
 {
-    // The device state keeps its files under HOME: give it a throw-away one.
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("cantrelle-bench-home", "", false);
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    {
-        juce::ScopedJuceInitialiser_GUI juceInit;
-        XelmarAudioProcessor p;
-        processor = &p;
-
-        benchmark::Initialize (&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        processor = nullptr;
-    }
-
-    home.deleteRecursively();
-    return 0;
+    return BenchMain::run (argc, argv, processor);
 }

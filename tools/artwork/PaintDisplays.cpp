@@ -58,10 +58,8 @@ void lcdBackground (Graphics& g, const ArtworkEntry& e, int)
     g.setColour (lcdGlow.withAlpha (0.35f));
     g.drawRoundedRectangle (lcdWindow.reduced (0.5f), 3.0f, 1.0f);
 
-    // Silkscreen and hardware around the window.
-    g.setColour (Colour (0xffc9ccd0));
-    g.setFont (sans (10.0f, true).withExtraKerningFactor (0.12f));
-    g.drawText ("PROGRAM", 14, 20, 60, 12, Justification::centredLeft, false);
+    // Hardware around the window. The block left of it stays plain: the program page puts its
+    // layer letter and layer button there.
     g.setColour (ledRed.withAlpha (0.3f));
     g.fillEllipse (287.0f, 33.0f, 12.0f, 12.0f);
     g.setColour (ledRed);

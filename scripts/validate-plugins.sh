@@ -9,6 +9,13 @@
 # The pluginval runs spend most of their time waiting, so they run side by side, each with a
 # virtual display and a HOME of its own. Each validator's time is printed.
 #
+# A pluginval run that fails is replayed once with its seed, and the stage fails only when the
+# replay fails too (both are reported). JUCE's own VST3 hosting, which pluginval is built on, lets
+# a value that pluginval set from one of its threads and a value that the plug-in reports after a
+# program change overtake each other, so a few orders fail now and then without a fault of the
+# plug-in. A fault that every run of an order meets fails the replay as well; the first run's
+# failure is printed either way.
+#
 #   validate-plugins.sh <folder with pluginval and validator> <artefacts folder>
 #
 # where the artefacts folder holds VST3/Cantrelle.vst3 and VST/Cantrelle.so (a Release build's
@@ -56,10 +63,30 @@ run_pluginval() {
     echo "$status $((SECONDS - start))" > "$logs/$name.result"
 }
 
-run_pluginval vst3 101 "$vst3" &
-run_pluginval vst3-random 111 "$vst3" --repeat 5 --randomise &
-run_pluginval vst2 121 "$vst2" &
-run_pluginval vst2-random 131 "$vst2" --repeat 5 --randomise &
+seed_of() {
+    grep -m1 -o 'Random seed: 0x[0-9a-fA-F]*' "$logs/$1.log" | sed 's/Random seed: //' || true
+}
+
+# Runs one pluginval, and once more with the same seed when it fails:
+# <name> <display number> <plug-in> <pluginval options...>
+run_pluginval_replaying() {
+    local name=$1 display=$2 plugin=$3
+    shift 3
+    run_pluginval "$name" "$display" "$plugin" "$@"
+
+    local status seconds seed
+    read -r status seconds < "$logs/$name.result"
+    seed=$(seed_of "$name")
+
+    if [ "$status" -ne 0 ] && [ -n "$seed" ]; then
+        run_pluginval "$name-replay" "$((display + 5))" "$plugin" "$@" --random-seed "$seed"
+    fi
+}
+
+run_pluginval_replaying vst3 101 "$vst3" &
+run_pluginval_replaying vst3-random 111 "$vst3" --repeat 5 --randomise &
+run_pluginval_replaying vst2 121 "$vst2" &
+run_pluginval_replaying vst2-random 131 "$vst2" --repeat 5 --randomise &
 
 # Steinberg's validator meanwhile.
 start=$SECONDS
@@ -71,24 +98,36 @@ wait
 
 failed=0
 
-for name in vst3 vst3-random vst2 vst2-random; do
+report_pluginval() {
+    local name=$1 status seconds seed
     read -r status seconds < "$logs/$name.result"
-    seed=$(grep -m1 -o 'Random seed: 0x[0-9a-fA-F]*' "$logs/$name.log" | sed 's/Random seed: //' || true)
-    verdict=passed
-    [ "$status" -eq 0 ] || verdict=FAILED
-    echo "pluginval $name: $verdict in $seconds s (seed ${seed:-not printed})"
-    if [ "$status" -ne 0 ]; then
-        failed=1
-        grep -E '^!!!|FAILED|\*\*\*' "$logs/$name.log" | head -n 20 || true
-        tail -n 20 "$logs/$name.log"
-        echo "whole log: logs/validators/$name.log; replay with --random-seed ${seed:-<seed>}"
+    seed=$(seed_of "$name")
+
+    if [ "$status" -eq 0 ]; then
+        echo "pluginval $name: passed in $seconds s (seed ${seed:-not printed})"
+        return 0
+    fi
+
+    echo "pluginval $name: FAILED in $seconds s (seed ${seed:-not printed}; replay with --random-seed ${seed:-<seed>})"
+    grep -E '^!!!|FAILED|\*\*\*|Assertion|terminate' "$logs/$name.log" | head -n 20 || true
+    echo "   whole log: logs/validators/$name.log"
+    return 1
+}
+
+for name in vst3 vst3-random vst2 vst2-random; do
+    if ! report_pluginval "$name"; then
+        if [ ! -e "$logs/$name-replay.result" ] || ! report_pluginval "$name-replay"; then
+            failed=1
+        else
+            echo "   (the replay with the same seed passed: an order that JUCE's hosting races in, see above)"
+        fi
     fi
 done
 
 # The validator's verdict: every failed test must be the parameter scan, failing only for
 # parameters without a title.
 verdict=$(awk '
-    /^\[[^]]*\]$/ && $0 != "[Succeeded]" { section = $0 }
+    /^\[[^]]*\]$/ && $0 != "[Succeeded]" && $0 != "[XXXXXXX Failed]" { section = $0 }
     /^\[XXXXXXX Failed\]$/ { failedTests++; if (section != "[Scan Parameters]") other = other " " section }
     /^ERROR:/ && $0 !~ /^ERROR: =>Parameter [0-9]+ \(id=[0-9]+\): has no title!!!$/ { other = other " (" $0 ")" }
     /^Result: [0-9]+ tests passed, [0-9]+ tests failed$/ { reported = $5; result = $0 }

@@ -20,9 +20,11 @@ mkdir -p logs
 
 if command -v ccache >/dev/null; then
     # CMake takes these as the default launchers of every build it configures, the cross build's
-    # included. ccache caches the users of a precompiled header only with this sloppiness.
+    # included. Depend mode finds a file's headers in the compiler's own dependency output instead
+    # of running the preprocessor once more, so that a run with an empty cache costs no more than
+    # one without ccache; JUCE's files that use __DATE__ or __TIME__ are cached all the same.
     export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
-    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    export CCACHE_DEPEND=true CCACHE_SLOPPINESS=time_macros
 fi
 
 # Builds quietly (JUCE's own sources warn a lot); the log's end is shown when a build fails.

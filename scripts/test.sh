@@ -83,10 +83,12 @@ ctest --test-dir build-win64 --output-on-failure
 stage_done
 
 stage "Plug-in validators"
+validators_status=0
 if [ -z "${CANTRELLE_VALIDATORS:-}" ]; then
     echo "skipped: CANTRELLE_VALIDATORS is not set (the folder with pluginval and Steinberg's validator;"
     echo "         .ci/run sets it to ../shared/tools/validators)"
 else
-    scripts/validate-plugins.sh "$CANTRELLE_VALIDATORS" build-test/plugin/Cantrelle_artefacts/Release
+    scripts/validate-plugins.sh "$CANTRELLE_VALIDATORS" build-test/plugin/Cantrelle_artefacts/Release || validators_status=$?
 fi
 stage_done
+exit $validators_status

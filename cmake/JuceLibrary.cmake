@@ -11,9 +11,10 @@ get_target_property(JUCE_MODULES_DIR juce::juce_core INTERFACE_JUCE_MODULE_PATH)
 
 add_library(cantrelle_juce STATIC)
 
+# The modules the project uses and what they depend on (not juce_audio_utils and
+# juce_audio_formats, which nothing uses).
 target_link_libraries(cantrelle_juce
     PRIVATE
-        juce::juce_audio_utils
         juce::juce_audio_devices
         juce::juce_audio_processors
         juce::juce_gui_extra

@@ -25,6 +25,9 @@ if command -v ccache >/dev/null; then
     # one without ccache; JUCE's files that use __DATE__ or __TIME__ are cached all the same.
     export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
     export CCACHE_DEPEND=true CCACHE_SLOPPINESS=time_macros
+    # Paths inside the clone are hashed relative to it, so that clones in other folders (CI's, a
+    # developer's) share what either compiled.
+    export CCACHE_BASEDIR=$PWD
 fi
 
 # Builds quietly (JUCE's own sources warn a lot); the log's end is shown when a build fails.
@@ -55,8 +58,9 @@ build build-test
 ctest --test-dir build-test --output-on-failure
 stage_done
 
-# The sanitizer builds compile at -O1: quicker to build, and still quick enough to run. They build
-# only what their stage runs, and take the build-time generators from the Release build.
+# The sanitizer builds compile our code at -O1: quicker to build, and still quick enough to run
+# (JUCE's modules and the test code unoptimised, see the CMake files). They build only what their
+# stage runs, and take the build-time generators from the Release build.
 sanitizer_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG"
                  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCANTRELLE_BUILD_PLUGINS=OFF -DCANTRELLE_BUILD_BENCHMARKS=OFF
                  -DCANTRELLE_NATIVE_BUILD_DIR="$PWD/build-test")

@@ -55,7 +55,7 @@ stage_done() {
 stage "Release build: every test"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release
 build build-test
-ctest --test-dir build-test --output-on-failure
+ctest --test-dir build-test --output-on-failure -j "$jobs"
 stage_done
 
 # The sanitizer builds compile our code at -O1: quicker to build, and still quick enough to run
@@ -69,7 +69,7 @@ stage "AddressSanitizer + UndefinedBehaviorSanitizer: unit tests and fuzz target
 cmake -S . -B build-asan -G Ninja "${sanitizer_flags[@]}" -DCANTRELLE_SANITIZE=address,undefined
 build build-asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -L "unit|fuzz"
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -L "unit|fuzz"
 stage_done
 
 stage "ThreadSanitizer: concurrency tests"

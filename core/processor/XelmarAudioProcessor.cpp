@@ -4,6 +4,7 @@
 #include "resources/DefaultProgram.h"
 
 #include <cmath>
+#include <cstring>
 
 using namespace RecordLayout;
 
@@ -83,12 +84,15 @@ void XelmarAudioProcessor::setCurrentProgram (int index)
     if (! juce::isPositiveAndBelow (index, numHostPrograms))
         return;
 
+    const auto before = getHostParameterBytes();
+
     {
         const juce::ScopedLock sl (deviceState.dataLock);
         deviceState.currentProgram = index;
     }
 
     deviceState.loadCurrentProgram();
+    reportReplacedValuesToHost (before);
 }
 
 const juce::String XelmarAudioProcessor::getProgramName (int index)
@@ -104,6 +108,8 @@ void XelmarAudioProcessor::changeProgramName (int index, const juce::String& new
 {
     if (! juce::isPositiveAndBelow (index, numHostPrograms))
         return;
+
+    const auto before = getHostParameterBytes();
 
     {
         const juce::ScopedLock sl (deviceState.dataLock);
@@ -125,6 +131,7 @@ void XelmarAudioProcessor::changeProgramName (int index, const juce::String& new
     }
 
     deviceState.postEvent (programReplacedEvent, 0, 0, 0);
+    reportReplacedValuesToHost (before);
 }
 
 //==============================================================================
@@ -143,6 +150,8 @@ void XelmarAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (! StateChunks::parseBankChunk (data, sizeInBytes, state))
         return;
 
+    const auto before = getHostParameterBytes();
+
     {
         const juce::ScopedLock sl (deviceState.dataLock);
         auto& bank = *deviceState.pluginBank;
@@ -158,7 +167,10 @@ void XelmarAudioProcessor::setStateInformation (const void* data, int sizeInByte
     }
 
     if (state.hasTrailer)
+    {
         deviceState.postEvent (programReplacedEvent, 0, 0, 0);
+        reportReplacedValuesToHost (before, true);
+    }
 }
 
 void XelmarAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
@@ -174,6 +186,8 @@ void XelmarAudioProcessor::setCurrentProgramStateInformation (const void* data, 
     if (! StateChunks::parseProgramChunk (data, sizeInBytes, record))
         return;
 
+    const auto before = getHostParameterBytes();
+
     {
         const juce::ScopedLock sl (deviceState.dataLock);
         deviceState.pluginBank->setProgram (deviceState.currentProgram, record);
@@ -181,6 +195,7 @@ void XelmarAudioProcessor::setCurrentProgramStateInformation (const void* data, 
     }
 
     deviceState.postEvent (programReplacedEvent, 0, 0, 0);
+    reportReplacedValuesToHost (before);
 }
 
 //==============================================================================
@@ -302,6 +317,33 @@ void XelmarAudioProcessor::endGestureLater (int index, bool openedGesture)
         pendingGestureEnds.add ((juce::int16) index);
 
     restartTimeout (gestureTimeoutMs);
+}
+
+XelmarAudioProcessor::HostParameterBytes XelmarAudioProcessor::getHostParameterBytes() const
+{
+    HostParameterBytes bytes {};
+    const juce::ScopedLock sl (deviceState.dataLock);
+    const auto& editBuffer = deviceState.pluginBank->editBuffer;
+    std::memcpy (bytes.data(), editBuffer.getData(), juce::jmin (bytes.size(), editBuffer.getSize()));
+    return bytes;
+}
+
+void XelmarAudioProcessor::reportReplacedValuesToHost (const HostParameterBytes& before, bool afterStateLoad)
+{
+    const auto after = getHostParameterBytes();
+    const bool alsoThroughVst3Handler = ! afterStateLoad && ! juce::MessageManager::existsAndIsCurrentThread();
+
+    for (size_t i = 0; i < after.size(); ++i)
+    {
+        if (after[i] == before[i])
+            continue;
+
+        reportValueToHost ((int) i, (float) after[i] / (float) getParameterScale ((int) i));
+
+        // The VST3 ids of our parameters are their indexes (legacy parameter ids).
+        if (alsoThroughVst3Handler)
+            vst3Edits.reportValue ((unsigned int) i, getParameterValue ((int) i));
+    }
 }
 
 void XelmarAudioProcessor::cableValueChanged (int index, int value, bool endGestureNow, bool sendToSynth, bool notifyEditor)

@@ -537,7 +537,7 @@ juce::String MainComp::defaultBankFileName (int bank)
 juce::String MainComp::defaultProgramFileName (const juce::String& programName)
 {
     // The name comes from the synthesizer or a file: it only names the file, never a folder.
-    const auto name = juce::File::createLegalFileName (programName.trim()).trim();
+    const auto name = juce::File::createLegalFileName (programName.trim()).trimCharactersAtStart (". ").trim();
     return (name.isEmpty() ? juce::String ("Untitled") : name) + ".p_p";
 }
 

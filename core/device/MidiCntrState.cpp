@@ -145,6 +145,9 @@ void appendInOrder (juce::MidiBuffer& buffer, int& lastPosition, const juce::uin
 
 void MidiCntrState::queueHostMidi (const juce::MidiMessage& message)
 {
+    // The counter is read under the lock, so that messages queued by different threads are
+    // stamped in the order they join the queue.
+    const juce::ScopedLock sl (lock);
     queueHostMidiAt (message, juce::Time::getMillisecondCounter());
 }
 
@@ -157,16 +160,21 @@ void MidiCntrState::queueHostMidiAt (const juce::MidiMessage& message, juce::uin
     if (hostMidiOut.isEmpty())
         hostMidiBase = millisecondCounter;
 
-    auto now = (juce::uint32) (millisecondCounter - hostMidiBase);
+    // Stamps are compared by their signed difference, which holds across the counter's wrap and
+    // for a stamp a little older than the queue's base (a thread that read the counter before
+    // another but queued after it). A stamp more than 2^30 ms before the base, which no thread
+    // holds that long, is placed at that limit so that positions stay within their range.
+    auto now = (juce::int32) (millisecondCounter - hostMidiBase);
+    now = juce::jmax (now, -hostMidiPositionLimit);
 
-    if (now > (1u << 30))
+    if (now > hostMidiPositionLimit)
     {
-        pruneHostMidi ((int) juce::jmin (now, 0x7fffffffu));
+        pruneHostMidi (now);
         juce::MidiBuffer rebased;
         int last = lastPositionOf (rebased);
 
         for (const auto meta : hostMidiOut)
-            appendInOrder (rebased, last, meta.data, meta.numBytes, meta.samplePosition - (int) now);
+            appendInOrder (rebased, last, meta.data, meta.numBytes, meta.samplePosition - now);
 
         hostMidiOut.swapWith (rebased);
         hostMidiBase = millisecondCounter;
@@ -174,8 +182,8 @@ void MidiCntrState::queueHostMidiAt (const juce::MidiMessage& message, juce::uin
     }
 
     int last = lastPositionOf (hostMidiOut);
-    appendInOrder (hostMidiOut, last, message.getRawData(), message.getRawDataSize(), (int) now);
-    pruneHostMidi ((int) now);
+    appendInOrder (hostMidiOut, last, message.getRawData(), message.getRawDataSize(), now);
+    pruneHostMidi (now);
     hostMidiCount = hostMidiOut.getNumEvents();
 }
 
@@ -183,10 +191,13 @@ void MidiCntrState::pruneHostMidi (int nowRelative)
 {
     const int oldestKept = nowRelative - (int) hostMidiMaxAgeMs;
 
-    if (hostMidiOut.isEmpty() || hostMidiOut.getFirstEventTime() >= oldestKept)
+    if (hostMidiOut.isEmpty())
         return;
 
-    hostMidiOut.clear (std::numeric_limits<int>::min() / 2, oldestKept - std::numeric_limits<int>::min() / 2);
+    const int first = hostMidiOut.getFirstEventTime();
+
+    if (first < oldestKept)
+        hostMidiOut.clear (first, oldestKept - first);
 }
 
 void MidiCntrState::renderQueuedHostMidi (juce::MidiBuffer& dest, int numSamples)

@@ -258,6 +258,7 @@ private:
     // (and fit the buffer's int positions) however long the machine has been running.
     juce::MidiBuffer hostMidiOut;
     juce::uint32 hostMidiBase = 0;
+    static constexpr juce::int32 hostMidiPositionLimit = 1 << 30;
     std::atomic<int> hostMidiCount { 0 };
 
     void pruneHostMidi (int nowRelative);

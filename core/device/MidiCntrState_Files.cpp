@@ -3,6 +3,7 @@
 #include "core/device/MidiCntrState.h"
 #include "core/settings/SettingsFolder.h"
 
+#include <cstring>
 #include <string_view>
 
 using namespace RecordLayout;
@@ -23,9 +24,17 @@ constexpr int settingsMinimumItems = 3;
 
 constexpr const char* reservedBlock[] = { "333", "0", "0", "0", "0", "0", "0", "402", "0" };
 
+// The bytes a String holds. A text read from a damaged file can hold sequences that are not
+// UTF-8 (JUCE keeps overlong ones as they are), for which getNumBytesAsUTF8 counts the bytes of
+// the decoded characters instead: fewer, which would cut the end of the text.
+size_t storedLength (const juce::String& text)
+{
+    return std::strlen (text.toRawUTF8());
+}
+
 bool writeText (const juce::File& file, const juce::String& text)
 {
-    return replaceFileAtomically (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return replaceFileAtomically (file, text.toRawUTF8(), storedLength (text));
 }
 } // namespace
 
@@ -53,7 +62,7 @@ juce::StringArray MidiCntrState::splitSettingsText (const juce::String& text)
 {
     // The markers are ASCII, so searching the UTF-8 bytes finds them where a search of the
     // characters would, in one pass over the text.
-    const std::string_view t (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    const std::string_view t (text.toRawUTF8(), storedLength (text));
     constexpr auto npos = std::string_view::npos;
 
     juce::StringArray items;

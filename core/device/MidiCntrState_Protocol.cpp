@@ -478,7 +478,9 @@ void MidiCntrState::receiveGlobalDump (const juce::uint8* data, size_t size)
     {
         const juce::ScopedLock sl (dataLock);
 
-        for (size_t i = 0; 4 + 2 * i < size - 1 && i < globalData.size(); ++i)
+        // Two nibbles per value, low first, up to the F7. A value whose high nibble would be the
+        // F7 itself (a dump of an odd number of nibbles) is incomplete and not stored.
+        for (size_t i = 0; 5 + 2 * i < size - 1 && i < globalData.size(); ++i)
             globalData[i] = (juce::uint8) (data[4 + 2 * i] + 16 * data[5 + 2 * i]);
     }
 

@@ -2,6 +2,8 @@
 #include "core/processor/RecordParameter.h"
 #include "core/processor/StateChunks.h"
 
+#include <cmath>
+
 using namespace RecordLayout;
 
 XelmarAudioProcessor::XelmarAudioProcessor()
@@ -32,7 +34,7 @@ XelmarAudioProcessor::~XelmarAudioProcessor()
     for (int i = 0; i < numHostParameters; ++i)
         endGesture (i);
 
-    stopTimer();
+    cancelTimeout();
     deviceState.removeChangeListener (this);
     deviceState.removeCableListener (this);
 }
@@ -195,7 +197,12 @@ void XelmarAudioProcessor::setParameterFromHost (int index, float value)
     if (! juce::isPositiveAndBelow (index, numHostParameters))
         return;
 
-    const int v = juce::roundToInt ((float) getParameterScale (index) * value);
+    // A host value outside 0..1 stands for the end of the range it passed, never for a byte
+    // beyond it (which would reach the synthesizer as an out-of-range NRPN value).
+    if (std::isnan (value))
+        return;
+
+    const int v = juce::roundToInt ((float) getParameterScale (index) * juce::jlimit (0.0f, 1.0f, value));
 
     if (! deviceState.setEditBufferByte (index, v))
         return;
@@ -271,7 +278,7 @@ void XelmarAudioProcessor::cableValueChanged (int index, int value, bool endGest
         if (openedGesture)
             pendingGestureEnds.add ((juce::int16) index);
 
-        startTimer (gestureTimeoutMs);
+        restartTimeout (gestureTimeoutMs);
     }
 }
 
@@ -286,7 +293,7 @@ void XelmarAudioProcessor::endGesture (int index)
         getParameters()[index]->endChangeGesture();
 }
 
-void XelmarAudioProcessor::timerCallback()
+void XelmarAudioProcessor::timeoutReached()
 {
     for (auto index : pendingGestureEnds)
         endGesture (index);

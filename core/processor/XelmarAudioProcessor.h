@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/device/CableListener.h"
+#include "core/device/DeadlineTimer.h"
 #include "core/device/MidiCntrState.h"
 
 #include <array>
@@ -12,7 +13,7 @@
 // host. It is also the CableListener through which the editor's controls report changes.
 class XelmarAudioProcessor : public juce::AudioProcessor,
                              public CableListener,
-                             private juce::Timer,
+                             private DeadlineTimer,
                              public juce::ChangeListener,
                              public juce::ChangeBroadcaster
 {
@@ -71,7 +72,8 @@ public:
     juce::Array<juce::int16> pendingGestureEnds;
 
 private:
-    void timerCallback() override;
+    // The gesture time-out: ends every gesture that a change left open.
+    void timeoutReached() override;
     void reportValueToHost (int index, int value);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XelmarAudioProcessor)

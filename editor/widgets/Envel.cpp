@@ -29,7 +29,7 @@ Envel::Envel()
 
 Envel::~Envel()
 {
-    stopTimer();
+    cancelTimeout();
 }
 
 void Envel::updateHandles()
@@ -161,12 +161,11 @@ void Envel::mouseUp (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown())
         return;
 
-    startTimer (100);
+    restartTimeout (100);
 }
 
-void Envel::timerCallback()
+void Envel::timeoutReached()
 {
-    stopTimer();
     actionCode = 66;
     sendChangeMessage();
 }

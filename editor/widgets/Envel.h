@@ -2,13 +2,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "core/device/DeadlineTimer.h"
+
 // One envelope drawn as a filled curve with three handles: attack (0), decay and sustain (1)
 // and release (2). Holds plain values 0..127 that its owner sets; reports through actionCode and
 // a change message: 100 right click, 67 a handle grabbed, 1 a drag changed a value, 66 a tenth
 // of a second after the button was released.
 class Envel : public juce::Component,
               public juce::ChangeBroadcaster,
-              private juce::Timer
+              private DeadlineTimer
 {
 public:
     Envel();
@@ -45,7 +47,7 @@ public:
     int actionCode = 0;
 
 private:
-    void timerCallback() override;
+    void timeoutReached() override;
 
     float cx[5] {}, cy[5] {};
     juce::Path path;

@@ -1,15 +1,37 @@
-// Single-program files of any content: loaded only when the file has at least 10 bytes and its
-// first F0 ... F7 block is 400, 444 or 446 bytes long; a refused file leaves the edit buffer that
-// the caller would have replaced untouched.
+// Single-program files of any content, loaded one after another by one FileMan as the editor
+// does: a file is taken only when it has at least 10 bytes and its first F0 ... F7 block is 400,
+// 444 or 446 bytes long, and the program is then that block's record, checked against a decoding
+// written here from the packing rule. A file refused before a block is found leaves the previous
+// program as it was; one whose block has another length leaves a new, default program.
 #include "FuzzSupport.h"
 #include "core/settings/FileMan.h"
-#include "core/program/Bank_Program.h"
 
 using namespace FuzzSupport;
+
+namespace
+{
+// Record bytes 0..383 from the 439 packed bytes: bit k of the byte before each group of seven is
+// bit 7 of the group's byte k; bit 6 of the last group's top-bits byte is bit 7 of byte 384.
+Bytes decodeRecord (const std::uint8_t* packed)
+{
+    Bytes r (400, 0);
+
+    for (std::size_t i = 0; i < 384; ++i)
+    {
+        const auto group = packed + (i / 7) * 8;
+        r[i] = (std::uint8_t) (group[1 + i % 7] | (((group[0] >> (i % 7)) & 1) << 7));
+    }
+
+    r[384] = (std::uint8_t) (((packed[54 * 8] >> 6) & 1) << 7);
+    return r;
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     static const std::size_t blockLengths[] = { 400, 444, 446 };
+    static FileMan fm;
+
     Bytes content (data, data + size);
 
     // Steering: a few junk bytes, an F0 ... F7 block of an accepted length, then the rest.
@@ -29,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("fuzz.p_p");
     file.replaceWithData (content.data(), content.size());
 
-    // What the loader must decide, found independently.
+    // What the loader must find, found independently.
     Bytes block;
     const auto start = std::find (content.begin(), content.end(), (std::uint8_t) 0xF0);
     if (start != content.end())
@@ -39,29 +61,34 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
             block.assign (start, end + 1);
     }
 
-    const bool expected = content.size() >= 10 && (block.size() == 400 || block.size() == 444 || block.size() == 446);
+    const bool reachesBlock = content.size() >= 10 && ! block.empty();
+    const bool expected = reachesBlock && (block.size() == 400 || block.size() == 444 || block.size() == 446);
 
-    Bank_Program caller ("Program Bank");
-    caller.initialiseWithDefault();
-    const auto editBefore = caller.editBuffer;
+    const auto* previous = fm.program.get();
+    const auto previousData = previous != nullptr ? toBytes (previous->data) : Bytes();
+    fm.sysexBlock.reset();
 
-    FileMan fm;
     const bool loaded = fm.loadProgramFile (file);
     check (loaded == expected);
+    check (toBytes (fm.fileData) == content);
+    check (toBytes (fm.sysexBlock) == (reachesBlock ? block : Bytes()));
 
-    if (loaded)
+    if (! reachesBlock)
     {
-        caller.setEditBuffer (fm.program->getData());
-        check (toBytes (fm.sysexBlock) == block);
-
-        DSI_Program reference;
-        reference.loadFromSysex (block.data(), block.size());
-        check (same (caller.editBuffer, reference.getData()));
-    }
-    else
-    {
-        check (same (caller.editBuffer, editBefore));
+        check (fm.program.get() == previous);
+        check (previous == nullptr || toBytes (previous->data) == previousData);
+        return 0;
     }
 
+    check (fm.program != nullptr);
+
+    if (! loaded)
+    {
+        check (same (fm.program->data, DSI_Program().data));
+        return 0;
+    }
+
+    const auto record = block.size() == 400 ? block : decodeRecord (block.data() + (block.size() == 444 ? 4 : 6));
+    check (toBytes (fm.program->getData()) == record);
     return 0;
 }

@@ -1,8 +1,11 @@
 // Settings files of any content: the load keeps 50 items, falls back to the defaults (flagged)
-// exactly when the text is too short or splits into fewer than 3 items, and never writes the file.
+// exactly when the text is too short or splits into fewer than 3 items, and never writes the file;
+// a save and a load give back what was loaded.
 #include "FuzzSupport.h"
 #include "core/device/MidiCntrState.h"
 #include "core/settings/SettingsFolder.h"
+
+#include <cstring>
 
 using namespace FuzzSupport;
 
@@ -62,6 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         markers = markers || item.contains ("^|") || item.contains ("|^") || item.endsWith ("|") || item.startsWith ("^");
     if (! markers)
         check (again == items);
+
+    // What a load gave comes back byte for byte from a save and the next load.
+    const auto loaded = state.settings;
+    state.syncSettingsFile (1);
+    state.syncSettingsFile (0);
+    check (state.settings.size() == 50);
+
+    for (int i = 0; i < 50; ++i)
+        check (std::strcmp (state.settings[i].toRawUTF8(), loaded[i].toRawUTF8()) == 0);
 
     return 0;
 }

@@ -28,12 +28,21 @@ inline void runMessageLoopFor (int ms)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
 }
 
-// What a host sees through the processor's listener interface, in the order it happened.
+// Runs the message loop until the millisecond counter (high resolution) reaches `untilMs`.
+inline void runMessageLoopUntilTime (double untilMs)
+{
+    for (double now; (now = juce::Time::getMillisecondCounterHiRes()) < untilMs;)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jmax (1, (int) (untilMs - now)));
+}
+
+// What a host sees through the processor's listener interface, in the order it happened, with
+// the high-resolution millisecond counter at the time (not compared).
 struct HostCall
 {
     enum Kind { valueChanged, gestureBegin, gestureEnd } kind;
     int index;
     float value;
+    double atMs = 0.0;
 
     bool operator== (const HostCall& o) const { return kind == o.kind && index == o.index && value == o.value; }
 };
@@ -44,7 +53,7 @@ public:
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
     {
         const juce::ScopedLock sl (lock);
-        calls.push_back ({ HostCall::valueChanged, index, value });
+        calls.push_back ({ HostCall::valueChanged, index, value, juce::Time::getMillisecondCounterHiRes() });
     }
 
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
@@ -52,13 +61,13 @@ public:
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
     {
         const juce::ScopedLock sl (lock);
-        calls.push_back ({ HostCall::gestureBegin, index, 0.0f });
+        calls.push_back ({ HostCall::gestureBegin, index, 0.0f, juce::Time::getMillisecondCounterHiRes() });
     }
 
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
     {
         const juce::ScopedLock sl (lock);
-        calls.push_back ({ HostCall::gestureEnd, index, 0.0f });
+        calls.push_back ({ HostCall::gestureEnd, index, 0.0f, juce::Time::getMillisecondCounterHiRes() });
     }
 
     std::vector<HostCall> take()

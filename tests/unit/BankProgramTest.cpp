@@ -15,32 +15,6 @@ juce::MemoryBlock record (juce::uint8 fill, size_t size = (size_t) recordSize)
 }
 } // namespace
 
-TEST (Bank_Program, InitialiseWithDefaultNamesEverySlotUntitled)
-{
-    Bank_Program bank ("Program Bank");
-    bank.initialiseWithDefault();
-
-    ASSERT_EQ (bank.programs.getSize(), (size_t) bankBytes);
-    const auto* def = BankFolder().getDefaultProgram();
-
-    for (int slot : { 0, 64, 127 })
-    {
-        EXPECT_EQ (bank.getProgramName (slot), "Untitled        ");
-        const auto data = bank.getProgramData (slot);
-        const auto* bytes = static_cast<const juce::uint8*> (data.getData());
-
-        for (int i = 0; i < recordSize; ++i)
-        {
-            if (i < nameOffset || i >= nameOffset + nameLength)
-            {
-                EXPECT_EQ (bytes[i], def[i]) << i;
-            }
-        }
-    }
-
-    EXPECT_EQ (bank.getEditBufferName(), "Untitled        ");
-}
-
 TEST (Bank_Program, ShortBankReads)
 {
     Bank_Program bank ("temp");

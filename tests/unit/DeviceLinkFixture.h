@@ -68,6 +68,26 @@ protected:
         return heard;
     }
 
+    // Sends bytes from the model, then a note as a marker, and returns the events that the device
+    // state posted before the marker arrived: everything that the bytes caused.
+    std::vector<DeviceEvent> eventsCausedBy (MidiCntrState& state, const std::vector<juce::uint8>& bytes)
+    {
+        model->sendRaw (bytes);
+        model->playNote (1, 1);
+        std::vector<DeviceEvent> events;
+        const bool marked = waitFor ([&]
+        {
+            for (auto e : state.takeEvents())
+                events.push_back (e);
+            return ! events.empty() && DeviceEvents::type (events.back()) == noteOnEvent;
+        });
+
+        EXPECT_TRUE (marked) << "the marker note never arrived";
+        if (marked)
+            events.pop_back();
+        return events;
+    }
+
     static std::vector<DeviceEvent> eventsOfType (std::vector<DeviceEvent>& all, unsigned type)
     {
         std::vector<DeviceEvent> out;

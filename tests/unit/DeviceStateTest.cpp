@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace TestSupport;
 
 TEST (DeviceEvent, FieldsRoundTrip)
@@ -120,6 +123,73 @@ TEST (DeviceState, HostMidiStampsAcrossCounterWrap)
         positions.push_back (m.samplePosition);
 
     EXPECT_EQ (positions, (std::vector<int> { 0, 465 }));
+}
+
+// Two threads may read the counter in one order and queue in the other: a message stamped before
+// the ones already queued is kept with them, in stamp order, also across the counter's wrap.
+TEST (DeviceState, HostMidiQueuedOutOfStampOrderIsKept)
+{
+    struct Case
+    {
+        juce::uint32 first, second;
+    };
+
+    const Case cases[] = {
+        { 1001, 1000 }, { 1000, 1001 },
+        { 0, 0xFFFFFFFFu }, { 0xFFFFFFFFu, 0 },
+        { 1400, 1000 },   // 400 ms earlier: kept
+    };
+
+    for (const auto& c : cases)
+    {
+        MidiCntrState state;
+        state.queueHostMidiAt (juce::MidiMessage::controllerEvent (1, 1, 10), c.first);
+        state.queueHostMidiAt (juce::MidiMessage::controllerEvent (1, 1, 20), c.second);
+        ASSERT_EQ (state.getNumQueuedHostMidi(), 2) << c.first << " then " << c.second;
+
+        juce::MidiBuffer out;
+        state.renderHostMidi (out, 512);
+        std::vector<int> values;
+        for (const auto m : out)
+            values.push_back (m.getMessage().getControllerValue());
+
+        const bool secondIsEarlier = (juce::int32) (c.second - c.first) < 0;
+        EXPECT_EQ (values, secondIsEarlier ? (std::vector<int> { 20, 10 }) : (std::vector<int> { 10, 20 })) << c.first << " then " << c.second;
+    }
+
+    // Later messages still prune by their own stamp.
+    MidiCntrState state;
+    state.queueHostMidiAt (juce::MidiMessage::controllerEvent (1, 1, 10), 1001);
+    state.queueHostMidiAt (juce::MidiMessage::controllerEvent (1, 1, 20), 1000);
+    state.queueHostMidiAt (juce::MidiMessage::controllerEvent (1, 1, 30), 1501);
+    EXPECT_EQ (state.getNumQueuedHostMidi(), 2);
+}
+
+TEST (DeviceState, HostMidiFromTwoThreadsIsNeverLost)
+{
+    constexpr int perThread = 100;
+
+    for (int round = 0; round < 20; ++round)
+    {
+        MidiCntrState state;
+        std::atomic<int> ready { 0 };
+
+        // Stamps 1 ms apart, interleaved between the threads; which thread queues first varies.
+        const auto queueFrom = [&] (int thread)
+        {
+            ++ready;
+            while (ready.load() < 2) {}
+
+            for (int k = 0; k < perThread; ++k)
+                state.queueHostMidiAt (juce::MidiMessage::controllerEvent (1 + thread, 1, k), (juce::uint32) (5000 + 2 * k + (round % 2 == 0 ? thread : 1 - thread)));
+        };
+
+        std::thread a (queueFrom, 0), b (queueFrom, 1);
+        a.join();
+        b.join();
+
+        ASSERT_EQ (state.getNumQueuedHostMidi(), 2 * perThread) << "round " << round;
+    }
 }
 
 TEST (DeviceState, StoreProgramData)

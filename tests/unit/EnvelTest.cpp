@@ -156,14 +156,25 @@ TEST (Envel, ReportsOfClicksAndReleases)
     ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! reports.codes.empty(); }, 1000));
     EXPECT_EQ (reports.take(), std::vector<int> { 66 });
 
-    // Two releases within 100 ms give one report, a tenth of a second after the last one.
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    // Two releases 60 ms apart give one report, no sooner than a tenth of a second after the
+    // second. The gap is measured: where a busy machine stretched it to 100 ms or more, the first
+    // release may have its own report.
+    std::vector<double> reportedAt;
+    WidgetTest::ChangeCallback timing (f.envel, [&] { reportedAt.push_back (juce::Time::getMillisecondCounterHiRes()); });
+
+    const auto firstRelease = juce::Time::getMillisecondCounterHiRes();
     f.mouse.click (f.envel, 5, 5);
+    TestSupport::runMessageLoopUntilTime (firstRelease + 60.0);
+    const auto secondRelease = juce::Time::getMillisecondCounterHiRes();
     f.mouse.click (f.envel, 5, 5);
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! reports.codes.empty(); }, 1000));
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 95.0);
+
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return ! reportedAt.empty(); }, 2000));
     TestSupport::runMessageLoopFor (250);
-    EXPECT_EQ (reports.take(), std::vector<int> { 66 });
+    EXPECT_GE (reportedAt.back(), secondRelease + 100.0);
+    EXPECT_GE (reportedAt.front(), firstRelease + 100.0);
+    const size_t reportsAllowed = secondRelease - firstRelease < 100.0 ? 1 : 2;
+    EXPECT_LE (reportedAt.size(), reportsAllowed);
+    EXPECT_EQ (reports.take(), std::vector<int> (reportedAt.size(), 66));
 }
 
 TEST (Envel, GlareCoversTheWholeScreen)

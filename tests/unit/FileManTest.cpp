@@ -294,6 +294,14 @@ TEST (FileMan, SingleProgramFiles)
     FileMan fm;
     EXPECT_FALSE (fm.loadProgramFile (dir.getChildFile ("absent.p_p")));
     EXPECT_EQ (fm.fileData.getSize(), 0u);
+
+    // A block of a refused length still replaces the program of the last load with a new one.
+    ASSERT_TRUE (fm.loadProgramFile (writeFile (dir, "good.p_p", editDump (r))));
+    ASSERT_EQ (fm.program->getName(), "Loaded Program  ");
+    EXPECT_FALSE (fm.loadProgramFile (writeFile (dir, "refused.p_p", short445)));
+    ASSERT_NE (fm.program, nullptr);
+    EXPECT_EQ (fm.program->getName(), "Untitled        ");
+    EXPECT_EQ (fm.program->getData(), DSI_Program().getData());
 }
 
 TEST (FileMan, ProgramBankFiles)

@@ -300,6 +300,41 @@ TEST_F (DeviceLinkTest, SavedNameOfAMissingDeviceOpensNothingAndIsKept)
     EXPECT_EQ (bytes, PortFile::compose ("Gone In", model->inName, "NONE"));
 }
 
+// A listed device that refuses to open (held by another program) keeps its index, so that the
+// set-up panel still shows it chosen, with the port closed and nothing sent or received.
+TEST_F (DeviceLinkTest, PortThatFailsToOpenKeepsItsIndex)
+{
+    MidiCntrState state;
+    const int in = state.ports->getInputNames().indexOf (model->outName);
+    const int out = state.ports->getOutputNames().indexOf (model->inName);
+    ASSERT_GE (in, 0);
+    ASSERT_GE (out, 0);
+
+    devices->setBusy (true);
+    state.selectInputPort (in + 1);
+    state.selectOutputPort (out + 1);
+
+    EXPECT_EQ (state.ports->inputIndex, in);
+    EXPECT_EQ (state.ports->outputIndex, out);
+    EXPECT_FALSE (state.ports->inputOpen);
+    EXPECT_FALSE (state.ports->outputOpen);
+    EXPECT_EQ (state.portNames[0], model->outName);
+    EXPECT_EQ (state.portNames[1], model->inName);
+    EXPECT_EQ (model->out->getNumListeningPorts(), 0);
+
+    state.sendParameter (3, 3);
+    model->turnKnob (15, 99);
+    runMessageLoopFor (50);
+    EXPECT_EQ (model->getNumMessagesReceived(), 0);
+    EXPECT_TRUE (state.takeParameterChanges().isEmpty());
+
+    // Once the device is free again, choosing it opens it.
+    devices->setBusy (false);
+    state.selectInputPort (in + 1);
+    EXPECT_TRUE (state.ports->inputOpen);
+    EXPECT_EQ (state.ports->inputIndex, in);
+}
+
 TEST_F (DeviceLinkTest, WithoutDevicesStartUpAndShutdownStillComplete)
 {
     model.reset();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace TestSupport;
 using namespace RecordLayout;
 
@@ -60,6 +62,8 @@ TEST (Processor, HostValuesRoundTiesToEven)
         { 93, 1.5f / 12.0f, 2 }, // 1.5 rounds to 2
         { 91, 0.5f, 125 },    // paramMax 250
         { 215, 1.0f, 164 },   // layer B filter frequency
+        { 10, 2.0f, 1 },      // above 1: the maximum, not 2 on a switch
+        { 0, -0.5f, 0 },      // below 0: the minimum, not the low byte of -60
     };
 
     for (const auto& c : cases)
@@ -353,6 +357,68 @@ TEST (Processor, ControlChangesOpenAndEndHostGestures)
     EXPECT_EQ (p.deviceState.getEditBufferByte (215), 5);
 
     p.removeListener (&host);
+}
+
+// A run of changes that does not end its gesture is one gesture, which ends no sooner than the
+// time-out after the last change. The gaps are measured: on a machine too busy to keep a gap
+// below the time-out, the run may split there, and only there.
+TEST (Processor, RunOfChangesIsOneGestureEndingAfterTheTimeOut)
+{
+    struct Case
+    {
+        int changes;
+        double gapMs;
+    };
+
+    for (const auto c : { Case { 2, 50.0 }, Case { 5, 150.0 }, Case { 5, 190.0 } })
+    {
+        SCOPED_TRACE (juce::String (c.changes) + " changes " + juce::String (c.gapMs) + " ms apart");
+        XelmarAudioProcessor p;
+        RecordingHost host;
+        p.addListener (&host);
+
+        std::vector<double> changedAt;
+        int longGaps = 0;
+
+        for (int i = 0; i < c.changes; ++i)
+        {
+            if (i > 0)
+                runMessageLoopUntilTime (changedAt.back() + c.gapMs);
+
+            changedAt.push_back (juce::Time::getMillisecondCounterHiRes());
+            p.cableValueChanged (15, 100 + i, false, true, true);
+
+            if (i > 0 && changedAt[(size_t) i] - changedAt[(size_t) i - 1] >= XelmarAudioProcessor::gestureTimeoutMs)
+                ++longGaps;
+        }
+
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return p.gestureFlags[15] == 0; }, 3000));
+        const auto calls = host.take();
+        int begins = 0, ends = 0, values = 0;
+
+        for (const auto& call : calls)
+        {
+            if (call.kind == HostCall::gestureBegin)
+                ++begins;
+            else if (call.kind == HostCall::valueChanged)
+                ++values;
+            else
+            {
+                ++ends;
+                const auto lastChange = *std::prev (std::upper_bound (changedAt.begin(), changedAt.end(), call.atMs));
+                EXPECT_GE (call.atMs - lastChange, (double) XelmarAudioProcessor::gestureTimeoutMs);
+            }
+        }
+
+        EXPECT_EQ (values, c.changes);
+        EXPECT_EQ (begins, ends);
+        EXPECT_GE (begins, 1);
+        EXPECT_LE (begins, 1 + longGaps);
+        ASSERT_FALSE (calls.empty());
+        EXPECT_EQ (calls.back().kind, HostCall::gestureEnd);
+        EXPECT_LT (calls.back().atMs - changedAt.back(), 2000.0);
+        p.removeListener (&host);
+    }
 }
 
 TEST (Processor, SynthesizerChangesReachTheHostButAreStoredAsBytes)

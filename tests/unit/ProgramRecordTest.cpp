@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <utility>
+
 using namespace RecordLayout;
 
 namespace
@@ -93,22 +97,65 @@ TEST (ParameterTable, RowsAsTabled)
     EXPECT_EQ (state.nrpnToIndex[104], 104);
 }
 
+namespace
+{
+// The default program as its table gives it, written out here: the layer-A bytes that are not 0,
+// the same values in layer B, the name, and 0 everywhere else.
+std::array<juce::uint8, 400> tabledDefaultProgram (const char* name)
+{
+    static constexpr std::pair<int, int> layerA[] = {
+        { 0, 24 }, { 1, 48 }, { 2, 1 }, { 4, 1 }, { 5, 24 }, { 6, 52 }, { 7, 1 }, { 9, 1 }, { 12, 2 },
+        { 13, 64 }, { 15, 126 }, { 19, 1 }, { 20, 127 }, { 24, 40 }, { 25, 80 }, { 26, 40 }, { 29, 127 },
+        { 30, 127 }, { 34, 40 }, { 35, 127 }, { 36, 40 }, { 37, 72 }, { 40, 3 }, { 42, 72 }, { 47, 72 },
+        { 52, 72 }, { 58, 127 }, { 62, 40 }, { 63, 80 }, { 64, 40 }, { 66, 127 }, { 69, 127 }, { 72, 127 },
+        { 75, 127 }, { 81, 147 }, { 82, 19 }, { 83, 147 }, { 84, 9 }, { 85, 127 }, { 87, 127 }, { 89, 127 },
+        { 91, 120 }, { 92, 6 }, { 93, 5 }, { 95, 3 }, { 168, 15 },
+    };
+    static_assert (std::size (layerA) == 46);
+
+    std::array<juce::uint8, 400> r {};
+
+    for (const auto& [byte, value] : layerA)
+    {
+        r[(size_t) byte] = (juce::uint8) value;
+        r[(size_t) byte + 200] = (juce::uint8) value;
+    }
+
+    for (size_t c = 0; c < 16; ++c)
+        r[184 + c] = (juce::uint8) (c < std::strlen (name) ? name[c] : ' ');
+
+    return r;
+}
+
+std::array<juce::uint8, 400> bytesOf (const juce::uint8* data)
+{
+    std::array<juce::uint8, 400> r {};
+    std::memcpy (r.data(), data, r.size());
+    return r;
+}
+} // namespace
+
 TEST (BuiltInData, DefaultProgramBytes)
 {
-    const auto* d = BankFolder().getDefaultProgram();
+    EXPECT_EQ (bytesOf (BankFolder().getDefaultProgram()), tabledDefaultProgram ("Basic Program"));
+}
 
-    EXPECT_EQ (readProgramName (d + nameOffset), "Basic Program   ");
-    EXPECT_EQ (d[117], 0);
-    EXPECT_EQ (d[81], 147);
-    EXPECT_EQ (d[91], 120);
-    EXPECT_EQ (d[168], 15);
-    EXPECT_EQ (d[3], 0);
+TEST (Bank_Program, InitialiseWithDefaultGivesUntitledDefaultPrograms)
+{
+    Bank_Program bank ("Program Bank");
+    bank.setProgram (3, juce::MemoryBlock (400, true));
+    bank.setProgram (200, juce::MemoryBlock (400, true));
+    bank.initialiseWithDefault();
 
-    for (int i = 0; i < layerParameters; ++i)
-        EXPECT_EQ (d[layerBOffset + i], d[i]) << i;
+    const auto expected = tabledDefaultProgram ("Untitled");
+    ASSERT_EQ (bank.getNumPrograms(), 128);
+    ASSERT_EQ (bank.programs.getSize(), (size_t) bankBytes);
 
-    for (int i = 384; i < 400; ++i)
-        EXPECT_EQ (d[i], 0);
+    for (int slot = 0; slot < 128; ++slot)
+        ASSERT_EQ (bytesOf (static_cast<const juce::uint8*> (bank.programs.getData()) + slot * recordSize), expected) << slot;
+
+    ASSERT_EQ (bank.editBuffer.getSize(), 400u);
+    EXPECT_EQ (bytesOf (static_cast<const juce::uint8*> (bank.editBuffer.getData())), expected);
 }
 
 TEST (BuiltInData, FactoryDataLayoutAndRanges)

@@ -3,6 +3,8 @@
 #include "DeviceLinkFixture.h"
 #include "core/program/DSI_Program.h"
 
+#include <algorithm>
+
 using namespace TestSupport;
 using C = SynthModel::Controller;
 
@@ -253,11 +255,7 @@ TEST_F (DeviceLinkTest, ReceivedDumpsByLengthAndHeader)
         state.synthProgram = 0;
         state.takeEvents();
 
-        model->sendRaw (c.bytes);
-        model->playNote (1, 1);
-        std::vector<DeviceEvent> events;
-        ASSERT_TRUE (waitFor ([&] { for (auto e : state.takeEvents()) events.push_back (e); return ! events.empty() && DeviceEvents::type (events.back()) == noteOnEvent; }));
-        events.pop_back();
+        const auto events = eventsCausedBy (state, c.bytes);
 
         if (c.handled)
         {
@@ -278,6 +276,101 @@ TEST_F (DeviceLinkTest, ReceivedDumpsByLengthAndHeader)
     const auto edit = SynthModel::makeFactoryRecord (0, 77);
     model->sendRaw (SynthModel::makeEditBufferDump (edit));
     EXPECT_TRUE (waitFor ([&] { const juce::ScopedLock sl (state.dataLock); return state.pluginBank->getEditBuffer() == recordOf (edit); }));
+}
+
+// Outside a transfer, command 02 or 03 only says that a program follows; the length says whether
+// it is an edit-buffer dump (444) or a program dump (446). A program dump of a bank other than A
+// or B (a synthesizer with more banks sends them) replaces the edit buffer and stores no copy.
+TEST_F (DeviceLinkTest, DumpKindGoesByLengthAndOtherBanksOnlyReplaceTheEditBuffer)
+{
+    const auto record = SynthModel::makeFactoryRecord (1, 40);
+    const auto withCommand = [] (std::vector<juce::uint8> d, juce::uint8 command) { d[3] = command; return d; };
+
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::uint8> bytes;
+        std::vector<DeviceEvent> events;
+        int synthBank, synthProgram, storedInB;
+    };
+
+    const auto changed = DeviceEvents::make (bankCopyChangedEvent, 0, 0, 0);
+    const auto replaced = DeviceEvents::make (programReplacedEvent, 0, 0, 0);
+
+    const Case cases[] = {
+        { "444 bytes with command 02", withCommand (SynthModel::makeEditBufferDump (record), 0x02), { replaced }, 0, 9, -1 },
+        { "446 bytes with command 03", withCommand (SynthModel::makeProgramDump (1, 40, record), 0x03), { changed, replaced }, 1, 40, 40 },
+        { "bank 2", SynthModel::makeProgramDump (2, 40, record), { replaced }, 2, 40, -1 },
+        { "bank 127", SynthModel::makeProgramDump (127, 3, record), { replaced }, 127, 3, -1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        MidiCntrState state;
+        state.synthBank = 0;
+        state.synthProgram = 9;
+        const juce::MemoryBlock copiesBefore[] = { state.bankCopies[0]->programs, state.bankCopies[1]->programs };
+        state.takeEvents();
+
+        const auto events = eventsCausedBy (state, c.bytes);
+
+        EXPECT_EQ (events, c.events) << c.what;
+        EXPECT_EQ (state.pluginBank->getEditBuffer(), recordOf (record)) << c.what;
+        EXPECT_EQ (state.synthBank.load(), c.synthBank) << c.what;
+        EXPECT_EQ (state.synthProgram.load(), c.synthProgram) << c.what;
+        EXPECT_EQ (state.bankCopies[0]->programs, copiesBefore[0]) << c.what;
+
+        if (c.storedInB < 0)
+            EXPECT_EQ (state.bankCopies[1]->programs, copiesBefore[1]) << c.what;
+        else
+            EXPECT_EQ (state.bankCopies[1]->getProgramData (c.storedInB), recordOf (record)) << c.what;
+    }
+}
+
+// Global dumps carry each value as two nibbles, low first. More than 100 values store the first
+// 100; a last value whose high nibble is missing (the F7 follows its low nibble) is not stored.
+TEST_F (DeviceLinkTest, GlobalDumpsOfOtherLengths)
+{
+    const auto dump = [] (int nibbles)
+    {
+        std::vector<juce::uint8> d { 0xF0, 0x01, 0x23, 0x0F };
+        for (int n = 0; n < nibbles; ++n)
+            d.push_back ((juce::uint8) ((n / 2 + (n % 2 == 0 ? 3 : 5)) & 0x0F));
+        d.push_back (0xF7);
+        return d;
+    };
+
+    // Value i of these dumps: low nibble (i + 3) & 15, high nibble (i + 5) & 15.
+    const auto value = [] (int i) { return ((i + 3) & 0x0F) + 16 * ((i + 5) & 0x0F); };
+
+    struct Case
+    {
+        const char* what;
+        int nibbles, stored;
+    };
+
+    const Case cases[] = {
+        { "100 values", 200, 100 },
+        { "130 values", 260, 100 },
+        { "3 values and a low nibble", 7, 3 },
+        { "only a low nibble", 1, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        MidiCntrState state;
+        {
+            const juce::ScopedLock sl (state.dataLock);
+            state.globalData.fill (0xEE);
+        }
+
+        model->sendRaw (dump (c.nibbles));
+        ASSERT_TRUE (waitFor ([&] { return state.globalsReceived.load(); })) << c.what;
+
+        const juce::ScopedLock sl (state.dataLock);
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ (state.globalData[(size_t) i], i < c.stored ? value (i) : 0xEE) << c.what << ", value " << i;
+    }
 }
 
 TEST_F (DeviceLinkTest, SysexIsJoinedFromPiecesAndForeignBytesSpoilIt)
@@ -387,8 +480,11 @@ TEST_F (DeviceLinkTest, GlobalDumpFillsTheGlobalsAndPostsOnLine)
     for (int i = 0; i < SynthModel::numGlobals; ++i)
         model->setGlobal (i, (i * 37 + 11) & 0xFF);
 
+    // The line is held until the flag has been looked at: the model answers at once.
+    model->in->setHeld (true);
     state.requestGlobals();
     EXPECT_FALSE (state.globalsReceived);
+    model->in->setHeld (false);
 
     std::vector<DeviceEvent> events;
     ASSERT_TRUE (waitFor ([&] { for (auto e : state.takeEvents()) events.push_back (e); return events.size() >= 2; }));
@@ -437,33 +533,66 @@ void endTransfer (MidiCntrState& state)
 }
 } // namespace
 
-TEST_F (DeviceLinkTest, ReceiveBothBanks)
+TEST_F (DeviceLinkTest, ReceiveOneBankOrBoth)
 {
-    MidiCntrState state;
-    startReceive (state, 7, 0);
-
-    std::vector<DeviceEvent> events;
-    ASSERT_TRUE (waitFor ([&]
+    struct Case
     {
+        const char* what;
+        int mode, firstBank;
+        std::vector<int> banks;
+    };
+
+    const Case cases[] = {
+        { "bank A", 0, 0, { 0 } },
+        { "bank B", 0, 1, { 1 } },
+        { "both banks", 7, 0, { 0, 1 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        MidiCntrState state;
+        const juce::MemoryBlock copiesBefore[] = { state.bankCopies[0]->programs, state.bankCopies[1]->programs };
+        const auto editBefore = state.pluginBank->getEditBuffer();
+        const int requestsBefore = model->getNumProgramRequests();
+        startReceive (state, c.mode, c.firstBank);
+
+        std::vector<DeviceEvent> events;
+        ASSERT_TRUE (waitFor ([&]
+        {
+            for (auto e : state.takeEvents()) events.push_back (e);
+            return ! events.empty() && DeviceEvents::type (events.back()) == bankReceiveFinishedEvent;
+        }, 20000));
+
+        // Nothing more is asked for once the last program has arrived.
+        runMessageLoopFor (50);
         for (auto e : state.takeEvents()) events.push_back (e);
-        return ! events.empty() && DeviceEvents::type (events.back()) == bankReceiveFinishedEvent;
-    }, 20000));
-    endTransfer (state);
+        endTransfer (state);
 
-    ASSERT_EQ (events.size(), 258u);
-    for (int i = 0; i < 256; ++i)
-        ASSERT_EQ (events[(size_t) i], DeviceEvents::make (bankReceiveProgressEvent, 0, (unsigned) (i / 128), (unsigned) (i % 128))) << i;
-    EXPECT_EQ (events[256], DeviceEvents::make (bankCopyChangedEvent, 0, 0, 0));
-    EXPECT_EQ (events[257], DeviceEvents::make (bankReceiveFinishedEvent, 0, 0, 0));
+        const size_t programs = 128 * c.banks.size();
+        ASSERT_EQ (events.size(), programs + 2);
+        for (size_t i = 0; i < programs; ++i)
+            ASSERT_EQ (events[i], DeviceEvents::make (bankReceiveProgressEvent, 0, (unsigned) c.banks[i / 128], (unsigned) (i % 128))) << i;
+        EXPECT_EQ (events[programs], DeviceEvents::make (bankCopyChangedEvent, 0, 0, 0));
+        EXPECT_EQ (events[programs + 1], DeviceEvents::make (bankReceiveFinishedEvent, 0, 0, 0));
+        EXPECT_EQ (model->getNumProgramRequests() - requestsBefore, (int) programs);
 
-    const auto editBefore = state.pluginBank->getEditBuffer();
-    for (int b = 0; b < 2; ++b)
-        for (int p = 0; p < 128; ++p)
-            ASSERT_EQ (state.bankCopies[b]->getProgramData (p), recordOf (model->getProgram (b, p))) << b << ":" << p;
+        for (int b = 0; b < 2; ++b)
+        {
+            EXPECT_EQ (state.bankCopies[b]->getNumPrograms(), 128);
 
-    EXPECT_EQ (state.bankCopies[0]->getNumPrograms(), 128);
-    EXPECT_EQ (state.pluginBank->getEditBuffer(), editBefore);
-    EXPECT_EQ (model->getNumProgramRequests(), 256);
+            if (std::find (c.banks.begin(), c.banks.end(), b) == c.banks.end())
+            {
+                EXPECT_EQ (state.bankCopies[b]->programs, copiesBefore[b]) << "bank " << b;
+                continue;
+            }
+
+            for (int p = 0; p < 128; ++p)
+                ASSERT_EQ (state.bankCopies[b]->getProgramData (p), recordOf (model->getProgram (b, p))) << b << ":" << p;
+        }
+
+        EXPECT_EQ (state.pluginBank->getEditBuffer(), editBefore);
+    }
 }
 
 TEST_F (DeviceLinkTest, CancelledReceiveKeepsWhatArrived)

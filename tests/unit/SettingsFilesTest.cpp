@@ -174,6 +174,42 @@ TEST_F (SettingsFiles, EightyTwoItemsSavedFiftyLoaded)
     EXPECT_EQ (next.settings[60], "0");
 }
 
+// A damaged file may hold bytes that are not UTF-8. JUCE keeps some of them as they are (an
+// overlong "\xc1\x9e", which decodes as "^" in one byte) and reads a text with others as
+// Windows-1252. Either way no item may be lost, at the load or at the save and load after it: the
+// file's last item, 41, is the MIDI channel.
+TEST_F (SettingsFiles, ItemsWithBytesThatAreNotUtf8KeepTheirPlaces)
+{
+    for (const char* damaged : { "\xc1\x9e", "\xe0" })
+    {
+        std::string text;
+        for (int i = 0; i <= 41; ++i)
+            text += "^|" + std::string (i == 2 ? "3\xc1\x9e" : i == 5 ? damaged : i == 41 ? "7" : "0") + "|^";
+
+        ASSERT_TRUE (replaceFileAtomically (MidiCntrState::getSettingsFile(), text.data(), text.size()));
+
+        juce::StringArray loaded;
+        {
+            MidiCntrState state;
+            EXPECT_EQ (state.midiChannel.load(), 7) << damaged;
+            EXPECT_FALSE (state.settingsDefaulted);
+            loaded = state.settings;
+        }
+
+        EXPECT_EQ (settingsOnDisk().size(), 82) << damaged;
+        ASSERT_EQ (loaded.size(), 82);
+        EXPECT_EQ (loaded[41], "7");
+        EXPECT_EQ (loaded[42], "0");
+
+        MidiCntrState next;
+        EXPECT_EQ (next.midiChannel.load(), 7) << damaged;
+        ASSERT_EQ (next.settings.size(), 82);
+
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ (std::string (next.settings[i].toRawUTF8()), std::string (loaded[i].toRawUTF8())) << damaged << " item " << i;
+    }
+}
+
 TEST_F (SettingsFiles, ChannelAndReservedBlockAtStartUp)
 {
     struct Case { const char* item41; int channel; const char* after; };

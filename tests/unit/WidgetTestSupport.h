@@ -129,6 +129,24 @@ private:
     Widget& widget;
 };
 
+// Calls a function each time a broadcaster's change message arrives.
+class ChangeCallback : public juce::ChangeListener
+{
+public:
+    ChangeCallback (juce::ChangeBroadcaster& b, std::function<void()> f) : broadcaster (b), callback (std::move (f))
+    {
+        broadcaster.addChangeListener (this);
+    }
+
+    ~ChangeCallback() override { broadcaster.removeChangeListener (this); }
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { callback(); }
+
+private:
+    juce::ChangeBroadcaster& broadcaster;
+    std::function<void()> callback;
+};
+
 // The top-level menu window that a pop-up menu has put on the desktop, if any.
 inline juce::Component* findMenuWindow()
 {

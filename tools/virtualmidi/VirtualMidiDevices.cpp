@@ -382,6 +382,9 @@ std::unique_ptr<MidiInputPort> VirtualMidiDevices::openInput (const juce::String
 {
     const std::lock_guard<std::mutex> g (lock);
 
+    if (busy)
+        return nullptr;
+
     for (auto& s : inputs)
         if (s->info.identifier == identifier)
             return std::make_unique<Source::Port> (s, callback);
@@ -392,6 +395,9 @@ std::unique_ptr<MidiInputPort> VirtualMidiDevices::openInput (const juce::String
 std::unique_ptr<MidiOutputPort> VirtualMidiDevices::openOutput (const juce::String& identifier)
 {
     const std::lock_guard<std::mutex> g (lock);
+
+    if (busy)
+        return nullptr;
 
     for (auto& d : outputs)
         if (d->info.identifier == identifier)

@@ -106,6 +106,10 @@ public:
     void removeInput (const juce::String& identifier);
     void removeOutput (const juce::String& identifier);
 
+    // While set, every device stays listed but refuses to open, as a driver answers for a device
+    // that another program holds.
+    void setBusy (bool shouldRefuse) { busy = shouldRefuse; }
+
     //==============================================================================
     juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override;
     juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() override;
@@ -114,6 +118,7 @@ public:
 
 private:
     std::mutex lock;
+    std::atomic<bool> busy { false };
     std::vector<std::shared_ptr<Source>> inputs;
     std::vector<std::shared_ptr<Destination>> outputs;
 };

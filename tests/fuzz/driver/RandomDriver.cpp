@@ -3,6 +3,8 @@
 // Runs the target with every file of DIR, then N inputs: random bytes of sizes from 0 up to
 // several megabytes, and mutations of the seed files (bit flips, truncation, duplication, splices,
 // stray 0xF0/0xF7 bytes). Deterministic for a given --seed.
+#include "FuzzHome.h"
+
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
@@ -76,12 +78,7 @@ int main (int argc, char** argv)
         else if (key == "--seeds") seedDir = juce::File (value);
     }
 
-    // Settings and files stay out of the real user's folder. The folder is removed at exit, after
-    // the targets' static objects have written their files on destruction.
-    static const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("cantrelle-fuzz-home", "", false);
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    std::atexit ([] { home.deleteRecursively(); });
+    useTemporaryHome();
 
     std::vector<Bytes> seeds;
 

@@ -70,6 +70,60 @@ juce::AudioProcessorParameter* parameter (juce::AudioPluginInstance& p, int inde
     return p.getParameters()[index];
 }
 
+// The editor as a host shows it: in a window of the host, at the size the plug-in asks for; closed
+// and opened again, it comes back at the size it was left at.
+void checkEditor (juce::AudioPluginInstance& p, const juce::String& tag, bool isVst3)
+{
+    check (p.hasEditor(), tag + "has an editor");
+
+    const auto openEditor = [&p] () -> std::unique_ptr<juce::DocumentWindow>
+    {
+        auto* editor = p.createEditorIfNeeded();
+
+        if (editor == nullptr)
+            return {};
+
+        auto window = std::make_unique<juce::DocumentWindow> ("host", juce::Colours::black, 0, true);
+        window->setUsingNativeTitleBar (true);
+        window->setContentOwned (editor, true);
+        window->setTopLeftPosition (20, 20);
+        window->setVisible (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        return window;
+    };
+
+    auto window = openEditor();
+    check (window != nullptr, tag + "editor opens");
+
+    if (window == nullptr)
+        return;
+
+    // The plug-in asks for its default 975 x 571, times the scale its wrapper applies to the
+    // display it opens on.
+    auto* editor = window->getContentComponent();
+    const double ratio = (double) editor->getWidth() / juce::jmax (1, editor->getHeight());
+    check (editor->getWidth() >= 975 && std::abs (ratio - 975.0 / 571.0) < 0.01,
+           tag + "editor opens at the default size (" + editor->getBounds().getBottomRight().toString() + ")");
+    const auto firstSize = editor->getBounds().getBottomRight();
+
+    editor->setSize (800, 469);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    const auto closedSize = window->getContentComponent()->getBounds().getBottomRight();
+    window.reset();
+    check (p.getActiveEditor() == nullptr, tag + "editor closed");
+
+    window = openEditor();
+    check (window != nullptr, tag + "editor opens again");
+
+    // JUCE's VST3 hosting on Linux does not pass a host-side resize on to the plug-in's view; a
+    // VST 2 host does.
+    if (window != nullptr)
+        check (window->getContentComponent()->getBounds().getBottomRight() == (isVst3 ? firstSize : closedSize),
+               tag + "reopened editor has the size the plug-in last had");
+
+    window.reset();
+}
+
 void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, bool isVst3)
 {
     const juce::String tag = isVst3 ? "[VST3] " : "[VST2] ";
@@ -177,6 +231,8 @@ void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, boo
     check (same, tag + "audio passes through unchanged");
     checkEqual (midi.getNumEvents(), 0, tag + "the host's MIDI is discarded");
     a->releaseResources();
+
+    checkEditor (*a, tag, isVst3);
 }
 } // namespace
 

@@ -662,3 +662,27 @@ TEST_F (DeviceLinkTest, TwoInstancesWithOpenBoxesDoNotBlockEachOther)
 
     ASSERT_TRUE (waitFor ([&] { return first.main().progressBar == nullptr; }, 10000));
 }
+
+TEST_F (EditorWindowTest, TransmitKeepsToTheCableRateWhereABurstWouldLoseBytes)
+{
+    model->setWireLimit (true);
+    const auto record = bankRecord (0, 0);
+
+    // Three dumps handed over at once overrun the interface's buffer.
+    for (int slot = 0; slot < 3; ++slot)
+        state().sendProgramDump (0, slot, record);
+
+    EXPECT_GT (model->getBytesLost(), 0);
+
+    // The transmit, on the real clock, loses nothing however late the timer runs.
+    model->setWireLimit (true);
+    const int lostBefore = model->getBytesLost();
+    auto& m = main();
+    m.startBankTransfer (100, 1);
+    ASSERT_TRUE (waitFor ([&] { return m.transmitSlot >= 4; }, 10000));
+    instance->click (*m.progressBar->cancelButton);
+
+    EXPECT_EQ (model->getBytesLost(), lostBefore);
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ (recordOf (model->getProgram (1, p)), bankRecord (1, p)) << p;
+}

@@ -1,0 +1,192 @@
+#include "library/lists/KivFile.h"
+
+#include "core/program/Bank_Program.h"
+#include "core/program/DSI_Program.h"
+#include "core/settings/SettingsFolder.h"
+#include "library/lists/LibraryRecords.h"
+
+using namespace RecordLayout;
+
+KivFile::KivFile() = default;
+
+void KivFile::addListener (KivFileListener* listener)
+{
+    listeners.add (listener);
+}
+
+void KivFile::notify (int code, int value)
+{
+    listeners.call (*this, [=] (KivFileListener& l) { l.listChanged (code, value); });
+}
+
+int KivFile::getNumRecords() const
+{
+    return getLibraryRecordCount (records);
+}
+
+int KivFile::getNumStaged() const
+{
+    return getLibraryRecordCount (stagedRecords);
+}
+
+bool KivFile::hasValidSelection() const
+{
+    return numRows > 0 && selectedRecord >= 0 && selectedRecord < getNumRecords();
+}
+
+void KivFile::rebuildFilter (int mode)
+{
+    resetScroll();
+    selectedRecord = -1;
+    filterMode = mode;
+    selectedRow = -1;
+
+    rowToRecord.clearQuick();
+    categoryCounts.fill (0);
+
+    const int count = getNumRecords();
+
+    for (int i = 0; i < count; ++i)
+    {
+        const int category = getLibraryRecordCategory (records, i);
+
+        if (mode != 1 || category == filterCategory)
+            rowToRecord.add (i);
+
+        // A category byte of 30 or more is counted nowhere.
+        if (category < (int) categoryCounts.size())
+            ++categoryCounts[(size_t) category];
+    }
+
+    numRows = rowToRecord.size();
+    repaint();
+    notify (202, 100);
+}
+
+void KivFile::selectRow (int row)
+{
+    if (row < 0 || row >= numRows)
+        return;
+
+    selectedRow = row;
+    selectedRecord = rowToRecord[row];
+    repaint();
+    notify (201, selectedRecord);
+}
+
+void KivFile::addProgram (const juce::String& name, const juce::MemoryBlock& record)
+{
+    DSI_Program program;
+
+    if (record.getSize() == (size_t) recordSize)
+        program.setData (record);
+
+    program.setName (name);
+    const auto named = program.getData();
+    const int category = (int) static_cast<const juce::uint8*> (named.getData())[categoryIndex];
+
+    const bool appended = record.getSize() == (size_t) recordSize && ! containsRecord (records, named);
+
+    if (appended)
+        records.append (named.getData(), named.getSize());
+
+    rebuildFilter (filterMode);
+
+    if (appended && (filterMode != 1 || category == filterCategory))
+        selectRow (numRows - 1);
+}
+
+void KivFile::deleteSelected()
+{
+    if (! hasValidSelection())
+        return;
+
+    records.removeSection ((size_t) selectedRecord * recordSize, (size_t) recordSize);
+    rebuildFilter (filterMode);
+}
+
+void KivFile::stageRecords (const juce::MemoryBlock& data, juce::int64 start)
+{
+    stagedRecords = LibraryFile::distinctRecords (data, start);
+}
+
+void KivFile::stageBank (const Bank_Program& bank, int count)
+{
+    juce::MemoryBlock slots;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto record = bank.getProgramData (i);
+        slots.append (record.getData(), record.getSize());
+    }
+
+    stageRecords (slots, 0);
+}
+
+void KivFile::stageProgramDumps (const DSI_Program& dumps)
+{
+    stagedRecords.reset();
+
+    if (dumps.dumpCount <= 0)
+        return;
+
+    Bank_Program bank ({});
+    bank.loadSysexBank (dumps.data);
+    stageBank (bank, juce::jmin (dumps.dumpCount, bank.getNumPrograms()));
+}
+
+void KivFile::stageLibraryFile (const juce::MemoryBlock& bytes)
+{
+    DSI_Program dumps;
+
+    if (! LibraryFile::hasStartMarker (bytes) && dumps.splitProgramDumps (bytes) > 0)
+        stageProgramDumps (dumps);
+    else
+        stageRecords (bytes, LibraryFile::markerLength);
+}
+
+void KivFile::commitImport (bool append)
+{
+    if (getNumStaged() == 0)
+        return;
+
+    if (! append)
+        records.reset();
+
+    records.append (stagedRecords.getData(), stagedRecords.getSize());
+    rebuildFilter (0);
+}
+
+juce::MemoryBlock KivFile::createFileData() const
+{
+    return LibraryFile::makeImage (records);
+}
+
+bool KivFile::saveToFile (const juce::File& file) const
+{
+    if (getNumRecords() == 0)
+        return false;
+
+    return replaceFileAtomically (file, createFileData());
+}
+
+//==============================================================================
+int KivFile::getItemForRow (int row) const
+{
+    return juce::isPositiveAndBelow (row, rowToRecord.size()) ? rowToRecord[row] : 0;
+}
+
+juce::String KivFile::getItemName (int item) const
+{
+    return getLibraryRecordName (records, item);
+}
+
+int KivFile::getItemCategory (int item) const
+{
+    return getLibraryRecordCategory (records, item);
+}
+
+void KivFile::doubleClicked()
+{
+    listeners.call (*this, [] (KivFileListener& l) { l.listDoubleClicked (0, 0); });
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "library/common/LibListenerList.h"
+#include "library/common/LibListeners.h"
+#include "library/lists/ProgramListView.h"
+
+#include <array>
+
+class Bank_Program;
+class DSI_Program;
+
+// The program library: the records in the order they arrived, viewed through a category filter
+// as a scrolling list. Imports pass through a staging block and are taken in by commitImport.
+// Every change of the records or the filter rebuilds the rows, which clears the selection, and
+// tells the listeners (code 202); a selection tells them the record (code 201).
+class KivFile : public ProgramListView
+{
+public:
+    KivFile();
+
+    void addListener (KivFileListener* listener);
+
+    // mode 0: every record is a row; 1: the records whose category is filterCategory.
+    void rebuildFilter (int mode);
+
+    // Selects a visible row; any other row changes nothing.
+    void selectRow (int row);
+
+    // Names the record and appends it unless an equal record is in the library; its row is then
+    // selected when it is listed.
+    void addProgram (const juce::String& name, const juce::MemoryBlock& record);
+
+    // Removes the selected record.
+    void deleteSelected();
+
+    // staged := the distinct whole records of data from byte start on.
+    void stageRecords (const juce::MemoryBlock& data, juce::int64 start);
+
+    // staged := the distinct records among the bank's slots 0..count - 1.
+    void stageBank (const Bank_Program& bank, int count);
+
+    // staged := the records of program dumps (as a program-bank file's loader collects them),
+    // the first min(dump count, 128) of them, each taken once.
+    void stageProgramDumps (const DSI_Program& dumps);
+
+    // staged := the records of a file chosen in the library's load dialog, which offers library
+    // and program-bank files: a file that begins with the library's start marker, or holds no
+    // program dump, is read by the library-file rule from byte 13; any other file is a bank and
+    // its program dumps are staged.
+    void stageLibraryFile (const juce::MemoryBlock& bytes);
+
+    // Takes the staged records in, appended or replacing the library, and lists every record.
+    // Nothing happens while nothing is staged.
+    void commitImport (bool append);
+
+    // The library file image; empty for an empty library.
+    juce::MemoryBlock createFileData() const;
+
+    // Writes the library file in one step (temporary file, then rename). An empty library
+    // writes nothing, so it never overwrites a file. Returns whether a file was written.
+    bool saveToFile (const juce::File& file) const;
+
+    int getNumRecords() const;
+    int getNumStaged() const;
+
+    // A row is selected and names a record of the library.
+    bool hasValidSelection() const;
+
+    int filterMode = 0;
+    std::array<int, 30> categoryCounts {};
+    int filterCategory = 0;
+    juce::MemoryBlock records;
+    juce::MemoryBlock stagedRecords;
+    juce::Array<int> rowToRecord;
+    int selectedRecord = -1;
+
+protected:
+    int getItemForRow (int row) const override;
+    juce::String getItemName (int item) const override;
+    int getItemCategory (int item) const override;
+    void selectRowByMouse (int row) override { selectRow (row); }
+    void doubleClicked() override;
+
+private:
+    LibListenerList<KivFileListener> listeners;
+
+    void notify (int code, int value);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KivFile)
+};

@@ -1,0 +1,148 @@
+#include "library/lists/LibraryRecords.h"
+
+#include "core/program/ProgramRecord.h"
+
+#include <cstring>
+
+using namespace RecordLayout;
+
+namespace
+{
+const juce::uint8* recordAt (const juce::MemoryBlock& records, int index)
+{
+    if (index < 0 || index >= getLibraryRecordCount (records))
+        return nullptr;
+
+    return static_cast<const juce::uint8*> (records.getData()) + (size_t) index * recordSize;
+}
+
+juce::uint8* recordAt (juce::MemoryBlock& records, int index)
+{
+    return const_cast<juce::uint8*> (recordAt (static_cast<const juce::MemoryBlock&> (records), index));
+}
+} // namespace
+
+int getLibraryRecordCount (const juce::MemoryBlock& records)
+{
+    return (int) (records.getSize() / (size_t) recordSize);
+}
+
+juce::MemoryBlock getLibraryRecord (const juce::MemoryBlock& records, int index)
+{
+    if (const auto* r = recordAt (records, index))
+        return juce::MemoryBlock (r, (size_t) recordSize);
+
+    return {};
+}
+
+juce::String getLibraryRecordName (const juce::MemoryBlock& records, int index)
+{
+    const auto* r = recordAt (records, index);
+
+    if (r == nullptr)
+        return {};
+
+    juce::String name;
+
+    for (int i = 0; i < nameLength; ++i)
+    {
+        const auto c = r[nameOffset + i];
+        name << juce::String::charToString (c >= 32 && c <= 127 ? (juce::juce_wchar) c : (juce::juce_wchar) 'A');
+    }
+
+    return name;
+}
+
+void setLibraryRecordName (juce::MemoryBlock& records, int index, const juce::String& name)
+{
+    if (auto* r = recordAt (records, index))
+        writeProgramName (r + nameOffset, name);
+}
+
+int getLibraryRecordCategory (const juce::MemoryBlock& records, int index)
+{
+    const auto* r = recordAt (records, index);
+    return r != nullptr ? (int) r[categoryIndex] : -1;
+}
+
+void setLibraryRecordCategory (juce::MemoryBlock& records, int index, int category)
+{
+    if (auto* r = recordAt (records, index))
+        r[categoryIndex] = (juce::uint8) category;
+}
+
+bool containsRecord (const juce::MemoryBlock& records, const juce::MemoryBlock& record)
+{
+    if (record.getSize() != (size_t) recordSize)
+        return false;
+
+    const auto* wanted = static_cast<const juce::uint8*> (record.getData());
+    const int count = getLibraryRecordCount (records);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto* r = static_cast<const juce::uint8*> (records.getData()) + (size_t) i * recordSize;
+
+        // Category and two name bytes first: most records differ there already.
+        if (r[categoryIndex] != wanted[categoryIndex] || r[nameOffset] != wanted[nameOffset] || r[nameOffset + 3] != wanted[nameOffset + 3])
+            continue;
+
+        if (std::memcmp (r + nameOffset, wanted + nameOffset, (size_t) nameLength) == 0
+            && std::memcmp (r, wanted, (size_t) recordSize) == 0)
+            return true;
+    }
+
+    return false;
+}
+
+//==============================================================================
+juce::MemoryBlock LibraryFile::makeImage (const juce::MemoryBlock& records)
+{
+    const int count = getLibraryRecordCount (records);
+
+    if (count == 0)
+        return {};
+
+    juce::MemoryBlock image;
+    image.append (startMarker, (size_t) markerLength);
+    image.append (records.getData(), (size_t) count * recordSize);
+    image.append (endMarker, (size_t) markerLength);
+    return image;
+}
+
+juce::MemoryBlock LibraryFile::readRecords (const juce::MemoryBlock& image)
+{
+    const auto size = (juce::int64) image.getSize();
+
+    if (size < markerLength + recordSize)
+        return {};
+
+    const auto count = (size - markerLength) / recordSize;
+    return juce::MemoryBlock (static_cast<const char*> (image.getData()) + markerLength, (size_t) (count * recordSize));
+}
+
+juce::MemoryBlock LibraryFile::distinctRecords (const juce::MemoryBlock& data, juce::int64 start)
+{
+    juce::MemoryBlock out;
+    const auto size = (juce::int64) data.getSize();
+
+    if (start < 0 || size - start < recordSize)
+        return out;
+
+    const auto count = (size - start) / recordSize;
+
+    for (juce::int64 k = 0; k < count; ++k)
+    {
+        juce::MemoryBlock record (static_cast<const char*> (data.getData()) + start + k * recordSize, (size_t) recordSize);
+
+        if (! containsRecord (out, record))
+            out.append (record.getData(), record.getSize());
+    }
+
+    return out;
+}
+
+bool LibraryFile::hasStartMarker (const juce::MemoryBlock& image)
+{
+    return image.getSize() >= (size_t) markerLength && std::memcmp (image.getData(), startMarker, (size_t) markerLength) == 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The program library as bytes: 400-byte records back to back, and the library file that holds
+// them between two markers:
+//
+//   "Mopho  Libr >"   13 bytes
+//   N records         400 N bytes, in library order
+//   "< Mopho  Libr"   13 bytes
+//
+// Pure functions, no I/O.
+namespace LibraryFile
+{
+constexpr char startMarker[] = "Mopho  Libr >";
+constexpr char endMarker[] = "< Mopho  Libr";
+constexpr int markerLength = 13;
+constexpr int numCategoryCounts = 30;
+
+// The file image of the records; empty when there are none.
+juce::MemoryBlock makeImage (const juce::MemoryBlock& records);
+
+// The whole records of a file image, read from byte 13 by size alone: N = (size - 13) / 400
+// records, none below 413 bytes. Neither marker is checked; bytes after the last whole record
+// are ignored.
+juce::MemoryBlock readRecords (const juce::MemoryBlock& image);
+
+// The whole 400-byte records in data from byte `start` on (none when fewer than 400 bytes
+// follow it), each taken once: a record equal to an earlier one is dropped.
+juce::MemoryBlock distinctRecords (const juce::MemoryBlock& data, juce::int64 start);
+
+// Whether the image begins with the start marker.
+bool hasStartMarker (const juce::MemoryBlock& image);
+} // namespace LibraryFile
+
+// Number of whole records in a block.
+int getLibraryRecordCount (const juce::MemoryBlock& records);
+
+// Copy of the record at index; empty when there is none.
+juce::MemoryBlock getLibraryRecord (const juce::MemoryBlock& records, int index);
+
+// The record's 16 name characters as the library shows them: a byte 32..127 is that character,
+// any other byte shows as "A". Empty when there is no such record.
+juce::String getLibraryRecordName (const juce::MemoryBlock& records, int index);
+
+// Writes the name, cut or padded with blanks to 16 characters, each stored by charCode.
+void setLibraryRecordName (juce::MemoryBlock& records, int index, const juce::String& name);
+
+// The category byte (117) of a record, -1 when there is no such record.
+int getLibraryRecordCategory (const juce::MemoryBlock& records, int index);
+void setLibraryRecordCategory (juce::MemoryBlock& records, int index, int category);
+
+// Whether some record of the block equals the 400-byte record in every byte.
+bool containsRecord (const juce::MemoryBlock& records, const juce::MemoryBlock& record);

@@ -1,0 +1,539 @@
+#include "library/pages/LibClass.h"
+
+#include "core/program/DSI_Program.h"
+#include "core/processor/StateChunks.h"
+#include "core/processor/XelmarAudioProcessor.h"
+#include "core/settings/SettingsFolder.h"
+#include "library/common/LibMenu.h"
+#include "library/lists/LibraryRecords.h"
+
+using namespace RecordLayout;
+
+namespace
+{
+constexpr const char* defaultLibraryName = "p08Lib.p_l";
+} // namespace
+
+LibClass::LibClass (XelmarAudioProcessor* p) : processor (p)
+{
+    libraryList = std::make_unique<KivFile>();
+    addAndMakeVisible (libraryList.get());
+    libraryList->addListener (this);
+    libraryList->setUpForPage();
+
+    categoryLabel = std::make_unique<SimpleLabel> (16.0f, 0xff373535, juce::Font::bold, juce::Justification::left);
+
+    // In the order of ButtonIndex.
+    addButtons ({ { "LOAD", loadId, "Load Library or Bank Files" },
+                  { "SAVE", saveId, "Save Library File" },
+                  { "CLEAR ALL", clearAllId, "Remove all items from Library" },
+                  { "RENAME", renameId, "Rename selected program in the Library" },
+                  { "DELETE", deleteId, "Delete selected program from the Library" },
+                  { "ADD CURRENT", addCurrentId, "Add the current program to the Library" },
+                  { "DONE", doneId, "" } });
+
+    setSize (500, 600);
+    updateButtons();
+
+    categorySelector = std::make_unique<CatContainer>();
+    addAndMakeVisible (categorySelector.get());
+    categorySelector->addListener (this);
+    categorySelector->layoutButtons();
+    categorySelector->setBounds (400, 140, 440, 380);
+    categoryLabel->setBounds (400, 16, 200, 20);
+    addAndMakeVisible (categoryLabel.get());
+
+    addHintLabel();
+    refreshCountLabels();
+}
+
+LibClass::~LibClass()
+{
+    libraryList->saveToFile (getDefaultLibraryFile());
+}
+
+juce::File LibClass::getDefaultLibraryFile()
+{
+    return getSettingsFolder().getChildFile (defaultLibraryName);
+}
+
+void LibClass::loadDefaultLibrary()
+{
+    const auto file = getDefaultLibraryFile();
+
+    if (! file.existsAsFile())
+        return;
+
+    juce::MemoryBlock image;
+    file.loadFileAsData (image);
+
+    const auto records = LibraryFile::readRecords (image);
+
+    if (! records.isEmpty())
+        libraryList->records = records;
+
+    libraryList->rebuildFilter (0);
+}
+
+//==============================================================================
+void LibClass::resized()
+{
+    const int w = getWidth(), h = getHeight();
+
+    libraryList->setBounds (20, 10, 334, 15 * libraryList->rowHeight);
+    libraryList->rowWidth = 302;
+
+    const juce::Point<int> places[] = { { w - 120, 10 }, { w - 120, 50 }, { w - 120, 90 }, { w - 120, h - 130 },
+                                        { w - 120, h - 170 }, { w - 120, h - 210 }, { w - 120, h - 40 } };
+
+    for (int i = 0; i < numButtons; ++i)
+        buttons[i]->placeAt (places[i].x, places[i].y);
+
+    updateButtons();
+    placeHintLabel();
+}
+
+void LibClass::mouseDown (const juce::MouseEvent&)
+{
+    refreshList();
+}
+
+//==============================================================================
+void LibClass::updateButtons()
+{
+    bool wanted[numButtons] = {};
+    wanted[loadIndex] = wanted[addCurrentIndex] = wanted[doneIndex] = true;
+
+    if (libraryList->numRows > 0)
+    {
+        wanted[saveIndex] = wanted[clearIndex] = true;
+
+        if (libraryList->hasValidSelection())
+            wanted[renameIndex] = wanted[deleteIndex] = true;
+    }
+
+    setButtonsVisible (wanted);
+}
+
+void LibClass::applySelected()
+{
+    if (! libraryList->hasValidSelection())
+        return;
+
+    const auto record = getLibraryRecord (libraryList->records, libraryList->selectedRecord);
+    const auto chunk = StateChunks::makeProgramChunk (record);
+    processor->setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    // The current slot now holds the library program, and with it its name.
+    processor->updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
+    updateButtons();
+}
+
+void LibClass::refreshList()
+{
+    categorySelected (libraryList->filterMode == 1 ? libraryList->filterCategory : CatContainer::listAllIndex);
+}
+
+void LibClass::refreshCountLabels()
+{
+    for (int i = 0; i < CatContainer::listAllIndex; ++i)
+    {
+        const int count = libraryList->categoryCounts[(size_t) i];
+        categorySelector->countLabels[i]->text = count > 0 ? juce::String (count) : juce::String();
+        categorySelector->countLabels[i]->repaint();
+    }
+
+    auto* sizeLabel = categorySelector->countLabels[CatContainer::listAllIndex];
+    sizeLabel->text = "Size: " + juce::String (libraryList->getNumRecords());
+    sizeLabel->repaint();
+}
+
+//==============================================================================
+void LibClass::showLoadMenu()
+{
+    juce::PopupMenu menu;
+    menu.addItem (fromLibraryFile, "From Library File");
+    menu.addItem (fromProgramBankFile, "From Program Bank File");
+    menu.addSeparator();
+
+    {
+        const juce::ScopedLock sl (processor->deviceState.dataLock);
+        const auto& copies = processor->deviceState.bankCopies;
+
+        for (int i = 0; i < copies.size(); ++i)
+            menu.addItem (fromBankCopy + i, copies[i]->bankName);
+    }
+
+    menu.addSeparator();
+    menu.addItem (fromPresetBank, "Import from FX Preset Bank");
+
+    juce::Component::SafePointer<LibClass> self (this);
+    showLibMenu (menu, *buttons[loadIndex], [self] (int id)
+    {
+        if (self != nullptr)
+            self->handleLoadChoice (id);
+    });
+}
+
+void LibClass::handleLoadChoice (int id)
+{
+    if (id >= fromBankCopy && id < fromBankCopy + 100)
+        loadFromBank (id - fromBankCopy);
+    else if (id == fromLibraryFile)
+        loadFromLibraryFile();
+    else if (id == fromProgramBankFile)
+        loadFromProgramBankFile();
+    else if (id == fromPresetBank)
+        importFromPresetBank();
+
+    updateButtons();
+}
+
+void LibClass::loadFromLibraryFile()
+{
+    libraryList->stagedRecords.reset();
+    juce::Component::SafePointer<LibClass> self (this);
+
+    fileDialog.browse (FileMan::openMode, FileMan::loadLibraryAction, {}, [self] (const juce::File& file)
+    {
+        if (self == nullptr || ! file.existsAsFile())
+            return;
+
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        self->libraryList->stageLibraryFile (bytes);
+
+        if (self->libraryList->getNumStaged() > 0)
+            self->commitOrAsk();
+    });
+}
+
+void LibClass::loadFromProgramBankFile()
+{
+    libraryList->stagedRecords.reset();
+    juce::Component::SafePointer<LibClass> self (this);
+
+    fileDialog.browse (FileMan::openMode, FileMan::loadBankAction, {}, [self] (const juce::File& file)
+    {
+        if (self == nullptr || file == juce::File())
+            return;
+
+        auto& fileMan = self->fileDialog.fileMan;
+
+        if (fileMan.loadProgramBankFile (file) && fileMan.program != nullptr)
+            self->libraryList->stageProgramDumps (*fileMan.program);
+
+        if (self->libraryList->getNumStaged() > 0)
+            self->commitOrAsk();
+    });
+}
+
+void LibClass::loadFromBank (int bankCopy)
+{
+    {
+        const juce::ScopedLock sl (processor->deviceState.dataLock);
+        const auto& copies = processor->deviceState.bankCopies;
+
+        if (! juce::isPositiveAndBelow (bankCopy, copies.size()))
+            return;
+
+        libraryList->stageBank (*copies[bankCopy], programsPerBank);
+    }
+
+    commitOrAsk();
+}
+
+void LibClass::importFromPresetBank()
+{
+    {
+        const juce::ScopedLock sl (processor->deviceState.dataLock);
+        libraryList->stageBank (*processor->deviceState.pluginBank, programsPerBank);
+    }
+
+    commitOrAsk();
+}
+
+void LibClass::commitOrAsk()
+{
+    if (libraryList->getNumRecords() == 0)
+    {
+        libraryList->commitImport (false);
+        updateButtons();
+        return;
+    }
+
+    showQuestion ("Append Programs?", "CANCEL", "YES", "NO", appendRequest, appendTag);
+}
+
+//==============================================================================
+void LibClass::saveLibraryAs (std::function<void (bool)> then)
+{
+    juce::Component::SafePointer<LibClass> self (this);
+
+    fileDialog.browse (FileMan::saveMode, FileMan::saveLibraryAction, "Untitled", [self, then] (const juce::File& file)
+    {
+        if (self == nullptr)
+            return;
+
+        const bool saved = file != juce::File() && self->libraryList->saveToFile (file);
+        self->updateButtons();
+
+        if (then != nullptr)
+            then (saved);
+    });
+}
+
+void LibClass::clearLibrary()
+{
+    libraryList->records.reset();
+    libraryList->rebuildFilter (0);
+
+    // An empty library writes no file: without this the cleared programs would be back at the
+    // next start.
+    getDefaultLibraryFile().deleteFile();
+}
+
+void LibClass::clearAll()
+{
+    if (libraryList->getNumRecords() > 0)
+        showQuestion ("Save Current Library?", "CANCEL", "YES", "NO", clearRequest, saveFirstTag);
+    else
+        clearLibrary();
+
+    updateButtons();
+}
+
+void LibClass::askRename()
+{
+    if (! libraryList->hasValidSelection())
+        return;
+
+    const int r = libraryList->selectedRecord;
+    const auto name = getLibraryRecordName (libraryList->records, r);
+    showTextPrompt ("Rename " + name + ":", name, getLibraryRecordCategory (libraryList->records, r), "CANCEL", "OK", renameRequest);
+}
+
+void LibClass::renameSelected()
+{
+    const auto text = prompt->textEditor->getText();
+
+    if (text.isNotEmpty() && libraryList->hasValidSelection())
+    {
+        const int r = libraryList->selectedRecord;
+        setLibraryRecordName (libraryList->records, r, text);
+        setLibraryRecordCategory (libraryList->records, r, prompt->chosenCategory);
+        libraryList->repaint();
+        refreshList();
+    }
+
+    updateButtons();
+}
+
+void LibClass::askDelete()
+{
+    if (libraryList->hasValidSelection())
+        showQuestion ("Delete " + getLibraryRecordName (libraryList->records, libraryList->selectedRecord) + " ?",
+                      "CANCEL", "OK", {}, deleteRequest, 0);
+
+    updateButtons();
+}
+
+void LibClass::deleteSelected()
+{
+    if (libraryList->hasValidSelection())
+    {
+        libraryList->deleteSelected();
+
+        if (libraryList->getNumRecords() == 0)
+            getDefaultLibraryFile().deleteFile();
+    }
+
+    updateButtons();
+}
+
+void LibClass::askAddCurrent()
+{
+    juce::String name;
+    juce::MemoryBlock editBuffer;
+
+    {
+        const juce::ScopedLock sl (processor->deviceState.dataLock);
+        name = processor->deviceState.pluginBank->getEditBufferName();
+        editBuffer = processor->deviceState.pluginBank->copyEditBuffer();
+    }
+
+    const int category = editBuffer.getSize() > (size_t) categoryIndex ? (int) static_cast<juce::uint8> (editBuffer[categoryIndex]) : 0;
+
+    if (containsRecord (libraryList->records, editBuffer))
+        showQuestion (name.trimEnd() + " Program already exists in the library.", {}, {}, "OK", messageRequest, 0);
+    else
+        showTextPrompt ("Program name:", name.trimEnd(), category, "CANCEL", "OK", addCurrentRequest);
+}
+
+void LibClass::addCurrent()
+{
+    juce::MemoryBlock record;
+
+    {
+        const juce::ScopedLock sl (processor->deviceState.dataLock);
+        record = processor->deviceState.pluginBank->copyEditBuffer();
+    }
+
+    if (record.getSize() > (size_t) categoryIndex)
+        record[categoryIndex] = (char) prompt->chosenCategory;
+
+    const auto text = prompt->textEditor->getText();
+    libraryList->addProgram (text.isEmpty() ? juce::String ("Untitled") : text, record);
+    updateButtons();
+}
+
+//==============================================================================
+void LibClass::showTextPrompt (const juce::String& title, const juce::String& text, int category,
+                               const juce::String& cancelText, const juce::String& okText, int requestCode)
+{
+    showPromptBox (true);
+    prompt->showPrompt (title.trimEnd(), text, cancelText, okText, {}, category, requestCode, 0);
+}
+
+void LibClass::showQuestion (const juce::String& title, const juce::String& cancelText, const juce::String& okText,
+                             const juce::String& noText, int requestCode, int tag)
+{
+    showPromptBox (false);
+    prompt->showPrompt (title.trimEnd(), {}, cancelText, okText, noText, -1, requestCode, tag);
+}
+
+void LibClass::hidePrompt()
+{
+    if (prompt != nullptr)
+        hideBox (*prompt);
+}
+
+void LibClass::textMsgOk (int requestCode, int tag)
+{
+    if (requestCode == addCurrentRequest)
+    {
+        addCurrent();
+        hidePrompt();
+        return;
+    }
+
+    hidePrompt();
+
+    juce::Component::SafePointer<LibClass> self (this);
+
+    if (requestCode == appendRequest && tag == appendTag)
+    {
+        libraryList->commitImport (true);
+    }
+    else if (requestCode == appendRequest && tag == saveFirstTag)
+    {
+        // The library is replaced only once it is safely in a file: a cancelled or failed save
+        // keeps it as it is.
+        saveLibraryAs ([self] (bool saved)
+        {
+            if (self != nullptr && saved)
+            {
+                self->libraryList->commitImport (false);
+                self->updateButtons();
+            }
+        });
+    }
+    else if (requestCode == clearRequest)
+    {
+        saveLibraryAs ([self] (bool saved)
+        {
+            if (self != nullptr && saved)
+            {
+                self->clearLibrary();
+                self->updateButtons();
+            }
+        });
+    }
+    else if (requestCode == deleteRequest)
+    {
+        deleteSelected();
+    }
+    else if (requestCode == renameRequest)
+    {
+        renameSelected();
+    }
+
+    if (requestCode == appendRequest || requestCode == clearRequest)
+        updateButtons();
+}
+
+void LibClass::textMsgNo (int requestCode, int tag)
+{
+    hidePrompt();
+
+    if (requestCode == appendRequest && tag == appendTag)
+    {
+        showQuestion ("Save the Current Library?", "CANCEL", "YES", "NO", appendRequest, saveFirstTag);
+    }
+    else if (requestCode == appendRequest && tag == saveFirstTag)
+    {
+        libraryList->commitImport (false);
+        updateButtons();
+    }
+    else if (requestCode == clearRequest && tag == saveFirstTag)
+    {
+        clearLibrary();
+        updateButtons();
+    }
+}
+
+void LibClass::textMsgCancel (int, int)
+{
+    hidePrompt();
+}
+
+//==============================================================================
+void LibClass::libButClicked (LibBut* source, int id)
+{
+    if (! ownsButton (source))
+        return;
+
+    switch (id)
+    {
+        case loadId:       showLoadMenu(); break;
+        case saveId:       saveLibraryAs(); break;
+        case clearAllId:   clearAll(); break;
+        case renameId:     askRename(); break;
+        case deleteId:     askDelete(); break;
+        case addCurrentId: askAddCurrent(); break;
+        default: break; // DONE: the window listens to it too
+    }
+}
+
+void LibClass::listChanged (int code, int value)
+{
+    if (code == 202 && value == 100)
+        refreshCountLabels();
+
+    updateButtons();
+    applySelected();
+}
+
+void LibClass::listDoubleClicked (int, int)
+{
+    buttons[doneIndex]->clickOnBehalfOfUser();
+}
+
+void LibClass::categorySelected (int index)
+{
+    if (index == CatContainer::listAllIndex)
+    {
+        categoryLabel->text = {};
+        categoryLabel->repaint();
+        libraryList->rebuildFilter (0);
+        return;
+    }
+
+    if (! juce::isPositiveAndBelow (index, CatContainer::listAllIndex))
+        return;
+
+    categoryLabel->text = ParDes::getCategoryName (index);
+    categoryLabel->repaint();
+    libraryList->filterCategory = index;
+    libraryList->rebuildFilter (1);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "library/categories/CatContainer.h"
+#include "library/categories/SimpleLabel.h"
+#include "library/lists/KivFile.h"
+#include "library/pages/LibPage.h"
+
+#include <functional>
+#include <memory>
+
+class XelmarAudioProcessor;
+
+// The LIBRARY page: the program library as a list with a category selector, and the buttons
+// that load, save, clear, rename, delete and add programs. Selecting a program makes it the
+// current program of the plug-in. Imports pass through the store's staging block and go in at
+// once into an empty library, else after the "Append Programs?" question. The library is written
+// to the default library file when the page is destroyed.
+class LibClass : public LibPage,
+                 public KivFileListener,
+                 public CatListener
+{
+public:
+    explicit LibClass (XelmarAudioProcessor* processor);
+    ~LibClass() override;
+
+    enum ButtonIndex { loadIndex, saveIndex, clearIndex, renameIndex, deleteIndex, addCurrentIndex, doneIndex, numButtons };
+
+    enum ButtonId
+    {
+        loadId = 1319,
+        saveId = 1209,
+        clearAllId = 1205,
+        renameId = 1203,
+        deleteId = 1204,
+        addCurrentId = 1207,
+        doneId = 1201
+    };
+
+    // The prompt's questions (request code and tag).
+    enum Request
+    {
+        appendRequest = 256, appendTag = 5, saveFirstTag = 6,
+        clearRequest = 768,
+        deleteRequest = 1024,
+        renameRequest = 1280,
+        addCurrentRequest = 1536,
+        messageRequest = 0
+    };
+
+    // Items of the LOAD menu; bank copy i is fromBankCopy + i.
+    enum LoadItem { fromBankCopy = 100, fromLibraryFile = 200, fromProgramBankFile = 300, fromPresetBank = 777 };
+
+    static juce::File getDefaultLibraryFile();
+
+    // Reads the default library into the store, when the file holds at least one record.
+    void loadDefaultLibrary();
+
+    void updateButtons();
+    void applySelected();
+    void refreshList();
+    void showLoadMenu();
+    void handleLoadChoice (int id);
+    void loadFromLibraryFile();
+    void loadFromProgramBankFile();
+    void loadFromBank (int bankCopy);
+    void importFromPresetBank();
+    void commitOrAsk();
+
+    // The save dialog, then the library written to the chosen file; `then` learns whether the
+    // library was written.
+    void saveLibraryAs (std::function<void (bool saved)> then = nullptr);
+    void clearAll();
+    void askRename();
+    void renameSelected();
+    void askDelete();
+    void deleteSelected();
+    void askAddCurrent();
+    void addCurrent();
+    void showTextPrompt (const juce::String& title, const juce::String& text, int category,
+                         const juce::String& cancelText, const juce::String& okText, int requestCode);
+    void showQuestion (const juce::String& title, const juce::String& cancelText, const juce::String& okText,
+                       const juce::String& noText, int requestCode, int tag);
+    void hidePrompt();
+
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
+
+    void libButClicked (LibBut* source, int id) override;
+    void textMsgOk (int requestCode, int tag) override;
+    void textMsgNo (int requestCode, int tag) override;
+    void textMsgCancel (int requestCode, int tag) override;
+    void listChanged (int code, int value) override;
+    void listDoubleClicked (int, int) override;
+    void categorySelected (int index) override;
+
+    XelmarAudioProcessor* processor;
+    std::unique_ptr<KivFile> libraryList;
+    std::unique_ptr<CatContainer> categorySelector;
+    std::unique_ptr<SimpleLabel> categoryLabel;
+
+private:
+    void clearLibrary();
+    void refreshCountLabels();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibClass)
+};

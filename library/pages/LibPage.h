@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "library/common/LibBut.h"
+#include "library/common/LibFileDialog.h"
+#include "library/common/TextInputCont.h"
+
+#include <memory>
+
+// What the librarian's two pages share: their buttons made from a table, the hint label that
+// shows the hint of the button under the mouse, the prompt box made on first use, the file
+// dialogs, and the page's background with its dark line at the top.
+class LibPage : public juce::Component,
+                public LibButListener,
+                public textmsgListener
+{
+public:
+    LibPage();
+    ~LibPage() override;
+
+    struct ButtonRow
+    {
+        const char* text;
+        int id;
+        const char* hint;
+    };
+
+    void paint (juce::Graphics&) override;
+
+    void libButEntered (LibBut* source, int id) override;
+    void libButExited (LibBut* source, int id) override;
+
+    juce::OwnedArray<LibBut> buttons;
+    std::unique_ptr<juce::Label> hintLabel;
+    std::unique_ptr<TextInputCont> prompt;
+
+    // The open and save dialogs; tests answer them through fileDialog.chooser.
+    LibFileDialog fileDialog;
+
+protected:
+    // One button per row, shown, with this page as its listener.
+    void addButtons (std::initializer_list<ButtonRow> rows);
+
+    // The hint label: empty, font height 15, centred left, 400 x 24.
+    void addHintLabel();
+    void placeHintLabel();
+
+    // The prompt box covering the whole page, made on first use, with or without its text entry.
+    TextInputCont& showPromptBox (bool withTextEntry);
+
+    // Hides a box of the page and moves it out of the way.
+    static void hideBox (juce::Component& box);
+
+    bool ownsButton (const LibBut* button) const { return buttons.contains (button); }
+
+    // Shows or hides each button as wanted (a button already right is left alone).
+    void setButtonsVisible (const bool* wanted);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibPage)
+};

@@ -1,0 +1,442 @@
+// The LIBRARY page on a real processor: imports and their questions, applying a library program,
+// rename, delete, add current, the category filter and the default library file.
+#include "LibraryPageHarness.h"
+
+#include "core/settings/FileMan.h"
+#include "core/settings/SettingsFolder.h"
+#include "library/lists/LibraryRecords.h"
+#include "library/pages/LibClass.h"
+
+using LibraryTest::concat;
+using LibraryTest::makeRecord;
+
+namespace
+{
+struct DoneLog : LibButListener
+{
+    void libButClicked (LibBut*, int id) override { ids.push_back (id); }
+    void libButEntered (LibBut*, int) override {}
+    void libButExited (LibBut*, int) override {}
+    std::vector<int> ids;
+};
+
+int distinctRecordsOf (const Bank_Program& bank)
+{
+    juce::MemoryBlock seen;
+    for (int i = 0; i < 128; ++i)
+    {
+        const auto r = bank.getProgramData (i);
+        if (! containsRecord (seen, r))
+            seen.append (r.getData(), r.getSize());
+    }
+    return (int) (seen.getSize() / 400);
+}
+
+juce::File settingsFile (const char* name)
+{
+    return getSettingsFolder().getChildFile (name);
+}
+} // namespace
+
+class LibraryPage : public ::testing::Test, public LibraryTest::PageHarness<LibClass>
+{
+protected:
+    KivFile& list() { return *page->libraryList; }
+    TextInputCont& prompt() { return *page->prompt; }
+    LibBut& button (int index) { return *page->buttons[index]; }
+
+    bool promptShowing() { return page->prompt != nullptr && page->prompt->isVisible(); }
+
+    juce::String promptTitle() { return promptShowing() ? prompt().getTitle() : juce::String(); }
+
+    enum Answer { yes, no, cancel };
+
+    // Answers the question on show by clicking its button (OK and YES are the same button).
+    void answer (Answer which)
+    {
+        ASSERT_TRUE (promptShowing());
+        click (which == yes ? *prompt().okButton : which == no ? *prompt().noButton : *prompt().cancelButton);
+    }
+
+    std::vector<juce::String> names()
+    {
+        std::vector<juce::String> out;
+        for (int i = 0; i < list().getNumRecords(); ++i)
+            out.push_back (getLibraryRecordName (list().records, i).trimEnd());
+        return out;
+    }
+
+    void fill (std::initializer_list<juce::MemoryBlock> records)
+    {
+        list().stageRecords (concat (records), 0);
+        list().commitImport (false);
+    }
+
+    bool visible (int index) { return button (index).isVisible(); }
+};
+
+TEST_F (LibraryPage, ImportsGoInAtOnceWhenEmptyElseAfterTheQuestion)
+{
+    const int distinctA = distinctRecordsOf (*state().bankCopies[0]);
+
+    page->handleLoadChoice (LibClass::fromBankCopy);
+    EXPECT_FALSE (promptShowing());
+    EXPECT_EQ (list().getNumRecords(), distinctA);
+
+    // Once more: appended after YES, so every distinct program is there twice.
+    page->handleLoadChoice (LibClass::fromBankCopy);
+    EXPECT_EQ (promptTitle(), "Append Programs?");
+    answer (yes);
+    EXPECT_FALSE (promptShowing());
+    EXPECT_EQ (list().getNumRecords(), 2 * distinctA);
+
+    // NO asks whether to save first; NO again replaces without saving.
+    page->handleLoadChoice (LibClass::fromBankCopy + 1);
+    answer (no);
+    EXPECT_EQ (promptTitle(), "Save the Current Library?");
+    answer (no);
+    EXPECT_EQ (list().getNumRecords(), distinctRecordsOf (*state().bankCopies[1]));
+    EXPECT_EQ (names()[0], state().bankCopies[1]->getProgramName (0).trimEnd());
+    EXPECT_TRUE (dialogs.actions.empty());
+
+    // CANCEL leaves the library alone.
+    const auto before = list().records;
+    page->handleLoadChoice (LibClass::fromPresetBank);
+    answer (cancel);
+    EXPECT_FALSE (promptShowing());
+    EXPECT_EQ (list().records, before);
+}
+
+TEST_F (LibraryPage, SaveFirstThenReplaceOnlyWhenSaved)
+{
+    fill ({ makeRecord ("Old", 1) });
+    const auto saved = settingsFile ("kept.p_l");
+
+    struct Case
+    {
+        const char* what;
+        int request;           // the import (256) or CLEAR ALL (768)
+        juce::File answer;     // the save dialog's answer
+        bool replaced;
+    };
+
+    const Case cases[] = {
+        { "import, save cancelled", LibClass::appendRequest, {}, false },
+        { "clear, save cancelled", LibClass::clearRequest, {}, false },
+        { "import, saved", LibClass::appendRequest, saved, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        fill ({ makeRecord ("Old", 1) });
+        saved.deleteFile();
+        dialogs.answer = c.answer;
+        dialogs.actions.clear();
+
+        if (c.request == LibClass::appendRequest)
+        {
+            page->handleLoadChoice (LibClass::fromBankCopy);
+            answer (no);
+            EXPECT_EQ (promptTitle(), "Save the Current Library?");
+        }
+        else
+        {
+            click (button (LibClass::clearIndex));
+            EXPECT_EQ (promptTitle(), "Save Current Library?");
+        }
+
+        answer (yes);
+        EXPECT_EQ (dialogs.actions, (std::vector<int> { FileMan::saveLibraryAction }));
+        EXPECT_EQ (dialogs.defaultNames, (std::vector<juce::String> { "Untitled" }));
+        EXPECT_EQ (names() == (std::vector<juce::String> { "Old" }), ! c.replaced);
+        EXPECT_EQ (saved.existsAsFile(), c.replaced);
+
+        if (c.replaced)
+        {
+            juce::MemoryBlock image;
+            saved.loadFileAsData (image);
+            EXPECT_EQ (LibraryFile::readRecords (image), makeRecord ("Old", 1)) << "the old library is in the file";
+        }
+        dialogs.defaultNames.clear();
+    }
+}
+
+TEST_F (LibraryPage, ImportsTheFilesTheSystemWrites)
+{
+    // A program-bank file as the bank-save feature writes it, and a library file as SAVE writes it.
+    Bank_Program bank ("source");
+    bank.initialiseWithDefault();
+    for (int i = 0; i < 3; ++i)
+        bank.setProgram (i, makeRecord ("Bank" + juce::String (i), i, 10 + i));
+
+    const auto bankFile = settingsFile ("three.p_b");
+    ASSERT_TRUE (FileMan::saveBankFile (bankFile, bank, 0));
+
+    const auto libraryFile = settingsFile ("two.p_l");
+    {
+        KivFile other;
+        other.stageRecords (concat ({ makeRecord ("Lib0", 4), makeRecord ("Lib1", 5) }), 0);
+        other.commitImport (false);
+        ASSERT_TRUE (other.saveToFile (libraryFile));
+    }
+
+    const auto junk = settingsFile ("junk.p_l");
+    junk.replaceWithText ("not a library");
+
+    struct Case
+    {
+        const char* what;
+        int choice;
+        juce::File file;
+        std::vector<juce::String> expected;
+        int dialogAction;
+    };
+
+    const std::vector<juce::String> bankNames { "Bank0", "Bank1", "Bank2", "Untitled" };
+
+    const Case cases[] = {
+        { "program bank through its own dialog", LibClass::fromProgramBankFile, bankFile, bankNames, FileMan::loadBankAction },
+        { "program bank through the library dialog", LibClass::fromLibraryFile, bankFile, bankNames, FileMan::loadLibraryAction },
+        { "library file", LibClass::fromLibraryFile, libraryFile, { "Lib0", "Lib1" }, FileMan::loadLibraryAction },
+        { "file without a whole record", LibClass::fromLibraryFile, junk, {}, FileMan::loadLibraryAction },
+        { "cancelled dialog", LibClass::fromLibraryFile, {}, {}, FileMan::loadLibraryAction },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        page->clearAll();
+        if (promptShowing())
+            answer (no);
+        ASSERT_EQ (list().getNumRecords(), 0);
+
+        dialogs.actions.clear();
+        dialogs.answer = c.file;
+        page->handleLoadChoice (c.choice);
+
+        EXPECT_EQ (dialogs.actions, (std::vector<int> { c.dialogAction }));
+        EXPECT_FALSE (promptShowing()) << "an empty library asks nothing";
+        EXPECT_EQ (names(), c.expected);
+    }
+}
+
+TEST_F (LibraryPage, LoadMenuThroughTheMouse)
+{
+    setSlot (0, makeRecord ("Preset0", 2));
+
+    click (button (LibClass::loadIndex));
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }));
+
+    // The last item imports the preset bank; an up key reaches it from wherever the menu starts.
+    auto* menu = WidgetTest::findMenuWindow();
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return list().getNumRecords() > 0; }));
+    EXPECT_EQ (names().front(), "Preset0");
+}
+
+TEST_F (LibraryPage, SelectingARowMakesItTheCurrentProgram)
+{
+    const auto keys = makeRecord ("Keys", 3, 21), pad = makeRecord ("Pad", 2, 22);
+    fill ({ keys, pad });
+    processor->setCurrentProgram (7);
+    const int changesBefore = host.count;
+
+    mouse.click (list(), 100, 34 + 10);
+
+    EXPECT_EQ (list().selectedRecord, 1);
+    EXPECT_EQ (slot (7), pad);
+    EXPECT_EQ (editBuffer(), pad);
+    EXPECT_EQ (hostProgramChunkRecord(), pad);
+    EXPECT_EQ (processor->getCurrentProgram(), 7);
+    EXPECT_EQ (processor->getProgramName (7).trimEnd(), "Pad");
+    EXPECT_GT (host.count, changesBefore) << "the host learns the program's new name";
+    EXPECT_TRUE (visible (LibClass::renameIndex));
+    EXPECT_TRUE (visible (LibClass::deleteIndex));
+
+    // A double click applies the row and presses DONE, which the window listens to.
+    DoneLog done;
+    button (LibClass::doneIndex).addListener (&done);
+    mouse.press (list(), 100, 10);
+    mouse.release (list(), 100, 10);
+    mouse.press (list(), 100, 10);
+    mouse.release (list(), 100, 10);
+    EXPECT_EQ (editBuffer(), keys);
+    EXPECT_EQ (done.ids, (std::vector<int> { LibClass::doneId }));
+}
+
+TEST_F (LibraryPage, RenameAndTheFilterItKeeps)
+{
+    fill ({ makeRecord ("Keys1", 3), makeRecord ("Pad1", 2), makeRecord ("Keys2", 3) });
+
+    // "Keys" filter: a click on the background keeps the filter and clears the selection.
+    page->categorySelected (3);
+    EXPECT_EQ (page->categoryLabel->text, ParDes::getCategoryName (3));
+    list().selectRow (1);
+    mouse.click (*page, 380, 500);
+    EXPECT_EQ (list().filterMode, 1);
+    EXPECT_EQ (list().numRows, 2);
+    EXPECT_EQ (list().selectedRow, -1);
+    EXPECT_FALSE (visible (LibClass::renameIndex));
+
+    // LIST ALL, then a rename with a new name and category: every record stays listed.
+    page->categorySelected (CatContainer::listAllIndex);
+    EXPECT_EQ (page->categoryLabel->text, "");
+    list().selectRow (1);
+    click (button (LibClass::renameIndex));
+    EXPECT_EQ (promptTitle(), "Rename Pad1            :");
+    EXPECT_EQ (prompt().textEditor->getText(), "Pad1            ");
+    EXPECT_EQ (prompt().chosenCategory, 2);
+
+    prompt().textEditor->setText ("Warm Pad");
+    prompt().chooseCategoryItem (6);
+    answer (yes);
+    EXPECT_EQ (names(), (std::vector<juce::String> { "Keys1", "Warm Pad", "Keys2" }));
+    EXPECT_EQ (getLibraryRecordCategory (list().records, 1), 5);
+    EXPECT_EQ (list().filterMode, 0);
+    EXPECT_EQ (list().numRows, 3);
+
+    // An empty entry changes neither the name nor the category.
+    list().selectRow (1);
+    click (button (LibClass::renameIndex));
+    prompt().textEditor->setText ({});
+    prompt().chooseCategoryItem (1);
+    answer (yes);
+    EXPECT_EQ (names()[1], "Warm Pad");
+    EXPECT_EQ (getLibraryRecordCategory (list().records, 1), 5);
+}
+
+TEST_F (LibraryPage, AddCurrent)
+{
+    fill ({ makeRecord ("Keys1", 3) });
+    const juce::String padName = ParDes::getCategoryName (2);
+
+    // The program being edited is already in the library: only a message.
+    {
+        const juce::ScopedLock sl (state().dataLock);
+        state().pluginBank->setEditBuffer (makeRecord ("Keys1", 3));
+    }
+    click (button (LibClass::addCurrentIndex));
+    EXPECT_EQ (promptTitle(), "Keys1 Program already exists in the library.");
+    EXPECT_FALSE (prompt().textEditor->isVisible());
+    EXPECT_FALSE (prompt().okButton->isVisible());
+    answer (no);
+    EXPECT_EQ (list().getNumRecords(), 1);
+
+    // A new program, while the Keys filter is chosen, in category 2 and with an empty name:
+    // appended as "Untitled", not shown, counted.
+    {
+        const juce::ScopedLock sl (state().dataLock);
+        state().pluginBank->setEditBuffer (makeRecord ("Fresh", 2, 5));
+    }
+    page->categorySelected (3);
+    click (button (LibClass::addCurrentIndex));
+    EXPECT_EQ (promptTitle(), "Program name:");
+    EXPECT_EQ (prompt().textEditor->getText(), "Fresh");
+    EXPECT_EQ (prompt().chosenCategory, 2);
+    prompt().textEditor->setText ({});
+    answer (yes);
+
+    EXPECT_FALSE (promptShowing());
+    EXPECT_EQ (names(), (std::vector<juce::String> { "Keys1", "Untitled" }));
+    EXPECT_EQ (list().numRows, 1);
+    EXPECT_EQ (list().selectedRow, -1);
+    EXPECT_EQ (page->categorySelector->countLabels[2]->text, "1");
+    EXPECT_EQ (page->categorySelector->countLabels[26]->text, "Size: 2");
+
+    // With every record listed, the added program is selected and so applied.
+    {
+        const juce::ScopedLock sl (state().dataLock);
+        state().pluginBank->setEditBuffer (makeRecord ("Other", 4, 6));
+    }
+    page->categorySelected (CatContainer::listAllIndex);
+    click (button (LibClass::addCurrentIndex));
+    prompt().textEditor->setText ("Named");
+    prompt().chooseCategoryItem (8);
+    answer (yes);
+    EXPECT_EQ (list().selectedRecord, 2);
+    EXPECT_EQ (processor->getProgramName (processor->getCurrentProgram()).trimEnd(), "Named");
+    EXPECT_EQ (LibraryTest::categoryOf (editBuffer()), 7);
+}
+
+TEST_F (LibraryPage, ButtonsFollowTheRowsShown)
+{
+    fill ({ makeRecord ("Keys1", 3) });
+    EXPECT_TRUE (visible (LibClass::saveIndex));
+    EXPECT_TRUE (visible (LibClass::clearIndex));
+    EXPECT_FALSE (visible (LibClass::renameIndex));
+
+    // A category without records: SAVE and CLEAR ALL go although the library holds records.
+    page->categorySelected (9);
+    EXPECT_FALSE (visible (LibClass::saveIndex));
+    EXPECT_FALSE (visible (LibClass::clearIndex));
+    EXPECT_TRUE (visible (LibClass::loadIndex));
+    EXPECT_TRUE (visible (LibClass::addCurrentIndex));
+    EXPECT_TRUE (visible (LibClass::doneIndex));
+    EXPECT_EQ (page->categorySelector->countLabels[3]->text, "1");
+    EXPECT_EQ (page->categorySelector->countLabels[9]->text, "");
+
+    // DELETE asks, then removes the selected record.
+    page->categorySelected (3);
+    list().selectRow (0);
+    click (button (LibClass::deleteIndex));
+    EXPECT_EQ (promptTitle(), "Delete Keys1            ?");
+    answer (yes);
+    EXPECT_EQ (list().getNumRecords(), 0);
+}
+
+//==============================================================================
+TEST (LibraryDefaultFile, WrittenWithThePageAndRemovedWhenCleared)
+{
+    const auto file = LibClass::getDefaultLibraryFile();
+    EXPECT_EQ (file, getSettingsFolder().getChildFile ("p08Lib.p_l"));
+
+    XelmarAudioProcessor processor;
+
+    const auto readBack = [&]
+    {
+        LibClass page (&processor);
+        page.loadDefaultLibrary();
+        return page.libraryList->records;
+    };
+
+    // Missing file: an empty library, and destroying it writes nothing.
+    EXPECT_TRUE (readBack().isEmpty());
+    EXPECT_FALSE (file.exists());
+
+    {
+        LibClass page (&processor);
+        page.libraryList->stageRecords (concat ({ makeRecord ("A", 1), makeRecord ("B", 2) }), 0);
+        page.libraryList->commitImport (false);
+    }
+    EXPECT_EQ (file.getSize(), 826);
+    EXPECT_EQ (readBack(), concat ({ makeRecord ("A", 1), makeRecord ("B", 2) }));
+
+    // A file too short to hold a record leaves the library empty, and is left as it is.
+    file.replaceWithText ("Mopho  Libr >");
+    EXPECT_TRUE (readBack().isEmpty());
+    EXPECT_EQ (file.getSize(), 13);
+
+    // CLEAR ALL removes the file, so the cleared library does not come back.
+    ASSERT_TRUE (replaceFileAtomically (file, LibraryFile::makeImage (makeRecord ("A", 1))));
+    {
+        LibClass page (&processor);
+        page.loadDefaultLibrary();
+        page.clearAll();
+        page.textMsgNo (LibClass::clearRequest, LibClass::saveFirstTag);
+        EXPECT_EQ (page.libraryList->getNumRecords(), 0);
+    }
+    EXPECT_FALSE (file.exists());
+    EXPECT_TRUE (readBack().isEmpty());
+
+    // So does deleting the last record.
+    ASSERT_TRUE (replaceFileAtomically (file, LibraryFile::makeImage (makeRecord ("A", 1))));
+    {
+        LibClass page (&processor);
+        page.loadDefaultLibrary();
+        page.libraryList->selectRow (0);
+        page.deleteSelected();
+    }
+    EXPECT_FALSE (file.exists());
+}

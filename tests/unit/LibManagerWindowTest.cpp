@@ -1,0 +1,230 @@
+// The library window on a real processor: the page it opens on, the default library read once,
+// DONE and double clicks hiding it through the caption strip's listeners, dragging by the title
+// strip and the note-player strip, and its place on the desktop.
+#include "LibraryPageHarness.h"
+#include "XWindowTree.h"
+
+#include "core/settings/SettingsFolder.h"
+#include "library/lists/LibraryRecords.h"
+#include "library/pages/LibClass.h"
+#include "library/pages/Plugin_Bank.h"
+#include "library/window/Lib_Manager_Comp.h"
+#include "library/window/Lib_Manager_Win.h"
+
+using LibraryTest::concat;
+using LibraryTest::makeRecord;
+
+namespace
+{
+// Does what the main component does with command 122: hides the window.
+struct Hider : winToolListener
+{
+    explicit Hider (juce::Component& w) : window (w) {}
+
+    void winToolCommand (WinMovCan*, int command) override
+    {
+        commands.push_back (command);
+
+        if (command == WinMovCan::hideCommand)
+            window.setVisible (false);
+    }
+
+    juce::Component& window;
+    std::vector<int> commands;
+};
+
+// The mouse, as the platform reports it to a top-level window.
+struct WindowMouse
+{
+    explicit WindowMouse (juce::Component& w) : window (w) {}
+
+    void press (juce::Component& c, int x, int y) { send (c, x, y, juce::ModifierKeys::leftButtonModifier); }
+    void drag (juce::Component& c, int x, int y) { send (c, x, y, juce::ModifierKeys::leftButtonModifier); }
+    void release (juce::Component& c, int x, int y) { send (c, x, y, 0); }
+
+    void click (juce::Component& c, int x, int y)
+    {
+        press (c, x, y);
+        release (c, x, y);
+        time += 1000;
+    }
+
+    juce::Component& window;
+    static inline juce::int64 time = juce::Time::currentTimeMillis();
+
+private:
+    void send (juce::Component& c, int x, int y, int buttons)
+    {
+        const auto at = window.getLocalPoint (&c, juce::Point<int> (x, y)).toFloat();
+        window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys (buttons),
+                                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                            time += 20);
+    }
+};
+} // namespace
+
+class LibraryWindow : public ::testing::Test
+{
+protected:
+    XelmarAudioProcessor processor;
+    std::unique_ptr<Lib_Manager_Win> window;
+    std::unique_ptr<Hider> hider;
+    std::unique_ptr<WindowMouse> mouse;
+
+    Lib_Manager_Comp& comp() { return *window->managerComp; }
+    LibBut& tab (int index) { return *comp().tabs[index]; }
+
+    // What the main component does on first use.
+    void open()
+    {
+        window = std::make_unique<Lib_Manager_Win> (&processor);
+        window->setSize (1000, 620);
+        comp().setSize (1000, 620);
+        window->setTopLeftPosition (60, 60);
+        hider = std::make_unique<Hider> (*window);
+        comp().windowButtons->addListener (hider.get());
+        window->setVisible (true);
+        mouse = std::make_unique<WindowMouse> (*window);
+    }
+
+    void clickCentre (juce::Component& c) { mouse->click (c, c.getWidth() / 2, c.getHeight() / 2); }
+
+    void TearDown() override { window.reset(); }
+};
+
+TEST_F (LibraryWindow, OpensOnThePresetBankShowingTheCurrentProgram)
+{
+    processor.setCurrentProgram (120);
+    open();
+
+    EXPECT_EQ (comp().title, "PRESET BANK");
+    EXPECT_EQ (comp().libraryPage, nullptr) << "the library page is made on first use";
+    ASSERT_NE (comp().presetBankPage, nullptr);
+    EXPECT_EQ (comp().presetBankPage->getBounds(), juce::Rectangle<int> (0, 50, 1000, 528));
+    EXPECT_EQ (comp().windowButtons->getBounds(), juce::Rectangle<int> (980, 6, 18, 22));
+    EXPECT_EQ (tab (0).getBounds(), juce::Rectangle<int> (20, 22, 100, 34));
+    EXPECT_EQ (tab (1).getBounds(), juce::Rectangle<int> (130, 22, 100, 34));
+
+    auto& list = *comp().presetBankPage->presetList;
+    EXPECT_EQ (list.selectedRow, 120);
+    EXPECT_EQ (list.getTopRow(), 113) << "as far as the list allows";
+
+    // Choosing PRESET BANK again while the current program is the selected row leaves the list's
+    // scroll position alone.
+    list.setScrollPosition (50);
+    clickCentre (tab (0));
+    EXPECT_EQ (list.getTopRow(), 50);
+}
+
+TEST_F (LibraryWindow, LibraryTabReadsTheDefaultLibraryOnceAndTheWindowWritesItBack)
+{
+    const auto file = LibClass::getDefaultLibraryFile();
+    const auto two = concat ({ makeRecord ("A", 1), makeRecord ("B", 2) });
+    ASSERT_TRUE (replaceFileAtomically (file, LibraryFile::makeImage (two)));
+
+    open();
+    clickCentre (tab (1));
+    ASSERT_NE (comp().libraryPage, nullptr);
+    EXPECT_EQ (comp().title, "LIBRARY");
+    EXPECT_EQ (comp().libraryPage->libraryList->records, two);
+    EXPECT_FALSE (comp().presetBankPage->isVisible());
+    EXPECT_EQ (comp().presetBankPage->getBounds(), juce::Rectangle<int> (-1000, -1000, 20, 20));
+
+    // Switching back and forth reads the file no more.
+    ASSERT_TRUE (replaceFileAtomically (file, LibraryFile::makeImage (makeRecord ("C", 3))));
+    clickCentre (tab (0));
+    clickCentre (tab (1));
+    EXPECT_EQ (comp().libraryPage->libraryList->records, two);
+
+    // Deleting the window writes the library.
+    window.reset();
+    juce::MemoryBlock image;
+    file.loadFileAsData (image);
+    EXPECT_EQ (LibraryFile::readRecords (image), two);
+}
+
+TEST_F (LibraryWindow, DoneAndDoubleClicksHideTheWindowWhichReopensOnTheSamePage)
+{
+    ASSERT_TRUE (replaceFileAtomically (LibClass::getDefaultLibraryFile(), LibraryFile::makeImage (makeRecord ("A", 1))));
+    open();
+
+    clickCentre (*comp().presetBankPage->buttons[Plugin_Bank::doneIndex]);
+    EXPECT_EQ (hider->commands, (std::vector<int> { 122 }));
+    EXPECT_FALSE (window->isVisible());
+
+    window->setVisible (true);
+    clickCentre (tab (1));
+    clickCentre (*comp().libraryPage->buttons[LibClass::doneIndex]);
+    EXPECT_FALSE (window->isVisible());
+
+    window->setVisible (true);
+    EXPECT_EQ (comp().title, "LIBRARY");
+    auto& list = *comp().libraryPage->libraryList;
+    mouse->press (list, 100, 10);
+    mouse->release (list, 100, 10);
+    mouse->press (list, 100, 10);
+    mouse->release (list, 100, 10);
+    EXPECT_FALSE (window->isVisible());
+    EXPECT_EQ (hider->commands, (std::vector<int> { 122, 122, 122 }));
+
+    // The caption strip's own button does the same.
+    window->setVisible (true);
+    clickCentre (*comp().windowButtons);
+    EXPECT_FALSE (window->isVisible());
+}
+
+TEST_F (LibraryWindow, DraggedByTheTitleStripAndTheNotePlayerOnly)
+{
+    open();
+
+    struct Case
+    {
+        const char* what;
+        bool onNotePlayer;
+        int x, y;
+        bool moves;
+    };
+
+    const Case cases[] = {
+        { "title strip", false, 600, 10, true },
+        { "background below the strip", false, 600, 35, false },
+        { "note-player strip", true, 10, 10, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::Component& target = c.onNotePlayer ? static_cast<juce::Component&> (*comp().keyPlayer) : comp();
+        const auto before = window->getPosition();
+
+        mouse->press (target, c.x, c.y);
+        mouse->drag (target, c.x + 30, c.y + 15);
+        const auto moved = window->getPosition() - before;
+        mouse->release (*window, 0, 0);
+
+        EXPECT_EQ (moved, c.moves ? juce::Point<int> (30, 15) : juce::Point<int>());
+    }
+}
+
+TEST_F (LibraryWindow, ChildOfTheEditorsWindowWithoutATaskbarEntry)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+
+    open();
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    EXPECT_EQ (peer->getStyleFlags() & juce::ComponentPeer::windowAppearsOnTaskbar, 0);
+    EXPECT_EQ (XWindowTree::parentOf ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle()),
+               (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle());
+
+    window.reset();
+    processor.editorBeingDeleted (editor.get());
+    editor.reset();
+
+    // Without an editor the window is a top-level window, still without a taskbar entry.
+    open();
+    EXPECT_EQ (window->getPeer()->getStyleFlags() & juce::ComponentPeer::windowAppearsOnTaskbar, 0);
+}

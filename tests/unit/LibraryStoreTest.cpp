@@ -1,0 +1,324 @@
+// The library store: record functions, the file's size rule, staging and commits, the filter and
+// its counts, adding and deleting, and the file written through a temporary HOME.
+#include "LibraryTestSupport.h"
+#include "TestSupport.h"
+
+#include "core/program/Bank_Program.h"
+#include "core/settings/SettingsFolder.h"
+#include "library/common/LibListeners.h"
+#include "library/lists/KivFile.h"
+#include "library/lists/LibraryRecords.h"
+
+#include <gtest/gtest.h>
+
+using LibraryTest::concat;
+using LibraryTest::makeRecord;
+
+namespace
+{
+struct ListLog : KivFileListener
+{
+    void listChanged (int code, int value) override { calls.push_back ({ code, value }); }
+    void listDoubleClicked (int, int) override {}
+    std::vector<std::pair<int, int>> calls;
+};
+
+juce::MemoryBlock fileOfSize (int size, const juce::MemoryBlock& records)
+{
+    juce::MemoryBlock image (LibraryFile::startMarker, 13);
+    image.append (records.getData(), records.getSize());
+    image.setSize ((size_t) size, true);
+    return image;
+}
+} // namespace
+
+TEST (LibraryRecords, NamesAsTheLibraryShowsAndStoresThem)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String stored;   // written with setLibraryRecordName
+        int rawByte;           // or, when >= 0, byte 184 set to this after writing "BASS"
+        juce::String shown;    // getLibraryRecordName
+        int firstByte;         // byte 184 afterwards
+    };
+
+    const Case cases[] = {
+        { "plain name padded", "Pad", -1, "Pad             ", 'P' },
+        { "20 characters keep 16", "ABCDEFGHIJKLMNOPQRST", -1, "ABCDEFGHIJKLMNOP", 'A' },
+        { "code 233 is stored as a blank", juce::String::charToString (233) + "x", -1, " x              ", 32 },
+        { "code 25 is stored as itself, shown as A", juce::String::charToString (25) + "x", -1, "Ax              ", 25 },
+        { "byte 7 shows as A", "BASS", 7, "AASS            ", 7 },
+        { "byte 200 shows as A", "BASS", 200, "AASS            ", 200 },
+        { "byte 127 shows as itself", "BASS", 127, juce::String::charToString (127) + "ASS            ", 127 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto records = concat ({ makeRecord ("Other", 1), makeRecord ("Old", 2) });
+
+        setLibraryRecordName (records, 1, c.stored);
+        if (c.rawByte >= 0)
+            records[400 + 184] = (char) c.rawByte;
+
+        EXPECT_EQ (getLibraryRecordName (records, 1), c.shown);
+        EXPECT_EQ ((int) static_cast<juce::uint8> (records[400 + 184]), c.firstByte);
+        EXPECT_EQ (getLibraryRecordName (records, 0), "Other           ") << "the other record is untouched";
+    }
+
+    // No record at the index: nothing read, nothing written.
+    auto one = makeRecord ("One", 0);
+    setLibraryRecordName (one, 1, "X");
+    EXPECT_EQ (one.getSize(), 400u);
+    EXPECT_EQ (getLibraryRecordName (one, 1), "");
+    EXPECT_TRUE (getLibraryRecord (one, -1).isEmpty());
+}
+
+TEST (LibraryRecords, ContainsRecordComparesEveryByte)
+{
+    const auto a = makeRecord ("Alpha", 3, 10);
+    auto nearlyA = a;
+    nearlyA[399] = 11;
+
+    const auto library = concat ({ makeRecord ("Beta", 3, 10), nearlyA });
+
+    EXPECT_FALSE (containsRecord (library, a));
+    EXPECT_TRUE (containsRecord (concat ({ library, a }), a));
+    EXPECT_FALSE (containsRecord (library, juce::MemoryBlock (a.getData(), 399))) << "only whole records are looked for";
+    EXPECT_FALSE (containsRecord ({}, a));
+}
+
+TEST (LibraryFile, RecordsReadBySizeFromByte13)
+{
+    const auto three = concat ({ makeRecord ("A", 1), makeRecord ("B", 2), makeRecord ("C", 3) });
+
+    struct Case
+    {
+        int size;
+        int records;
+    };
+
+    // 0 and 12 bytes are shorter than the marker: nothing, and nothing read past the end.
+    const Case cases[] = { { 0, 0 }, { 12, 0 }, { 13, 0 }, { 412, 0 }, { 413, 1 }, { 805, 1 }, { 826, 2 }, { 1226, 3 }, { 1240, 3 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.size);
+        const auto image = c.size == 0 ? juce::MemoryBlock() : fileOfSize (c.size, three);
+        const auto records = LibraryFile::readRecords (image);
+
+        ASSERT_EQ (records.getSize(), (size_t) c.records * 400);
+        if (c.records > 0)
+        {
+            EXPECT_EQ (0, memcmp (records.getData(), three.getData(), records.getSize()));
+        }
+    }
+}
+
+TEST (LibraryFile, ImageHasBothMarkersAroundTheRecords)
+{
+    const auto records = concat ({ makeRecord ("A", 1), makeRecord ("B", 2) });
+    const auto image = LibraryFile::makeImage (records);
+
+    ASSERT_EQ (image.getSize(), 2u * 400 + 26);
+    EXPECT_EQ (image.toString().substring (0, 13), "Mopho  Libr >");
+    EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (image.getData()) + 813, 13), "< Mopho  Libr");
+    EXPECT_TRUE (LibraryFile::hasStartMarker (image));
+    EXPECT_TRUE (LibraryFile::makeImage ({}).isEmpty());
+    EXPECT_EQ (LibraryFile::readRecords (image), records);
+}
+
+//==============================================================================
+class KivFileStore : public ::testing::Test
+{
+protected:
+    KivFile store;
+    ListLog log;
+
+    void SetUp() override { store.addListener (&log); }
+
+    void commit (std::initializer_list<juce::MemoryBlock> records, bool append)
+    {
+        store.stageRecords (concat (records), 0);
+        store.commitImport (append);
+    }
+
+    std::vector<juce::String> rowNames() const
+    {
+        std::vector<juce::String> names;
+        for (int row = 0; row < store.numRows; ++row)
+            names.push_back (getLibraryRecordName (store.records, store.rowToRecord[row]).trimEnd());
+        return names;
+    }
+};
+
+TEST_F (KivFileStore, StagingDropsRepeatsWithinOneImportOnly)
+{
+    const auto a = makeRecord ("A", 1), b = makeRecord ("B", 2);
+
+    // A repeated record is staged once; bytes after the last whole record are ignored.
+    auto source = concat ({ a, b, a });
+    source.append ("tail", 4);
+    store.stageRecords (source, 0);
+    EXPECT_EQ (store.getNumStaged(), 2);
+
+    store.commitImport (true);
+    store.commitImport (true);
+    EXPECT_EQ (rowNames(), (std::vector<juce::String> { "A", "B", "A", "B" })) << "appending twice holds every record twice";
+
+    store.commitImport (false);
+    EXPECT_EQ (rowNames(), (std::vector<juce::String> { "A", "B" })) << "the staging block keeps its records after a commit";
+
+    // Fewer than 400 bytes after the start: nothing staged, and a commit then changes nothing,
+    // even when asked to replace.
+    store.stageRecords (concat ({ a }), 1);
+    EXPECT_EQ (store.getNumStaged(), 0);
+    store.commitImport (false);
+    EXPECT_EQ (rowNames(), (std::vector<juce::String> { "A", "B" }));
+}
+
+TEST_F (KivFileStore, StageBankTakesTheFirstSlots)
+{
+    Bank_Program bank ("Program Bank A");
+    bank.initialiseWithDefault();
+    bank.setProgram (0, makeRecord ("Zero", 4));
+    bank.setProgram (1, makeRecord ("One", 5));
+
+    store.stageBank (bank, 0);
+    EXPECT_EQ (store.getNumStaged(), 0);
+
+    // Slots 2..127 all hold the same default program: staged once.
+    store.stageBank (bank, 128);
+    store.commitImport (false);
+    EXPECT_EQ (rowNames(), (std::vector<juce::String> { "Zero", "One", "Untitled" }));
+}
+
+TEST_F (KivFileStore, FilterRowsAndCounts)
+{
+    auto odd = makeRecord ("Odd", 40);
+    commit ({ makeRecord ("Bass1", 1), makeRecord ("Keys1", 3), odd, makeRecord ("Bass2", 1) }, false);
+
+    EXPECT_EQ (rowNames(), (std::vector<juce::String> { "Bass1", "Keys1", "Odd", "Bass2" }));
+    EXPECT_EQ (store.categoryCounts[1], 2);
+    EXPECT_EQ (store.categoryCounts[3], 1);
+    int counted = 0;
+    for (auto c : store.categoryCounts)
+        counted += c;
+    EXPECT_EQ (counted, 3) << "a category byte of 40 is counted nowhere";
+
+    store.filterCategory = 1;
+    log.calls.clear();
+    store.rebuildFilter (1);
+    EXPECT_EQ (rowNames(), (std::vector<juce::String> { "Bass1", "Bass2" }));
+    EXPECT_EQ (log.calls, (std::vector<std::pair<int, int>> { { 202, 100 } }));
+
+    store.filterCategory = 40;
+    store.rebuildFilter (1);
+    EXPECT_EQ (rowNames(), (std::vector<juce::String> { "Odd" }));
+
+    // Selecting a row reports its record; rows outside the list change nothing.
+    log.calls.clear();
+    store.selectRow (0);
+    store.selectRow (1);
+    store.selectRow (-1);
+    EXPECT_EQ (store.selectedRecord, 2);
+    EXPECT_EQ (log.calls, (std::vector<std::pair<int, int>> { { 201, 2 } }));
+
+    // A rebuild clears the selection.
+    store.rebuildFilter (0);
+    EXPECT_EQ (store.selectedRow, -1);
+    EXPECT_FALSE (store.hasValidSelection());
+}
+
+TEST_F (KivFileStore, AddProgramAppendsNewRecordsAndSelectsThemWhenListed)
+{
+    struct Case
+    {
+        const char* what;
+        int filterMode, filterCategory;
+        juce::String name;
+        int category;
+        bool added;
+        int selectedRow;    // -1: nothing selected
+    };
+
+    const Case cases[] = {
+        { "new record, every record listed", 0, 0, "Brass", 6, true, 2 },
+        { "new record of the filter's category", 1, 6, "Brass", 6, true, 0 },
+        { "new record of another category", 1, 3, "Brass", 6, true, -1 },
+        { "equal to a stored record", 0, 0, "Keys", 3, false, -1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        commit ({ makeRecord ("Keys", 3), makeRecord ("Pad", 2) }, false);
+        store.filterCategory = c.filterCategory;
+        store.rebuildFilter (c.filterMode);
+        const int rowsBefore = store.numRows;
+
+        store.addProgram (c.name, makeRecord ("Ignored", c.category));
+
+        EXPECT_EQ (store.getNumRecords(), c.added ? 3 : 2);
+        EXPECT_EQ (store.filterMode, c.filterMode) << "rebuilt in the same mode";
+        EXPECT_EQ (store.selectedRow, c.selectedRow);
+        if (c.added)
+        {
+            EXPECT_EQ (getLibraryRecordName (store.records, 2).trimEnd(), c.name);
+        }
+        if (c.filterMode == 1 && c.filterCategory != c.category)
+        {
+            EXPECT_EQ (store.numRows, rowsBefore);
+        }
+    }
+
+    // A block that is not a record adds nothing.
+    commit ({ makeRecord ("Keys", 3) }, false);
+    store.addProgram ("Short", juce::MemoryBlock (10, true));
+    EXPECT_EQ (store.getNumRecords(), 1);
+}
+
+TEST_F (KivFileStore, DeleteRemovesTheSelectedRecordOnly)
+{
+    commit ({ makeRecord ("A", 1), makeRecord ("B", 2), makeRecord ("C", 1) }, false);
+
+    store.deleteSelected();
+    EXPECT_EQ (store.getNumRecords(), 3) << "nothing selected";
+
+    store.filterCategory = 1;
+    store.rebuildFilter (1);
+    store.selectRow (1);
+    store.deleteSelected();
+    EXPECT_EQ (store.filterMode, 1);
+    EXPECT_EQ (rowNames(), (std::vector<juce::String> { "A" }));
+    store.rebuildFilter (0);
+    EXPECT_EQ (rowNames(), (std::vector<juce::String> { "A", "B" }));
+}
+
+TEST_F (KivFileStore, FileRoundTripAndEmptyLibraryWritesNothing)
+{
+    const auto file = getSettingsFolder().getChildFile ("saved.p_l");
+    commit ({ makeRecord ("A", 1), makeRecord ("B", 2) }, false);
+
+    ASSERT_TRUE (store.saveToFile (file));
+    juce::MemoryBlock written;
+    file.loadFileAsData (written);
+    EXPECT_EQ (written, store.createFileData());
+    EXPECT_EQ (written.getSize(), 826u);
+
+    // Deleting the only records leaves an empty library, which leaves the file as it was.
+    store.selectRow (0);
+    store.deleteSelected();
+    store.selectRow (0);
+    store.deleteSelected();
+    EXPECT_EQ (store.getNumRecords(), 0);
+    EXPECT_FALSE (store.saveToFile (file));
+
+    juce::MemoryBlock after;
+    file.loadFileAsData (after);
+    EXPECT_EQ (after, written);
+
+    // The file was written in one step: no temporary file is left beside it.
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+}

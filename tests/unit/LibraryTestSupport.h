@@ -1,0 +1,32 @@
+#pragma once
+
+// Records and files for the librarian's tests.
+#include "core/program/ProgramRecord.h"
+
+#include <juce_core/juce_core.h>
+
+namespace LibraryTest
+{
+// A 400-byte record: every byte `fill`, the name and the category byte as given.
+inline juce::MemoryBlock makeRecord (const juce::String& name, int category, int fill = 0)
+{
+    juce::MemoryBlock r ((size_t) RecordLayout::recordSize);
+    r.fillWith ((juce::uint8) fill);
+    writeProgramName (static_cast<juce::uint8*> (r.getData()) + RecordLayout::nameOffset, name);
+    r[RecordLayout::categoryIndex] = (char) category;
+    return r;
+}
+
+inline juce::MemoryBlock concat (std::initializer_list<juce::MemoryBlock> parts)
+{
+    juce::MemoryBlock out;
+    for (const auto& p : parts)
+        out.append (p.getData(), p.getSize());
+    return out;
+}
+
+inline int categoryOf (const juce::MemoryBlock& record)
+{
+    return (int) static_cast<juce::uint8> (record[RecordLayout::categoryIndex]);
+}
+} // namespace LibraryTest

@@ -1,0 +1,24 @@
+#include "XWindowTree.h"
+
+#include <X11/Xlib.h>
+
+unsigned long XWindowTree::parentOf (unsigned long window)
+{
+    Display* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return 0;
+
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+
+    if (XQueryTree (display, (::Window) window, &root, &parent, &children, &count) == 0)
+        parent = 0;
+
+    if (children != nullptr)
+        XFree (children);
+
+    XCloseDisplay (display);
+    return (unsigned long) parent;
+}

@@ -1,0 +1,70 @@
+// The librarian's pages as the library window shows them (1000 x 528 below its tabs), with the
+// prompt box and the set-current box.
+#include "Pictures.h"
+
+#include "library/lists/LibraryRecords.h"
+#include "library/pages/LibClass.h"
+#include "library/pages/Plugin_Bank.h"
+#include "library/window/Lib_Manager_Comp.h"
+#include "library/window/Lib_Manager_Win.h"
+
+static const PictureSet libraryPictures ("library", [] (PictureContext& pictures)
+{
+    const juce::Rectangle<int> pageArea (0, 0, 1000, 528);
+
+    {
+        LibClass page (&pictures.processor);
+        page.setBounds (pageArea);
+
+        // Bank A imported into the empty library, some programs given categories, a program
+        // selected and a hint shown.
+        page.handleLoadChoice (LibClass::fromBankCopy);
+
+        for (int i = 0; i < 60; ++i)
+            setLibraryRecordCategory (page.libraryList->records, i, (i * 7) % 26);
+
+        page.refreshList();
+        page.libraryList->selectRow (2);
+        page.hintLabel->setText (page.buttons[LibClass::renameIndex]->hintText, juce::dontSendNotification);
+        pictures.write (page, "library_page");
+
+        // One category chosen, its second program selected.
+        page.categorySelected (7);
+        page.libraryList->selectRow (1);
+        pictures.write (page, "library_page_filtered");
+
+        page.askRename();
+        pictures.write (page, "library_prompt_rename");
+
+        page.hidePrompt();
+        page.handleLoadChoice (LibClass::fromBankCopy + 1);
+        pictures.write (page, "library_prompt_question");
+        page.hidePrompt();
+    }
+
+    {
+        Plugin_Bank page (pictures.processor);
+        page.setBounds (pageArea);
+        page.presetList->selectRow (4);
+        pictures.write (page, "preset_bank_page");
+
+        page.askRename();
+        pictures.write (page, "preset_bank_prompt_rename");
+        page.textMsgCancel (Plugin_Bank::renameRequest, 4);
+
+        page.showSetCurrent();
+        pictures.write (page, "preset_bank_set_current");
+    }
+
+    // The whole window, as the main component sizes it, on each page.
+    {
+        Lib_Manager_Win window (&pictures.processor);
+        auto& content = *window.managerComp;
+        window.setSize (1000, 620);
+        content.setSize (1000, 620);
+        pictures.write (content, "library_window_preset_bank");
+
+        content.showLibraryPage();
+        pictures.write (content, "library_window_library");
+    }
+});

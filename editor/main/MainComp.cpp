@@ -18,6 +18,7 @@
 #include "editor/sequencer/SeqClass.h"
 #include "editor/sequencer/SeqPanel.h"
 #include "editor/widgets/ProgBar.h"
+#include "library/window/Lib_Manager_Win.h"
 
 MainComp::MainComp (XelmarAudioProcessor& owner)
     : transmitClock ([] { return juce::Time::getMillisecondCounterHiRes(); }),
@@ -134,6 +135,7 @@ MainComp::~MainComp()
     clipboard.reset();
     messageBox.reset();
     sectionOverlay.reset();
+    libraryWindow.reset();
     deleteAllChildren();
 }
 
@@ -463,7 +465,7 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == appBar->menuIcon.get())
     {
-        // The library window: to come.
+        showLibraryWindow();
     }
     else if (source == appBar->channelLabel.get())
     {

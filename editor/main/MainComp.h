@@ -20,6 +20,7 @@ class EditorPanel;
 class FlashPanel;
 class KeyBrd;
 class KivGrid;
+class Lib_Manager_Win;
 class MIDI_Setup;
 class MIDI_scan;
 class MidiCntrState;
@@ -171,6 +172,7 @@ public:
     void showAboutPanel (bool show, int timeoutMs);
     void showMidiSetup (bool show);
     void showConnectionCheck (bool show);
+    void showLibraryWindow();
     void winToolCommand (WinMovCan* source, int command) override;
 
     // Keeps the dialogs that lie over everything in front of the keyboard panel.
@@ -184,6 +186,10 @@ public:
     //==============================================================================
     XelmarAudioProcessor* const processor;
     MidiCntrState& deviceState;
+
+    // Created on first use, only hidden when closed, deleted with this component.
+    std::unique_ptr<Lib_Manager_Win> libraryWindow;
+    static constexpr int libraryWidth = 1000, libraryHeight = 620;
 
     std::unique_ptr<BankComp> bankPanel;
     bool bankPanelShown = false;

@@ -14,6 +14,8 @@
 #include "editor/keyboard/KeyBrd.h"
 #include "editor/page/EditorPanel.h"
 #include "editor/sequencer/SeqPanel.h"
+#include "library/window/Lib_Manager_Comp.h"
+#include "library/window/Lib_Manager_Win.h"
 
 namespace
 {
@@ -266,6 +268,40 @@ void MainComp::showConnectionCheck (bool show)
     }
 }
 
-void MainComp::winToolCommand (WinMovCan*, int)
+void MainComp::showLibraryWindow()
 {
+    if (libraryWindow == nullptr)
+    {
+        libraryWindow = std::make_unique<Lib_Manager_Win> (processor);
+        libraryWindow->managerComp->windowButtons->addListener (this);
+        libraryWindow->managerComp->setSize (libraryWidth, libraryHeight);
+
+        if (Lib_Manager_Win::findParentWindow (processor) != nullptr)
+        {
+            // A child of the editor's window, placed in that window's coordinates: centred over
+            // this component as far as the window allows.
+            auto* top = getTopLevelComponent();
+            const auto area = top->getLocalArea (this, getLocalBounds());
+            const int x = juce::jlimit (0, juce::jmax (0, top->getWidth() - libraryWidth), area.getCentreX() - libraryWidth / 2);
+            const int y = juce::jlimit (0, juce::jmax (0, top->getHeight() - libraryHeight), area.getCentreY() - libraryHeight / 2);
+            libraryWindow->setBounds (x, y, libraryWidth, libraryHeight);
+        }
+        else
+        {
+            libraryWindow->centreWithSize (libraryWidth, libraryHeight);
+        }
+    }
+
+    libraryWindow->setAlwaysOnTop (false);
+    libraryWindow->setAlwaysOnTop (true);
+    libraryWindow->setVisible (true);
+}
+
+void MainComp::winToolCommand (WinMovCan* source, int command)
+{
+    if (libraryWindow == nullptr || source != libraryWindow->managerComp->windowButtons.get())
+        return;
+
+    if (command == WinMovCan::hideCommand)
+        libraryWindow->setVisible (false);
 }

@@ -98,11 +98,10 @@ void checkEditor (juce::AudioPluginInstance& p, const juce::String& tag, bool is
     if (window == nullptr)
         return;
 
-    // The plug-in asks for its default 975 x 571, times the scale its wrapper applies to the
-    // display it opens on.
+    // The plug-in asks for its default size: 975 x 571, or 1148 x 672 on a display wider than 1147.
     auto* editor = window->getContentComponent();
-    const double ratio = (double) editor->getWidth() / juce::jmax (1, editor->getHeight());
-    check (editor->getWidth() >= 975 && std::abs (ratio - 975.0 / 571.0) < 0.01,
+    const bool wide = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.getWidth() > 1147;
+    check (editor->getBounds().getBottomRight() == (wide ? juce::Point<int> (1148, 672) : juce::Point<int> (975, 571)),
            tag + "editor opens at the default size (" + editor->getBounds().getBottomRight().toString() + ")");
     const auto firstSize = editor->getBounds().getBottomRight();
 

@@ -15,6 +15,8 @@
 #include "editor/sequencer/SeqClass.h"
 #include "editor/sequencer/SeqPanel.h"
 #include "editor/widgets/ProgBar.h"
+#include "library/window/Lib_Manager_Comp.h"
+#include "library/window/Lib_Manager_Win.h"
 
 namespace
 {
@@ -685,4 +687,33 @@ TEST_F (EditorWindowTest, TransmitKeepsToTheCableRateWhereABurstWouldLoseBytes)
     EXPECT_EQ (model->getBytesLost(), lostBefore);
     for (int p = 0; p < 4; ++p)
         EXPECT_EQ (recordOf (model->getProgram (1, p)), bankRecord (1, p)) << p;
+}
+
+TEST_F (EditorWindowTest, MenuIconShowsTheLibraryWindowWhichHidesAndComesBackAsItWas)
+{
+    auto& m = main();
+    instance->click (*m.appBar->menuIcon);
+    ASSERT_NE (m.libraryWindow, nullptr);
+    auto* window = m.libraryWindow.get();
+    EXPECT_TRUE (window->isShowing());
+    EXPECT_EQ (window->getWidth(), MainComp::libraryWidth);
+    EXPECT_EQ (window->getHeight(), MainComp::libraryHeight);
+
+    // A child of the editor's window, placed over the editor in that window's coordinates.
+    EXPECT_EQ (window->getBounds().getCentre(), instance->editor->getBounds().getCentre());
+
+    auto& comp = *window->managerComp;
+    comp.showLibraryPage();
+    const auto position = window->getPosition();
+    m.winToolCommand (comp.windowButtons.get(), WinMovCan::hideCommand);
+    EXPECT_FALSE (window->isVisible());
+
+    // Another caption strip's command does nothing.
+    WinMovCan other;
+    instance->click (*m.appBar->menuIcon);
+    m.winToolCommand (&other, WinMovCan::hideCommand);
+    EXPECT_EQ (m.libraryWindow.get(), window);
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_EQ (window->getPosition(), position);
+    EXPECT_EQ (comp.title, "LIBRARY");
 }

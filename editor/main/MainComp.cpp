@@ -309,7 +309,7 @@ void MainComp::handleStateEvent (DeviceEvent event)
             break;
 
         case bankCopyChangedEvent:
-            bankPanel->grid->setFilter (bankPanel->grid->filterMode, bankPanel->grid->filterValue);
+            rereadBankList();
             break;
 
         default:
@@ -373,6 +373,17 @@ void MainComp::refreshFromProgram()
 
     sectionOverlay->refreshFromProgram();
     sequencerPage->refreshFromProgram();
+}
+
+void MainComp::rereadBankList()
+{
+    auto& grid = *bankPanel->grid;
+    const int top = grid.getTopRow(), selected = grid.selectedRow;
+    grid.setFilter (grid.filterMode, grid.filterValue);
+    grid.setTopRow (top);
+
+    if (juce::isPositiveAndBelow (selected, grid.rowCount))
+        grid.selectedRow = selected;
 }
 
 juce::MemoryBlock MainComp::editBufferRecord() const

@@ -226,6 +226,9 @@ private:
     juce::String editBufferName() const;
     int keyboardTop() const;
     void rescaleKeyboard();
+
+    // The bank panel's list reads its rows again, keeping its selection and scroll position.
+    void rereadBankList();
     void sendNextDump();
     void closeAboutBox();
 

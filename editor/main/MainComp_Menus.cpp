@@ -363,8 +363,7 @@ void MainComp::programMenuChosen (int id, int bank, int program)
                 stored = state.bankCopies[bank]->getProgramData (program);
             }
 
-            auto& grid = *self->bankPanel->grid;
-            grid.setFilter (grid.filterMode, grid.filterValue);
+            self->rereadBankList();
             state.storeProgramData (true, bank, program, stored);
         });
     }
@@ -397,10 +396,7 @@ void MainComp::bankFileMenuChosen (int id)
         loadBankFile (id - 100, [self] (bool loaded)
         {
             if (self != nullptr && loaded && self->bankPanelShown)
-            {
-                auto& grid = *self->bankPanel->grid;
-                grid.setFilter (grid.filterMode, grid.filterValue);
-            }
+                self->rereadBankList();
         });
     }
     else if (id == 200 || id == 201)
@@ -522,8 +518,7 @@ void MainComp::factoryMenuChosen (int id, int bank)
             return;
     }
 
-    auto& grid = *bankPanel->grid;
-    grid.setFilter (grid.filterMode, grid.filterValue);
+    rereadBankList();
 }
 
 //==============================================================================

@@ -430,6 +430,17 @@ TEST_F (EditorWindowTest, CopyAndPasteMoveProgramsBetweenSlotsAndTheEditBuffer)
     m.programMenuChosen (2, 1, 9);
     EXPECT_EQ (bankRecord (1, 9), copied);
 
+    // The bank list reads the pasted program without losing its place.
+    m.showBankPanel (true);
+    auto& grid = *m.bankPanel->grid;
+    grid.setTopRow (60);
+    grid.selectedRow = 70;
+    m.programMenuChosen (2, 0, 70);
+    EditorInstance::settle();
+    EXPECT_EQ (bankRecord (0, 70), copied);
+    EXPECT_EQ (grid.getTopRow(), 60);
+    EXPECT_EQ (grid.selectedRow, 70);
+
     // EDIT: the copy keeps its name after the edit buffer changes.
     state().storeProgramData (false, 0, 0, recordNamed ("Copied Lead", 5));
     m.editMenuChosen (1);

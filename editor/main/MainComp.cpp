@@ -643,6 +643,7 @@ void MainComp::openFlashSection (int code)
     sectionOverlay->setBounds (0, AppBar::barHeight, (int) (designWidth * s), keyboardTop() - AppBar::barHeight);
     sectionOverlay->toFront (false);
     sectionOverlay->setVisible (true);
+    raiseDialogs();
 }
 
 void MainComp::handleSetupCommand (int code, int value)

@@ -1,17 +1,21 @@
 # Programs that run during the build to generate sources (tools/). A cross build cannot run what
 # it compiles, so there they come from a native build of this project instead, which records where
 # each generator is: a cross build imports them by the same target name, and the custom commands
-# that run them stay the same in both builds.
+# that run them stay the same in both builds. A native build may import them too (the sanitizer
+# builds of scripts/test.sh take the Release build's instead of compiling them instrumented).
 #
-#   native build:  add_executable(<name> ...) then cantrelle_export_generator(<name>)
-#   cross build:   cantrelle_import_generator(<name>)
+#   building them:   add_executable(<name> ...) then cantrelle_export_generator(<name>)
+#   importing them:  cantrelle_import_generator(<name>)
 #
 # scripts/build-windows.sh builds the native side first (target `cantrelle_generators`).
 
-if(CMAKE_CROSSCOMPILING)
-    set(CANTRELLE_NATIVE_BUILD_DIR "" CACHE PATH
-        "Native build of this project whose generators (target cantrelle_generators) this cross build runs")
+set(CANTRELLE_NATIVE_BUILD_DIR "" CACHE PATH
+    "Native build of this project whose generators (target cantrelle_generators) this build runs; required when cross-compiling")
+
+if(CMAKE_CROSSCOMPILING OR CANTRELLE_NATIVE_BUILD_DIR)
+    set(CANTRELLE_IMPORT_GENERATORS ON)
 else()
+    set(CANTRELLE_IMPORT_GENERATORS OFF)
     add_custom_target(cantrelle_generators)
 endif()
 

@@ -5,12 +5,14 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config ccache
     juce-modules-source fst-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth x11-apps x11-utils imagemagick fonts-liberation
     libasound2-dev libfreetype-dev libpng-dev libjpeg-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
+    # what the prebuilt plug-in validators run on (scripts/validate-plugins.sh)
+    libflac12 libvorbisenc2 libvorbisfile3 libjpeg62-turbo
 )
 
 if [ "${1:-}" = "windows" ]; then

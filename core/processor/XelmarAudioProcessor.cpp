@@ -3,6 +3,7 @@
 #include "core/processor/StateChunks.h"
 
 #include <cmath>
+#include <cstring>
 
 using namespace RecordLayout;
 
@@ -78,12 +79,15 @@ void XelmarAudioProcessor::setCurrentProgram (int index)
     if (! juce::isPositiveAndBelow (index, numHostPrograms))
         return;
 
+    const auto before = getHostParameterBytes();
+
     {
         const juce::ScopedLock sl (deviceState.dataLock);
         deviceState.currentProgram = index;
     }
 
     deviceState.loadCurrentProgram();
+    reportReplacedValuesToHost (before);
 }
 
 const juce::String XelmarAudioProcessor::getProgramName (int index)
@@ -99,6 +103,8 @@ void XelmarAudioProcessor::changeProgramName (int index, const juce::String& new
 {
     if (! juce::isPositiveAndBelow (index, numHostPrograms))
         return;
+
+    const auto before = getHostParameterBytes();
 
     {
         const juce::ScopedLock sl (deviceState.dataLock);
@@ -120,6 +126,7 @@ void XelmarAudioProcessor::changeProgramName (int index, const juce::String& new
     }
 
     deviceState.postEvent (programReplacedEvent, 0, 0, 0);
+    reportReplacedValuesToHost (before);
 }
 
 //==============================================================================
@@ -138,6 +145,8 @@ void XelmarAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (! StateChunks::parseBankChunk (data, sizeInBytes, state))
         return;
 
+    const auto before = getHostParameterBytes();
+
     {
         const juce::ScopedLock sl (deviceState.dataLock);
         auto& bank = *deviceState.pluginBank;
@@ -153,7 +162,10 @@ void XelmarAudioProcessor::setStateInformation (const void* data, int sizeInByte
     }
 
     if (state.hasTrailer)
+    {
         deviceState.postEvent (programReplacedEvent, 0, 0, 0);
+        reportReplacedValuesToHost (before, true);
+    }
 }
 
 void XelmarAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
@@ -169,6 +181,8 @@ void XelmarAudioProcessor::setCurrentProgramStateInformation (const void* data, 
     if (! StateChunks::parseProgramChunk (data, sizeInBytes, record))
         return;
 
+    const auto before = getHostParameterBytes();
+
     {
         const juce::ScopedLock sl (deviceState.dataLock);
         deviceState.pluginBank->setProgram (deviceState.currentProgram, record);
@@ -176,6 +190,7 @@ void XelmarAudioProcessor::setCurrentProgramStateInformation (const void* data, 
     }
 
     deviceState.postEvent (programReplacedEvent, 0, 0, 0);
+    reportReplacedValuesToHost (before);
 }
 
 //==============================================================================
@@ -239,6 +254,33 @@ void XelmarAudioProcessor::reportValueToHost (int index, int value)
 {
     if (auto* param = getParameters()[index])
         param->sendValueChangedMessageToListeners ((float) value / (float) getParameterScale (index));
+}
+
+XelmarAudioProcessor::HostParameterBytes XelmarAudioProcessor::getHostParameterBytes() const
+{
+    HostParameterBytes bytes {};
+    const juce::ScopedLock sl (deviceState.dataLock);
+    const auto& editBuffer = deviceState.pluginBank->editBuffer;
+    std::memcpy (bytes.data(), editBuffer.getData(), juce::jmin (bytes.size(), editBuffer.getSize()));
+    return bytes;
+}
+
+void XelmarAudioProcessor::reportReplacedValuesToHost (const HostParameterBytes& before, bool afterStateLoad)
+{
+    const auto after = getHostParameterBytes();
+    const bool alsoThroughVst3Handler = ! afterStateLoad && ! juce::MessageManager::existsAndIsCurrentThread();
+
+    for (size_t i = 0; i < after.size(); ++i)
+    {
+        if (after[i] == before[i])
+            continue;
+
+        reportValueToHost ((int) i, after[i]);
+
+        // The VST3 ids of our parameters are their indexes (legacy parameter ids).
+        if (alsoThroughVst3Handler)
+            vst3Edits.reportValue ((unsigned int) i, getParameterValue ((int) i));
+    }
 }
 
 void XelmarAudioProcessor::cableValueChanged (int index, int value, bool endGestureNow, bool sendToSynth, bool notifyEditor)

@@ -5,6 +5,7 @@
 #include "core/device/CableListener.h"
 #include "core/device/DeadlineTimer.h"
 #include "core/device/MidiCntrState.h"
+#include "core/processor/Vst3EditReporter.h"
 
 #include <array>
 
@@ -15,7 +16,8 @@ class XelmarAudioProcessor : public juce::AudioProcessor,
                              public CableListener,
                              private DeadlineTimer,
                              public juce::ChangeListener,
-                             public juce::ChangeBroadcaster
+                             public juce::ChangeBroadcaster,
+                             public juce::VST3ClientExtensions
 {
 public:
     XelmarAudioProcessor();
@@ -65,6 +67,9 @@ public:
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
+    // VST3 only: the host's component handler, from JUCE's wrapper.
+    void setIComponentHandler (Steinberg::FUnknown* handler) override { vst3Edits.setHandler (handler); }
+
     //==============================================================================
     int editorWidth = 975, editorHeight = 571;
     MidiCntrState deviceState;
@@ -72,9 +77,24 @@ public:
     juce::Array<juce::int16> pendingGestureEnds;
 
 private:
+    using HostParameterBytes = std::array<juce::uint8, numHostParameters>;
+
     // The gesture time-out: ends every gesture that a change left open.
     void timeoutReached() override;
     void reportValueToHost (int index, int value);
+
+    // The edit-buffer bytes behind the host parameters, read under dataLock.
+    HostParameterBytes getHostParameterBytes() const;
+
+    // After the edit buffer was replaced as a whole: tells the host every parameter value that
+    // differs from `before`. Hosts keep their own copy of the values: without this they would go
+    // on showing the values of the program that was replaced, and save a state that gives back
+    // other values than the ones they read. Off the message thread a VST3 host is also told
+    // through its component handler (see Vst3EditReporter), except after a state load, which a
+    // VST3 host follows by reading every value itself.
+    void reportReplacedValuesToHost (const HostParameterBytes& before, bool afterStateLoad = false);
+
+    Vst3EditReporter vst3Edits;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XelmarAudioProcessor)
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #if ! JUCE_WINDOWS
 extern "C" void installNonFatalXErrorHandler (void);
@@ -123,6 +124,48 @@ void checkEditor (juce::AudioPluginInstance& p, const juce::String& tag, bool is
     window.reset();
 }
 
+// A host edits a parameter, selects another program, reads every value, saves, moves every
+// parameter (the program parameter of the VST3 wrapper too) and restores: it must read back what it
+// read before it saved. The program change replaces the values, so the host has to learn of them.
+void checkProgramChangeThenStateRestore (juce::AudioPluginFormat& format, const juce::String& path, const juce::String& tag)
+{
+    juce::PluginDescription d;
+    auto p = load (format, path, d);
+
+    if (p == nullptr)
+        return;
+
+    auto& params = p->getParameters();
+    parameter (*p, 0)->setValue (1.0f);  // away from what every slot holds
+    p->setCurrentProgram (9);
+
+    checkEqual (parameter (*p, 0)->getCurrentValueAsText(), juce::String ("C2"),
+                tag + "after a program change the host reads the program's OSC1 FREQ");
+
+    std::vector<float> read;
+    for (auto* q : params)
+        read.push_back (q->getValue());
+
+    juce::MemoryBlock state;
+    p->getStateInformation (state);
+
+    juce::Random random (0x5946b6c);
+    for (auto* q : params)
+        if (q->isAutomatable() && q->getName (64) != "Bypass")
+            q->setValue (random.nextFloat());
+
+    p->setStateInformation (state.getData(), (int) state.getSize());
+
+    juce::StringArray differing;
+    for (int i = 0; i < params.size(); ++i)
+        if (! near (params[i]->getValue(), read[(size_t) i]))
+            differing.add (juce::String (i) + ": " + juce::String (params[i]->getValue()) + " for " + juce::String (read[(size_t) i]));
+
+    check (differing.isEmpty(), tag + "a restored state gives back every value read before the save"
+                                    + (differing.isEmpty() ? juce::String() : " (" + differing.joinIntoString (", ") + ")"));
+    checkEqual (p->getCurrentProgram(), 9, tag + "a restored state gives back the program");
+}
+
 void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, bool isVst3)
 {
     const juce::String tag = isVst3 ? "[VST3] " : "[VST2] ";
@@ -200,6 +243,8 @@ void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, boo
 
         check (near (parameter (*b, 15)->getValue(), 1.0f), tag + "second instance shows the unsaved filter edit");
     }
+
+    checkProgramChangeThenStateRestore (format, path, tag);
 
     // The saved state carries the edit buffer after the 128 records (JUCE's VST3 host keeps the
     // state base64-encoded inside XML, so the raw bytes are looked at through VST 2 only).

@@ -10,10 +10,26 @@
 
 using namespace TestSupport;
 
+namespace
+{
+// Changes from the synthesizer reach the host from the message thread; the program changes and
+// state loads of the host thread report the values they replace from that thread, which this
+// host leaves out.
+class MessageThreadHost : public RecordingHost
+{
+public:
+    void audioProcessorParameterChanged (juce::AudioProcessor* p, int index, float value) override
+    {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            RecordingHost::audioProcessorParameterChanged (p, index, value);
+    }
+};
+} // namespace
+
 TEST (ConcurrencyCore, HostAudioMidiAndMessageThreadsTogether)
 {
     XelmarAudioProcessor p;
-    RecordingHost host;
+    MessageThreadHost host;
     p.addListener (&host);
     p.prepareToPlay (44100.0, 256);
 

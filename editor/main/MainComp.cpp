@@ -257,8 +257,30 @@ void MainComp::stateChanged()
 
 void MainComp::handleAsyncUpdate()
 {
-    for (auto e : deviceState.takeEvents())
+    const auto events = deviceState.takeEvents();
+
+    // Re-reading the program or the bank list shows the data as it is now, so only the last
+    // re-read of a batch needs to run: a synthesizer that sends many programs in a row does not
+    // make the editor redraw every one of them.
+    int lastProgramRead = -1, lastBankRead = -1;
+
+    for (int i = 0; i < events.size(); ++i)
+    {
+        const auto type = DeviceEvents::type (events.getUnchecked (i));
+        lastProgramRead = type == programReplacedEvent ? i : lastProgramRead;
+        lastBankRead = type == bankCopyChangedEvent ? i : lastBankRead;
+    }
+
+    for (int i = 0; i < events.size(); ++i)
+    {
+        const auto e = events.getUnchecked (i);
+        const auto type = DeviceEvents::type (e);
+
+        if ((type == programReplacedEvent && i != lastProgramRead) || (type == bankCopyChangedEvent && i != lastBankRead))
+            continue;
+
         handleStateEvent (e);
+    }
 }
 
 void MainComp::handleStateEvent (DeviceEvent event)

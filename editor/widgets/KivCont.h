@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/widgets/KivLookAndFeel.h"
+#include "editor/widgets/ScaledImageCache.h"
 
 class XelmarAudioProcessor;
 
@@ -108,6 +109,7 @@ private:
     void paintToggle (juce::Graphics&, int imageX);
 
     juce::SharedResourcePointer<KivLookAndFeelScope> lookAndFeelScope;
+    juce::SharedResourcePointer<ScaledImageCache> scaledImages;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KivCont)
 };

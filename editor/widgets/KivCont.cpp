@@ -115,7 +115,7 @@ int KivCont::knobFrameFor (int value, int min, int valueRange)
         return 0;
 
     const double f = (290.0 - (double) (valueRange - (value - min)) * (290.0 / (double) valueRange)) / 5.35;
-    return (int) std::nearbyint (juce::jlimit (0.0, 56.0, f));
+    return (int) std::nearbyint (juce::jlimit (0.0, (double) lastKnobFrame, f));
 }
 
 void KivCont::setValueText (int value, const juce::String& text)

@@ -22,7 +22,7 @@ public:
     };
 
     // Knob filmstrip: frames of 56 x 56 at a pitch of 58, frames 0..54 in use.
-    static constexpr int knobFramePitch = 58, knobFrameSize = 56;
+    static constexpr int knobFramePitch = 58, knobFrameSize = 56, lastKnobFrame = 54;
 
     explicit KivCont (XelmarAudioProcessor* owner);
     ~KivCont() override;
@@ -49,7 +49,8 @@ public:
     // The record index this control reports: parameter numbers up to 101 follow the layer.
     int getRecordIndex() const;
 
-    // The knob frame of a value (double precision, halves to even), 0..54 for min..max.
+    // The knob frame of a value (double precision, halves to even), 0..54 for min..max; a value
+    // past either end shows that end's frame.
     static int knobFrameFor (int value, int minimum, int range);
 
     int getShownValue() const noexcept { return shownValue; }

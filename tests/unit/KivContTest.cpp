@@ -186,6 +186,15 @@ TEST_F (KivContTest, KnobFramesFollowTheValue)
         setUpControl (16, c.min, c.max, KivCont::knob, 222, c.value);
         EXPECT_EQ (control.getKnobFrame(), c.frame);
     }
+
+    // A value past either end (a dump byte read as it comes) shows that end's frame, never one
+    // past the strip's last: 130 on 0..127 works out at frame 55.5.
+    struct { int min, max, value, frame; } pastTheEnds[] = {
+        { 0, 127, 130, 54 }, { 0, 127, 255, 54 }, { 0, 5, 6, 54 }, { 30, 250, 29, 0 }, { 0, 127, -128, 0 },
+    };
+
+    for (const auto& c : pastTheEnds)
+        EXPECT_EQ (KivCont::knobFrameFor (c.value, c.min, c.max - c.min), c.frame) << c.value << " on " << c.min << ".." << c.max;
 }
 
 TEST_F (KivContTest, ExternalValuesAreFilteredAndHeldWhileHidden)

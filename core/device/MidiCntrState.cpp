@@ -237,6 +237,18 @@ int MidiCntrState::getNumQueuedHostMidi() const
 }
 
 //==============================================================================
+int MidiCntrState::getNumListeners() const
+{
+    const juce::ScopedLock sl (lock);
+    return listeners.size();
+}
+
+int MidiCntrState::getNumStateListeners() const
+{
+    const juce::ScopedLock sl (lock);
+    return stateListeners.size();
+}
+
 void MidiCntrState::addListener (MidiCntrStateListener* l)
 {
     const juce::ScopedLock sl (lock);

@@ -75,6 +75,10 @@ public:
     void clearHostMidi();
     int getNumQueuedHostMidi() const;
 
+    // The number of registered listeners of each kind.
+    int getNumListeners() const;
+    int getNumStateListeners() const;
+
     void addListener (MidiCntrStateListener* l);
     void removeListener (MidiCntrStateListener* l);
     void addStateListener (stateListener* l);
@@ -155,6 +159,12 @@ public:
     void sendDumpRequest (int kind, int bank, int program);
     void sendEditBufferDump (const juce::MemoryBlock& record);
     void sendProgramDump (int bank, int program, const juce::MemoryBlock& record);
+
+    // Ends a bank receive at once. The dump of the slot requested last may still be on its way;
+    // for lateDumpGraceMs it is ignored, so that it does not replace the edit buffer (the sound
+    // the user is working on) as a single program dump would.
+    void cancelBankReceive();
+    static constexpr juce::uint32 lateDumpGraceMs = 2000;
 
     //==============================================================================
     // Receiving (MIDI input thread)
@@ -303,6 +313,12 @@ private:
     void dispatchSysex (const juce::uint8* data, size_t size);
     void receiveProgramDump (const juce::uint8* data, size_t size);
     void receiveGlobalDump (const juce::uint8* data, size_t size);
+    bool isLateDumpOfCancelledReceive (int bank, int program) const;
+
+    // The slot (bank * 128 + program) of a cancelled receive's last request, -1 for none, and
+    // the millisecond counter until which its dump is ignored.
+    std::atomic<int> lateDumpSlot { -1 };
+    std::atomic<juce::uint32> lateDumpDeadline { 0 };
     void queueHostBytes (juce::uint8 a, juce::uint8 b, juce::uint8 c, int size);
 
     // The settings list is saved after a global dump on the message thread, never on the MIDI

@@ -262,6 +262,23 @@ void MidiCntrState::sendProgramDump (int bank, int program, const juce::MemoryBl
     ports->sendSysex (dump.getData(), (int) dump.getSize());
 }
 
+void MidiCntrState::cancelBankReceive()
+{
+    // The guard is in place before the flags fall, so that the input thread, once it sees no
+    // receive running, also sees which dump to ignore.
+    lateDumpSlot = transferBank * RecordLayout::programsPerBank + transferProgram;
+    lateDumpDeadline = juce::Time::getMillisecondCounter() + lateDumpGraceMs;
+    transferActive = false;
+    bankReceiving = false;
+    transferMode = -1;
+}
+
+bool MidiCntrState::isLateDumpOfCancelledReceive (int bank, int program) const
+{
+    return bank * RecordLayout::programsPerBank + program == lateDumpSlot
+           && (juce::int32) (lateDumpDeadline - juce::Time::getMillisecondCounter()) > 0;
+}
+
 //==============================================================================
 // Receive path (MIDI input thread)
 
@@ -494,6 +511,9 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* data, size_t size)
 
         return;
     }
+
+    if (isLateDumpOfCancelledReceive (bank, program))
+        return;
 
     synthBank = bank;
     synthProgram = program;

@@ -111,9 +111,20 @@ void FileMan::browse (int mode, int action, const juce::String& defaultName, std
         flags |= juce::FileBrowserComponent::openMode;
     }
 
+    std::weak_ptr<bool> guard = alive;
+
+    if (showDialog != nullptr)
+    {
+        showDialog (mode, dialogTitle, start, getFilter (mode), [this, guard, mode, action, onDone] (const juce::File& picked)
+        {
+            if (! guard.expired())
+                handleChosenFile (mode, action, picked, onDone);
+        });
+        return;
+    }
+
     chooser = std::make_unique<juce::FileChooser> (dialogTitle, start, getFilter (mode), true);
 
-    std::weak_ptr<bool> guard = alive;
     chooser->launchAsync (flags, [this, guard, mode, action, onDone = std::move (onDone)] (const juce::FileChooser& fc)
     {
         if (guard.expired())
@@ -131,7 +142,9 @@ void FileMan::handleChosenFile (int mode, int action, const juce::File& picked, 
             onDone (result);
     };
 
-    if (picked == juce::File())
+    filePicked = picked != juce::File();
+
+    if (! filePicked)
     {
         report (false);
         return;

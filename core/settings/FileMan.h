@@ -44,6 +44,7 @@ public:
     static constexpr int minimumFileSize = 10;
 
     juce::File chosenFile;                  // the file picked in the last dialog
+    bool filePicked = false;                // the last dialog was answered with a file, not cancelled
     juce::MemoryBlock fileData;             // the last file loaded; after a bank load, its dumps
     juce::MemoryBlock sysexBlock;           // the first SysEx block of the last single-program file
     std::unique_ptr<DSI_Program> program;   // made by the last load
@@ -69,6 +70,11 @@ public:
     // the "." included) is shorter than 3 characters, the action's first pattern from its second
     // character on is appended to the whole path.
     juce::File applySaveExtension (int action, const juce::File& picked);
+
+    // Shows the dialog (mode, title, start file, filter) and calls back with the file picked, or
+    // an empty file when cancelled. Empty: JUCE's file chooser. Replaceable so that an owner's
+    // tests can answer for the user.
+    std::function<void (int, const juce::String&, const juce::File&, const juce::String&, std::function<void (const juce::File&)>)> showDialog;
 
     // Asks whether an existing file may be replaced, answering through the callback. Replaceable
     // so that the owner can use its own message box (and tests can answer).

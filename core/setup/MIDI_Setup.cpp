@@ -52,7 +52,7 @@ MIDI_Setup::MIDI_Setup (MidiCntrState& state) : deviceState (&state)
 
 MIDI_Setup::~MIDI_Setup()
 {
-    stopTimer();
+    cancelTimeout();
 
     if (globalsPage != nullptr)
         globalsPage->removeListener (this);
@@ -117,7 +117,7 @@ void MIDI_Setup::openGlobalsPage()
 void MIDI_Setup::closeGlobalsPage()
 {
     // A close request still pending is for this page: it must not close the next one.
-    stopTimer();
+    cancelTimeout();
     globalsPageOpen = false;
 
     if (globalsPage != nullptr)
@@ -135,14 +135,11 @@ void MIDI_Setup::globalCommand (int code, int)
     if (code != Global_Container::closeCommand)
         return;
 
-    // A running timer is not reliably restarted by startTimer alone.
-    stopTimer();
-    startTimer (100);
+    restartTimeout (closeDelayMs);
 }
 
-void MIDI_Setup::timerCallback()
+void MIDI_Setup::timeoutReached()
 {
-    stopTimer();
     closeGlobalsPage();
 }
 

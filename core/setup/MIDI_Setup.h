@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "core/device/DeadlineTimer.h"
 #include "editor/globals/Global_Container.h"
 #include "editor/widgets/KivBut.h"
 #include "editor/widgets/KivLabel.h"
@@ -20,7 +21,7 @@ class MidiCntrState;
 // change message (203 OK; 300 input chosen, 302 output chosen, with the position in the list,
 // 0 = "NONE"), and the owner opens the port and fills in the indices and open flags.
 class MIDI_Setup : public juce::Component,
-                   public juce::Timer,
+                   private DeadlineTimer,
                    public juce::ChangeBroadcaster,
                    public kivbutChangeListener,
                    public Global_Listener
@@ -53,9 +54,10 @@ public:
 
     void kivbutClicked (KivBut* button) override;
 
-    // 2222 from the page closes it 100 ms later, once the page's own mouse handler has returned.
+    // 2222 from the page closes it 100 ms later (after the last such request), once the page's
+    // own mouse handler has returned.
     void globalCommand (int code, int value) override;
-    void timerCallback() override;
+    static constexpr int closeDelayMs = 100;
 
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
@@ -84,6 +86,7 @@ public:
 
 private:
     void paintPortField (juce::Graphics&, int top, const juce::StringArray& names, int position, bool open);
+    void timeoutReached() override;
 
     juce::SharedResourcePointer<KivLookAndFeelScope> lookAndFeelScope;
 

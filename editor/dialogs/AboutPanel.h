@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <ProjectVersion.h>
+
 // The about box: the about picture with the plug-in's version and build date, and a picture of the
 // instrument below it, over the darkened editor. A click anywhere on it, or the end of its time-out,
 // sends one change message; the owner then closes and deletes it. The owner gives it the bounds of
@@ -25,7 +27,7 @@ public:
 
     juce::Rectangle<int> getBox() const { return { boxX, boxY, boxWidth, boxHeight }; }
 
-    static constexpr const char* versionText = "2.4.0"; // the plug-in's version
+    static constexpr const char* versionText = ProjectVersion::text;
     static constexpr const char* buildDateText = " - December 20, 2023";
 
 private:

@@ -26,7 +26,12 @@ void WinMovCan::mouseDown (const juce::MouseEvent&)
 
 void WinMovCan::mouseUp (const juce::MouseEvent&)
 {
-    lastCommand = hideCommand;
+    sendCommand (hideCommand);
+}
+
+void WinMovCan::sendCommand (int command)
+{
+    lastCommand = command;
 
     juce::Array<winToolListener*> toCall;
 
@@ -39,5 +44,5 @@ void WinMovCan::mouseUp (const juce::MouseEvent&)
     juce::Component::SafePointer<WinMovCan> self (this);
 
     for (int i = toCall.size(); --i >= 0 && self != nullptr;)
-        toCall.getUnchecked (i)->winToolCommand (this, hideCommand);
+        toCall.getUnchecked (i)->winToolCommand (this, command);
 }

@@ -23,6 +23,11 @@ public:
     // Appends the listener unless it is already there. Listeners outlive the strip.
     void addListener (winToolListener* listener);
 
+    // Sends a command to every listener, the last added first, as a release on the button sends
+    // hideCommand; the window's other ways of closing (its DONE buttons) send theirs through here.
+    // A listener may delete the strip with its window: no listener is told after that.
+    void sendCommand (int command);
+
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;

@@ -215,14 +215,12 @@ void KeyPlayClass::showStatus (const juce::String& text)
     statusText = text;
     repaint();
 
-    // A running timer is not reliably restarted by startTimer alone.
-    stopTimer();
-    startTimer (statusTimeMs);
+    // The text stays for the full time after the last change, not after the first.
+    restartTimeout (statusTimeMs);
 }
 
-void KeyPlayClass::timerCallback()
+void KeyPlayClass::timeoutReached()
 {
-    stopTimer();
     statusText.clear();
     repaint();
 }

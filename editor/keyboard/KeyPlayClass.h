@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/device/DeadlineTimer.h"
 #include "editor/keyboard/KeyPlayListener.h"
 #include "editor/widgets/KivLookAndFeel.h"
 
@@ -24,7 +25,7 @@ class MidiCntrState;
 // Mode 100 is the strip of the keyboard panel, 101 the one of the library window; in those modes
 // the digit keys post key commands. Message thread only.
 class KeyPlayClass : public juce::Component,
-                     private juce::Timer
+                     private DeadlineTimer
 {
 public:
     KeyPlayClass (MidiCntrState& state, int mode);
@@ -81,7 +82,7 @@ private:
     void releaseNote (int note);
     void releaseHeldNotes();
     void showStatus (const juce::String& text);
-    void timerCallback() override;
+    void timeoutReached() override;
 
     template <typename Callback>
     void forwardMouse (const juce::MouseEvent& e, Callback callback);

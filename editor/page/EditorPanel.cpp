@@ -196,6 +196,32 @@ int EditorPanel::findSection (int x, int y) const
 
 void EditorPanel::paint (juce::Graphics& g)
 {
+    // The page is drawn around its opaque controls, a clip of a hundred holes that makes every
+    // scaled image and filled section costly; drawn once without them, it is copied in one go.
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
+    {
+        paintBackground (g);
+        return;
+    }
+
+    if (background.getWidth() != getWidth() || background.getHeight() != getHeight() || backgroundScale != scale)
+    {
+        background = {};
+
+        if (getWidth() <= 0 || getHeight() <= 0)
+            return;
+
+        background = juce::Image (juce::Image::RGB, getWidth(), getHeight(), true);
+        backgroundScale = scale;
+        juce::Graphics offscreen (background);
+        paintBackground (offscreen);
+    }
+
+    g.drawImageAt (background, 0, 0);
+}
+
+void EditorPanel::paintBackground (juce::Graphics& g)
+{
     const float s = scale;
 
     // The tile keeps its own pixel size at every scale.

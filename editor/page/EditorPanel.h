@@ -82,6 +82,12 @@ public:
 private:
     juce::Image pageTile, headingArtwork, lowerArtwork, leftStrip, rightStrip;
 
+    // The page behind its controls (tile, sections, artwork, strips) as drawn for the current
+    // size and scale.
+    juce::Image background;
+    float backgroundScale = 0.0f;
+
+    void paintBackground (juce::Graphics&);
     void buildControlTable();
     void handleEnvelopeChange (Envel& envelope);
     void setLayerLetterHeight (float height);

@@ -115,7 +115,7 @@ int KivCont::knobFrameFor (int value, int min, int valueRange)
         return 0;
 
     const double f = (290.0 - (double) (valueRange - (value - min)) * (290.0 / (double) valueRange)) / 5.35;
-    return (int) std::nearbyint (juce::jlimit (0.0, 56.0, f));
+    return (int) std::nearbyint (juce::jlimit (0.0, (double) lastKnobFrame, f));
 }
 
 void KivCont::setValueText (int value, const juce::String& text)
@@ -218,11 +218,11 @@ void KivCont::paintToggle (juce::Graphics& g, int imageX)
 
     if (shownValue == 0)
     {
-        g.drawImage (toggleImage, (int) dest.getX(), 0, (int) dest.getWidth(), (int) dest.getHeight(), 0, 0, 37, 20);
+        scaledImages->drawImage (g, toggleImage, (int) dest.getX(), 0, (int) dest.getWidth(), (int) dest.getHeight(), 0, 0, 37, 20);
     }
     else if (shownValue == 1)
     {
-        g.drawImage (toggleImage, (int) dest.getX(), 0, (int) dest.getWidth(), (int) dest.getHeight(), 36, 0, 37, 20);
+        scaledImages->drawImage (g, toggleImage, (int) dest.getX(), 0, (int) dest.getWidth(), (int) dest.getHeight(), 36, 0, 37, 20);
         g.setColour (juce::Colour (0x33814141));
         g.fillEllipse (dest);
     }
@@ -245,8 +245,8 @@ void KivCont::paint (juce::Graphics& g)
         case knob:
         {
             const int left = (int) ((float) (tableWidth / 2 - 15) * s);
-            g.drawImage (knobStrip, left, 0, (int) (50.0f * s), (int) (50.0f * s),
-                         knobFramePitch * knobFrame, 0, knobFrameSize, knobFrameSize);
+            scaledImages->drawImage (g, knobStrip, left, 0, (int) (50.0f * s), (int) (50.0f * s),
+                                     knobFramePitch * knobFrame, 0, knobFrameSize, knobFrameSize);
             g.setColour (juce::Colours::white);
             g.setFont (arial (11.0f * s));
             g.drawText (valueText, scaled (0.0f, 9.0f, w, h), juce::Justification::centred, true);
@@ -257,9 +257,9 @@ void KivCont::paint (juce::Graphics& g)
 
         case dropDown:
         {
-            g.drawImage (boxImage, 0, 0, (int) (200.0f * s), (int) (18.0f * s), 0, 0, 200, 18);
-            g.drawImage (arrowImage, (int) ((w - 14.0f) * s), 0, (int) (14.0f * s), (int) (18.0f * s), 0, 0, 14, 18);
-            g.drawImage (frameImage, 0, 0, (int) (w * s), (int) (18.0f * s), 0, 0, 100, 17);
+            scaledImages->drawImage (g, boxImage, 0, 0, (int) (200.0f * s), (int) (18.0f * s), 0, 0, 200, 18);
+            scaledImages->drawImage (g, arrowImage, (int) ((w - 14.0f) * s), 0, (int) (14.0f * s), (int) (18.0f * s), 0, 0, 14, 18);
+            scaledImages->drawImage (g, frameImage, 0, 0, (int) (w * s), (int) (18.0f * s), 0, 0, 100, 17);
             // The value is centred in the window left of the arrow; a long one is squeezed a
             // little, then shortened with an ellipsis, so that it never runs under the arrow.
             g.setFont (arial (12.0f * s));

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/widgets/KivLookAndFeel.h"
+#include "editor/widgets/ScaledImageCache.h"
 
 class XelmarAudioProcessor;
 
@@ -21,7 +22,7 @@ public:
     };
 
     // Knob filmstrip: frames of 56 x 56 at a pitch of 58, frames 0..54 in use.
-    static constexpr int knobFramePitch = 58, knobFrameSize = 56;
+    static constexpr int knobFramePitch = 58, knobFrameSize = 56, lastKnobFrame = 54;
 
     explicit KivCont (XelmarAudioProcessor* owner);
     ~KivCont() override;
@@ -48,7 +49,8 @@ public:
     // The record index this control reports: parameter numbers up to 101 follow the layer.
     int getRecordIndex() const;
 
-    // The knob frame of a value (double precision, halves to even), 0..54 for min..max.
+    // The knob frame of a value (double precision, halves to even), 0..54 for min..max; a value
+    // past either end shows that end's frame.
     static int knobFrameFor (int value, int minimum, int range);
 
     int getShownValue() const noexcept { return shownValue; }
@@ -108,6 +110,7 @@ private:
     void paintToggle (juce::Graphics&, int imageX);
 
     juce::SharedResourcePointer<KivLookAndFeelScope> lookAndFeelScope;
+    juce::SharedResourcePointer<ScaledImageCache> scaledImages;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KivCont)
 };

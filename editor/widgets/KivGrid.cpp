@@ -99,7 +99,8 @@ void KivGrid::setFilter (int mode, int value)
     rowPrograms.clearQuick();
     rowBanks.clearQuick();
 
-    if (mode == 0)
+    // A bank number that names no bank copy lists nothing.
+    if (mode == 0 && (value == 0 || value == 1))
     {
         for (int p = 0; p < 128; ++p)
         {

@@ -12,7 +12,7 @@ ProgramListView::ProgramListView()
 
 ProgramListView::~ProgramListView()
 {
-    stopTimer();
+    cancelTimeout();
 }
 
 void ProgramListView::setUpForPage()
@@ -181,16 +181,16 @@ void ProgramListView::mouseDown (const juce::MouseEvent& e)
         else
         {
             autoScrollDirection = e.y <= thumbY ? 1 : 0;
-            timerCallback();
-            stopTimer();
-            startTimer (autoScrollIntervalMs);
+            timeoutReached();
         }
     }
 }
 
-void ProgramListView::timerCallback()
+void ProgramListView::timeoutReached()
 {
+    // Each row after the first waits the full interval: a short click moves one row.
     setScrollPosition (scrollPosition + (autoScrollDirection == 1 ? -1 : 1));
+    restartTimeout (autoScrollIntervalMs);
 }
 
 void ProgramListView::mouseDrag (const juce::MouseEvent& e)
@@ -223,7 +223,7 @@ void ProgramListView::mouseDrag (const juce::MouseEvent& e)
 
 void ProgramListView::mouseUp (const juce::MouseEvent&)
 {
-    stopTimer();
+    cancelTimeout();
 }
 
 void ProgramListView::mouseDoubleClick (const juce::MouseEvent&)

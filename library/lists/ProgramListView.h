@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "core/device/DeadlineTimer.h"
 #include "editor/widgets/KivLookAndFeel.h"
 
 // The librarian's scrolling program list: each row a rounded box with the row number, the
@@ -10,7 +11,7 @@
 // store, the plug-in bank) through the virtual functions below; everything runs on the message
 // thread.
 class ProgramListView : public juce::Component,
-                        public juce::Timer
+                        private DeadlineTimer
 {
 public:
     ProgramListView();
@@ -57,8 +58,8 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
-    void timerCallback() override;
 
+    // While the scroll bar's track is held: one row at the press, then one every interval.
     static constexpr int autoScrollIntervalMs = 200;
 
 protected:
@@ -76,6 +77,8 @@ protected:
     void resetScroll();
 
 private:
+    void timeoutReached() override;
+
     int topRow = 0;
     int scrollPosition = 0, lastRequestedScroll = 0;
     int autoScrollDirection = 0; // 1 up, 0 down

@@ -146,15 +146,9 @@ void Lib_Manager_Comp::libButClicked (LibBut*, int id)
 
 void Lib_Manager_Comp::sendHideCommand()
 {
-    // DONE does what the caption strip's hide button does on its release: the strip tells its
+    // DONE hides the window as the caption strip's hide button does: through the strip's
     // listeners (the main component hides the window).
-    const auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto now = juce::Time::getCurrentTime();
-    const juce::MouseEvent release (source, {}, {}, juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
-                                    juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY,
-                                    windowButtons.get(), windowButtons.get(), now, {}, now, 1, false);
-    windowButtons->mouseUp (release);
+    windowButtons->sendCommand (WinMovCan::hideCommand);
 }
 
 void Lib_Manager_Comp::moveWindowBy (int dx, int dy)

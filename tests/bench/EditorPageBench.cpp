@@ -1,6 +1,7 @@
 // The program page's drawing and updating costs, at scale 1.0 and 1.5 (the Arg is the scale in
-// percent): a full repaint of the page, one parameter-changed event to the repaint of its
-// control, and a whole program arriving (104 controls updated, then drawn).
+// percent): a full repaint of the page, the first drawing of a new page, one parameter-changed
+// event to the repaint of its control, and a whole program arriving (104 controls updated, then
+// drawn).
 // Run: build/tests/bench/EditorPageBench
 #include "PageHost.h"
 
@@ -45,6 +46,26 @@ void FullRepaint (benchmark::State& state)
         host.page.repaint();
         paintArea (host, image, host.getLocalBounds());
         benchmark::ClobberMemory();
+    }
+}
+
+// The first drawing of a page just made, as when the host opens the editor: nothing drawn or
+// scaled yet is kept from an earlier page.
+void FirstPaint (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto host = std::make_unique<PageHost> (*processor, scaleOf (state));
+        juce::Image image (juce::Image::RGB, host->getWidth(), host->getHeight(), true);
+        state.ResumeTiming();
+
+        paintArea (*host, image, host->getLocalBounds());
+        benchmark::ClobberMemory();
+
+        state.PauseTiming();
+        host.reset();
+        state.ResumeTiming();
     }
 }
 
@@ -97,6 +118,7 @@ void ProgramUpdate (benchmark::State& state)
 } // namespace
 
 BENCHMARK (FullRepaint)->Arg (100)->Arg (150)->Unit (benchmark::kMillisecond);
+BENCHMARK (FirstPaint)->Arg (100)->Arg (150)->Unit (benchmark::kMillisecond);
 BENCHMARK (EventToRepaint)->Arg (100)->Arg (150)->Unit (benchmark::kMicrosecond);
 BENCHMARK (ProgramUpdate)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 

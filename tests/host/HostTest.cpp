@@ -131,6 +131,59 @@ void checkMidiControlParameters (juce::AudioPluginInstance& p, const juce::Strin
     }
 }
 
+// The editor as a host shows it: in a window of the host, at the size the plug-in asks for; closed
+// and opened again, it comes back at the size it was left at.
+void checkEditor (juce::AudioPluginInstance& p, const juce::String& tag, bool isVst3)
+{
+    check (p.hasEditor(), tag + "has an editor");
+
+    const auto openEditor = [&p] () -> std::unique_ptr<juce::DocumentWindow>
+    {
+        auto* editor = p.createEditorIfNeeded();
+
+        if (editor == nullptr)
+            return {};
+
+        auto window = std::make_unique<juce::DocumentWindow> ("host", juce::Colours::black, 0, true);
+        window->setUsingNativeTitleBar (true);
+        window->setContentOwned (editor, true);
+        window->setTopLeftPosition (20, 20);
+        window->setVisible (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        return window;
+    };
+
+    auto window = openEditor();
+    check (window != nullptr, tag + "editor opens");
+
+    if (window == nullptr)
+        return;
+
+    // The plug-in asks for its default size: 975 x 571, or 1148 x 672 on a display wider than 1147.
+    auto* editor = window->getContentComponent();
+    const bool wide = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.getWidth() > 1147;
+    check (editor->getBounds().getBottomRight() == (wide ? juce::Point<int> (1148, 672) : juce::Point<int> (975, 571)),
+           tag + "editor opens at the default size (" + editor->getBounds().getBottomRight().toString() + ")");
+    const auto firstSize = editor->getBounds().getBottomRight();
+
+    editor->setSize (800, 469);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    const auto closedSize = window->getContentComponent()->getBounds().getBottomRight();
+    window.reset();
+    check (p.getActiveEditor() == nullptr, tag + "editor closed");
+
+    window = openEditor();
+    check (window != nullptr, tag + "editor opens again");
+
+    // JUCE's VST3 hosting on Linux does not pass a host-side resize on to the plug-in's view; a
+    // VST 2 host does.
+    if (window != nullptr)
+        check (window->getContentComponent()->getBounds().getBottomRight() == (isVst3 ? firstSize : closedSize),
+               tag + "reopened editor has the size the plug-in last had");
+
+    window.reset();
+}
+
 // A host edits a parameter, selects another program, reads every value, saves, moves every
 // parameter (the program parameter of the VST3 wrapper too) and restores: it must read back what it
 // read before it saved. The program change replaces the values, so the host has to learn of them.
@@ -290,6 +343,8 @@ void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, boo
     check (same, tag + "audio passes through unchanged");
     checkEqual (midi.getNumEvents(), 0, tag + "the host's MIDI is discarded");
     a->releaseResources();
+
+    checkEditor (*a, tag, isVst3);
 }
 } // namespace
 

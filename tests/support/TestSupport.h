@@ -35,6 +35,30 @@ inline void runMessageLoopUntilTime (double untilMs)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jmax (1, (int) (untilMs - now)));
 }
 
+// Runs the message loop until `seen` holds and returns the high-resolution millisecond counter
+// read right after it was first seen to hold, or a negative value when it did not within
+// timeoutMs. Whatever made it hold happened no later than the time returned, so a time below a
+// deadline proves that it came early, on a loaded machine too (where a late look only loses the
+// proof, never makes a false one).
+inline double timeFirstSeen (const std::function<bool()>& seen, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+    for (;;)
+    {
+        const bool holds = seen();
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+
+        if (holds)
+            return now;
+
+        if (now > end)
+            return -1.0;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+}
+
 // What a host sees through the processor's listener interface, in the order it happened, with
 // the high-resolution millisecond counter at the time (not compared).
 struct HostCall

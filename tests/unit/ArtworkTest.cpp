@@ -247,6 +247,72 @@ TEST (Artwork, SwitchesShowTheirState)
     EXPECT_GT (led.getPixelAt (15 + 7, 5).getBrightness(), led.getPixelAt (7, 5).getBrightness() + 0.3f);
 }
 
+TEST (Artwork, PressedKeysStandOutFromKeysAtRest)
+{
+    // Over the face of the key (below the panel edge's shadow, above the lip), a pressed key
+    // differs from one at rest by far more than shading: the mean colour distance is large.
+    struct Case
+    {
+        const char *up, *down;
+        int width, faceTop, faceBottom;
+    };
+
+    const Case cases[] = { { "white_key_png", "white_key_down_png", 25, 30, 140 },
+                           { "black_key_png", "black_key_down_png", 16, 10, 80 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.down);
+        const auto up = load (c.up), down = load (c.down);
+        double distance = 0.0;
+        int pixels = 0;
+
+        for (int y = c.faceTop; y < c.faceBottom; ++y)
+        {
+            for (int x = 3; x < c.width - 3; ++x)
+            {
+                const auto u = up.getPixelAt (x, y), d = down.getPixelAt (x, y);
+                const auto dr = (double) u.getRed() - d.getRed(), dg = (double) u.getGreen() - d.getGreen(),
+                           db = (double) u.getBlue() - d.getBlue();
+                distance += std::sqrt (dr * dr + dg * dg + db * db);
+                ++pixels;
+            }
+        }
+
+        EXPECT_GT (distance / pixels, 65.0);
+    }
+}
+
+TEST (Artwork, WheelWellIsCentredOnItsWheel)
+{
+    // The panel draws the 81 x 206 well into 43 x 116 units and its wheel at 1..32 units across,
+    // centred at 16.5 units: 31.1 pixels of the picture. Halfway down, the plate (what is not
+    // clear) and the recess (the darkest part) are centred there too.
+    const auto well = load ("wheel_well_png");
+    const double wheelCentre = 16.5 * 81.0 / 43.0;
+    const int y = 103;
+
+    const auto centreOf = [&] (const std::function<bool (juce::Colour)>& belongs)
+    {
+        int first = -1, last = -1;
+
+        for (int x = 0; x < well.getWidth(); ++x)
+        {
+            if (belongs (well.getPixelAt (x, y)))
+            {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+
+        return (first + last + 1) / 2.0;
+    };
+
+    EXPECT_NEAR (centreOf ([] (juce::Colour c) { return c.getAlpha() > 0; }), wheelCentre, 1.5) << "plate";
+    EXPECT_NEAR (centreOf ([] (juce::Colour c) { return c.getAlpha() == 255 && c.getBrightness() < 0.05f; }), wheelCentre, 1.5)
+        << "recess";
+}
+
 TEST (Artwork, DeviceStateSharesTheKeyImages)
 {
     KivResor resources;

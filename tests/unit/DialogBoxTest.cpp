@@ -192,6 +192,14 @@ TEST (WinMovCan, ReleaseAfterAPressSendsHideWhereverItLands)
         EXPECT_EQ (strip.getLastCommand(), 122);
         log.clear();
     }
+
+    // The window's DONE buttons send through the same listeners, without a press.
+    WinMovCan other;
+    other.addListener (&first);
+    other.addListener (&second);
+    other.sendCommand (WinMovCan::hideCommand);
+    EXPECT_EQ (log, (std::vector<juce::String> { "second:122", "first:122" }));
+    EXPECT_EQ (other.getLastCommand(), 122);
 }
 
 namespace

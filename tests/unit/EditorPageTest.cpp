@@ -304,3 +304,33 @@ TEST_F (EditorPageTest, SplitPointNoteMenuOfTheStrip)
         EXPECT_EQ (control (splitRow).getValueText(), getNoteName (c.split));
     }
 }
+
+TEST_F (EditorPageTest, RescaledPageDrawsAsAPageBuiltAtThatScale)
+{
+    // The page keeps what it draws behind its controls for its size: after a new scale nothing of
+    // the old one may show. Every pixel is compared with a page made at the new scale.
+    const auto snapshot = [] (PageHost& host)
+    {
+        return host.createComponentSnapshot (host.getLocalBounds());
+    };
+
+    snapshot (*pageHost);
+
+    for (const float scale : { 0.8f, 1.5f })
+    {
+        SCOPED_TRACE (scale);
+        pageHost->setScale (scale);
+        const auto rescaled = snapshot (*pageHost);
+
+        PageHost fresh (*processor, scale);
+        const auto expected = snapshot (fresh);
+        ASSERT_EQ (rescaled.getBounds(), expected.getBounds());
+        int differing = 0;
+
+        for (int y = 0; y < expected.getHeight(); ++y)
+            for (int x = 0; x < expected.getWidth(); ++x)
+                differing += rescaled.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+
+        EXPECT_EQ (differing, 0);
+    }
+}

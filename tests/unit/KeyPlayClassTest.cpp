@@ -248,6 +248,23 @@ TEST_F (KeyPlayTest, SpaceBarTurnsEveryNoteOffAndTheStatusClears)
     EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return strip->getStatusText().isEmpty(); }, 5000));
 }
 
+TEST_F (KeyPlayTest, StatusTextStaysItsFullTimeAfterTheLastChange)
+{
+    // The velocity keys show their text; a second change 300 ms later keeps it for the full
+    // time after that change, then it clears.
+    strip->handleKeyCommand ('i');
+    TestSupport::runMessageLoopFor (300);
+    ASSERT_EQ (strip->getStatusText(), "Note Velocity: 105");
+
+    const auto lastChange = juce::Time::getMillisecondCounterHiRes();
+    strip->handleKeyCommand ('u');
+    EXPECT_EQ (strip->getStatusText(), "Note Velocity: 100");
+
+    const auto clearedAt = TestSupport::timeFirstSeen ([&] { return strip->getStatusText().isEmpty(); }, 5000);
+    ASSERT_GT (clearedAt, 0.0);
+    EXPECT_GE (clearedAt, lastChange + KeyPlayClass::statusTimeMs);
+}
+
 TEST_F (KeyPlayTest, KeysTheStripDoesNotUseReachTheWindow)
 {
     struct Case

@@ -186,6 +186,15 @@ TEST_F (KivContTest, KnobFramesFollowTheValue)
         setUpControl (16, c.min, c.max, KivCont::knob, 222, c.value);
         EXPECT_EQ (control.getKnobFrame(), c.frame);
     }
+
+    // A value past either end (a dump byte read as it comes) shows that end's frame, never one
+    // past the strip's last: 130 on 0..127 works out at frame 55.5.
+    struct { int min, max, value, frame; } pastTheEnds[] = {
+        { 0, 127, 130, 54 }, { 0, 127, 255, 54 }, { 0, 5, 6, 54 }, { 30, 250, 29, 0 }, { 0, 127, -128, 0 },
+    };
+
+    for (const auto& c : pastTheEnds)
+        EXPECT_EQ (KivCont::knobFrameFor (c.value, c.min, c.max - c.min), c.frame) << c.value << " on " << c.min << ".." << c.max;
 }
 
 TEST_F (KivContTest, ExternalValuesAreFilteredAndHeldWhileHidden)
@@ -262,7 +271,9 @@ TEST_F (KivContTest, ScaleMovesAndSizesFromTheDesignBounds)
 TEST_F (KivContTest, PaintsTheFrameOfTheShownValue)
 {
     // The control's picture area must equal the artwork frame of the value it shows, drawn where
-    // the control draws it (the text below it is left out of the comparison).
+    // the control draws it (the text below it is left out of the comparison). Scaled artwork is
+    // resampled once and kept; JUCE's resampler rounds a channel one step differently depending
+    // on the clip it draws into, so one step is allowed (a wrong frame differs by far more).
     const auto strip = juce::ImageCache::getFromMemory (ArtworkData::knob_strip_png, ArtworkData::knob_strip_pngSize);
     const auto toggle = juce::ImageCache::getFromMemory (ArtworkData::toggle_png, ArtworkData::toggle_pngSize);
 
@@ -277,7 +288,9 @@ TEST_F (KivContTest, PaintsTheFrameOfTheShownValue)
 
     const Case cases[] = {
         { KivCont::knob, 127, 0, 1.0f, 0 }, { KivCont::knob, 127, 64, 1.0f, 27 }, { KivCont::knob, 127, 127, 1.5f, 54 },
-        { KivCont::knob, 254, 200, 0.5f, 43 }, { KivCont::toggleLabelRight, 1, 0, 1.0f, 0 }, { KivCont::toggleLabelRight, 1, 1, 1.5f, 0 },
+        { KivCont::knob, 254, 200, 0.5f, 43 }, { KivCont::knob, 127, 64, 0.8f, 27 },
+        { KivCont::toggleLabelRight, 1, 0, 1.0f, 0 }, { KivCont::toggleLabelRight, 1, 1, 1.5f, 0 },
+        { KivCont::toggleLabelRight, 1, 1, 0.8f, 0 },
     };
 
     for (const auto& c : cases)
@@ -322,7 +335,12 @@ TEST_F (KivContTest, PaintsTheFrameOfTheShownValue)
 
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
-                differing += shot.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+            {
+                const auto got = shot.getPixelAt (x, y), want = expected.getPixelAt (x, y);
+                const auto apart = [] (juce::uint8 u, juce::uint8 v) { return std::abs ((int) u - (int) v) > 1; };
+                differing += apart (got.getRed(), want.getRed()) || apart (got.getGreen(), want.getGreen())
+                             || apart (got.getBlue(), want.getBlue()) || apart (got.getAlpha(), want.getAlpha()) ? 1 : 0;
+            }
 
         EXPECT_EQ (differing, 0);
     }

@@ -288,17 +288,24 @@ TEST_F (ListView, ScrollBarRange)
 
 TEST_F (ListView, PressBelowTheThumbScrollsUntilReleased)
 {
+    // One row at the press, then one per interval, each no sooner than the interval after the
+    // one before (a short click moves one row); the release stops it.
+    constexpr int interval = ProgramListView::autoScrollIntervalMs;
+    const auto pressedAt = juce::Time::getMillisecondCounterHiRes();
     mouse.press (list, 320, 300);
     EXPECT_EQ (list.getTopRow(), 1) << "one row at once";
-    EXPECT_TRUE (list.isTimerRunning());
-    EXPECT_EQ (list.getTimerInterval(), ProgramListView::autoScrollIntervalMs);
 
-    list.timerCallback();
-    list.timerCallback();
-    EXPECT_EQ (list.getTopRow(), 3);
+    for (int row = 2; row <= 3; ++row)
+    {
+        const auto seenAt = TestSupport::timeFirstSeen ([&] { return list.getTopRow() >= row; }, 3000);
+        ASSERT_GT (seenAt, 0.0) << "row " << row;
+        EXPECT_GE (seenAt, pressedAt + (row - 1) * interval) << "row " << row;
+    }
 
     mouse.release (list, 320, 300);
-    EXPECT_FALSE (list.isTimerRunning());
+    const int top = list.getTopRow();
+    TestSupport::runMessageLoopFor (2 * interval + 100);
+    EXPECT_EQ (list.getTopRow(), top);
     EXPECT_TRUE (log.codes.empty()) << "the scroll bar selects nothing";
 }
 

@@ -213,12 +213,36 @@ TEST_F (SetupPanelTest, GlobalsOpensAndClosesThePageAndItsCloseBoxClosesItAfterT
     EXPECT_FALSE (panel().globalsPageOpen);
     EXPECT_TRUE (panel().instructions->isVisible());
 
-    // The close box asks for closing; the page goes only after its own click has returned.
+    // The close box asks for closing; the page goes only after its own click has returned, and
+    // no sooner than the delay after the request.
+    const auto pageGone = [&] { return panel().globalsPage == nullptr; };
     mouse->click (globals, 30, 9);
     ASSERT_NE (panel().globalsPage, nullptr);
+    const auto requested = juce::Time::getMillisecondCounterHiRes();
     mouse->click (*panel().globalsPage, 750 - 20, 15);
     EXPECT_NE (panel().globalsPage, nullptr);
-    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return panel().globalsPage == nullptr; }));
+    const auto closedAt = TestSupport::timeFirstSeen (pageGone, 3000);
+    ASSERT_GT (closedAt, 0.0);
+    EXPECT_GE (closedAt, requested + MIDI_Setup::closeDelayMs);
     EXPECT_FALSE (panel().globalsPageOpen);
     EXPECT_TRUE (panel().instructions->isVisible());
+
+    // A second request 60 ms after the first puts the closing off until the delay after it. Where
+    // a busy machine took longer than the delay to come back, the page may be gone already.
+    mouse->click (globals, 30, 9);
+    ASSERT_NE (panel().globalsPage, nullptr);
+    const auto firstRequest = juce::Time::getMillisecondCounterHiRes();
+    mouse->click (*panel().globalsPage, 750 - 20, 15);
+    TestSupport::runMessageLoopUntilTime (firstRequest + 60.0);
+
+    if (panel().globalsPage != nullptr)
+    {
+        const auto secondRequest = juce::Time::getMillisecondCounterHiRes();
+        mouse->click (*panel().globalsPage, 750 - 20, 15);
+        const auto closedAfterSecond = TestSupport::timeFirstSeen (pageGone, 3000);
+        ASSERT_GT (closedAfterSecond, 0.0);
+        EXPECT_GE (closedAfterSecond, secondRequest + MIDI_Setup::closeDelayMs);
+    }
+
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil (pageGone));
 }

@@ -8,31 +8,33 @@ using namespace ArtworkStyle;
 
 namespace
 {
+// A key that is down is sunk (shorter lip, deeper shadow under the panel edge) and lit in the
+// editor's value cyan, so that a played key reads at a glance at every scale.
 void paintWhiteKey (Graphics& g, const ArtworkEntry& e, bool down)
 {
     const float w = (float) e.width, h = (float) e.height;
     const float lip = down ? 3.0f : 7.0f;
 
-    ColourGradient body (down ? Colour (0xffcdc9bf) : Colour (0xffe9e6de), 0.0f, 0.0f,
-                         down ? Colour (0xffe2ded4) : Colour (0xfffbfaf6), 0.0f, h - lip, false);
+    ColourGradient body (down ? Colour (0xff8fc3d3) : Colour (0xffe9e6de), 0.0f, 0.0f,
+                         down ? Colour (0xffc2e4ee) : Colour (0xfffbfaf6), 0.0f, h - lip, false);
     g.setGradientFill (body);
     g.fillRect (0.0f, 0.0f, w, h);
 
     // Shadow of the panel edge along the top, deeper when the key is down.
-    ColourGradient top (Colours::black.withAlpha (down ? 0.45f : 0.28f), 0.0f, 0.0f, Colours::black.withAlpha (0.0f), 0.0f, down ? 18.0f : 10.0f, false);
+    ColourGradient top (Colours::black.withAlpha (down ? 0.5f : 0.28f), 0.0f, 0.0f, Colours::black.withAlpha (0.0f), 0.0f, down ? 24.0f : 10.0f, false);
     g.setGradientFill (top);
-    g.fillRect (0.0f, 0.0f, w, 18.0f);
+    g.fillRect (0.0f, 0.0f, w, 24.0f);
 
     // Front lip.
-    g.setColour (down ? Colour (0xffbdb8ad) : Colour (0xffd8d4ca));
+    g.setColour (down ? Colour (0xff79a9b8) : Colour (0xffd8d4ca));
     g.fillRoundedRectangle (1.0f, h - lip - 1.0f, w - 2.0f, lip, 2.0f);
-    g.setColour (Colours::white.withAlpha (0.8f));
+    g.setColour (Colours::white.withAlpha (down ? 0.45f : 0.8f));
     g.drawHorizontalLine ((int) (h - lip - 1.0f), 2.0f, w - 2.0f);
 
     g.setColour (Colour (0xff55524c));
     g.drawVerticalLine (0, 0.0f, h);
     g.drawHorizontalLine (e.height - 1, 0.0f, w);
-    g.setColour (Colours::black.withAlpha (0.15f));
+    g.setColour (Colours::black.withAlpha (down ? 0.3f : 0.15f));
     g.drawVerticalLine (e.width - 1, 0.0f, h);
 }
 
@@ -45,10 +47,12 @@ void paintBlackKey (Graphics& g, const ArtworkEntry& e, bool down)
     g.fillRect (0.0f, 0.0f, w, h);
 
     // Top face between the bevelled sides, and the front lip.
-    ColourGradient face (Colour (0xff1a1b1d), 0.0f, 0.0f, down ? Colour (0xff18191b) : Colour (0xff2b2d31), 0.0f, h - lip, false);
+    ColourGradient face (down ? Colour (0xff15414f) : Colour (0xff1a1b1d), 0.0f, 0.0f,
+                         down ? Colour (0xff2a7f96) : Colour (0xff2b2d31), 0.0f, h - lip, false);
     g.setGradientFill (face);
     g.fillRect (2.0f, 0.0f, w - 4.0f, h - lip - 1.0f);
-    ColourGradient front (down ? Colour (0xff2a2c2f) : Colour (0xff4a4d52), 0.0f, h - lip, Colour (0xff141517), 0.0f, h, false);
+    ColourGradient front (down ? Colour (0xff4aa9c2) : Colour (0xff4a4d52), 0.0f, h - lip,
+                          down ? Colour (0xff10262e) : Colour (0xff141517), 0.0f, h, false);
     g.setGradientFill (front);
     g.fillRoundedRectangle (1.0f, h - lip - 1.0f, w - 2.0f, lip, 1.5f);
 
@@ -120,11 +124,17 @@ void keyboardHandle (Graphics& g, const ArtworkEntry& e, int)
     g.drawHorizontalLine (e.height - 1, 0.0f, w);
 }
 
+// The panel draws this picture into 43 x 116 units with its wheel (31 x 112) one unit from the
+// left and two from the top, so plate and recess are laid out around the wheel: the recess just
+// under it, the plate one unit wider on either side and two above and below. Right of the plate
+// the picture stays clear and the panel shows.
 void wheelWell (Graphics& g, const ArtworkEntry& e, int)
 {
-    const auto r = Rectangle<float> (0.0f, 0.0f, (float) e.width, (float) e.height);
-    plate (g, r.reduced (1.0f), 8.0f, Colour (0xff2e3135), Colour (0xff17181a));
-    recess (g, r.reduced (13.0f, 9.0f), 5.0f, Colour (0xff050506));
+    const float ux = (float) e.width / 43.0f, uy = (float) e.height / 116.0f;
+    const Rectangle<float> wheel (1.0f * ux, 2.0f * uy, 31.0f * ux, 112.0f * uy);
+    plate (g, wheel.expanded (ux, 2.0f * uy).withY (0.0f).withHeight ((float) e.height - 1.0f), 6.0f,
+           Colour (0xff3a3e43), Colour (0xff1c1d20));
+    recess (g, wheel.expanded (0.5f * ux, 0.5f * uy), 4.0f, Colour (0xff050506));
 }
 
 // The wheel seen from the front, frame 0 at the bottom of its travel, frame 34 at the top: ribs

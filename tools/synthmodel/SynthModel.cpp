@@ -1,5 +1,7 @@
 #include "tools/synthmodel/SynthModel.h"
 
+#include <algorithm>
+
 #include <iterator>
 #include <utility>
 
@@ -125,6 +127,17 @@ void SynthModel::setSilent (bool s) { const std::lock_guard<std::mutex> g (lock)
 void SynthModel::setAnswersLeft (int n) { const std::lock_guard<std::mutex> g (lock); answersLeft = n; }
 int SynthModel::getNumAnswers() const { const std::lock_guard<std::mutex> g (lock); return answers; }
 int SynthModel::getNumProgramRequests() const { const std::lock_guard<std::mutex> g (lock); return programRequests; }
+void SynthModel::setWireLimit (bool on, int bufferBytes)
+{
+    const std::lock_guard<std::mutex> g (lock);
+    wireLimited = on;
+    wireBufferBytes = bufferBytes;
+    wireLevel = 0.0;
+    wireTime = juce::Time::getMillisecondCounterHiRes();
+}
+
+int SynthModel::getBytesLost() const { const std::lock_guard<std::mutex> g (lock); return bytesLost; }
+
 int SynthModel::getNumMessagesReceived() const { const std::lock_guard<std::mutex> g (lock); return messagesReceived; }
 
 std::vector<SynthModel::Controller> SynthModel::takeControllers()
@@ -285,6 +298,22 @@ void SynthModel::receiveMidi (const juce::uint8* bytes, int size)
 
     {
         const std::lock_guard<std::mutex> g (lock);
+
+        if (wireLimited)
+        {
+            // The buffer drains at the cable's 3.125 bytes per millisecond.
+            const double now = juce::Time::getMillisecondCounterHiRes();
+            wireLevel = std::max (0.0, wireLevel - (now - wireTime) * 3.125);
+            wireTime = now;
+
+            if (wireLevel + size > wireBufferBytes)
+            {
+                bytesLost += size;
+                return;
+            }
+
+            wireLevel += size;
+        }
 
         for (int i = 0; i < size; ++i)
             parseByte (bytes[i]);

@@ -70,6 +70,13 @@ public:
     void sendRaw (const std::vector<juce::uint8>& bytes);
 
     //==============================================================================
+    // The cable: with a limit, bytes reach the model no faster than a 31,250-baud MIDI cable
+    // carries them. What arrives faster fills the sending interface's buffer of bufferBytes; a
+    // piece that no longer fits is lost (counted, and never heard). Off at start.
+    void setWireLimit (bool on, int bufferBytes = 512);
+    int getBytesLost() const;
+
+    //==============================================================================
     // What it heard
     struct Controller
     {
@@ -114,6 +121,10 @@ private:
 
     int nrpnMsb = -1, nrpnLsb = -1, dataMsb = 0;
     std::array<int, 128> noteVelocity {};   // 0: not sounding
+
+    bool wireLimited = false;
+    int wireBufferBytes = 512, bytesLost = 0;
+    double wireLevel = 0.0, wireTime = 0.0;
 
     int answerDelayMs = 0;
     bool dropNext = false, silent = false;

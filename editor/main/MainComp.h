@@ -1,0 +1,236 @@
+#pragma once
+
+#include "core/device/DeviceEvent.h"
+#include "core/device/MidiCntrStateListener.h"
+#include "core/settings/FileMan.h"
+#include "editor/dialogs/WinMovCan.h"
+#include "editor/main/TransmitPacer.h"
+#include "editor/widgets/KivBut.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+class AboutPanel;
+class AppBar;
+class BankComp;
+class DSI_Program;
+class EditorPanel;
+class FlashPanel;
+class KeyBrd;
+class KivGrid;
+class Lib_Manager_Win;
+class MIDI_Setup;
+class MIDI_scan;
+class MidiCntrState;
+class MsgCont;
+class ProgBar;
+class SeqPanel;
+class WriteSnd;
+class XelmarAudioProcessor;
+
+// The whole editor window: builds and owns every panel, takes the device state's events on the
+// message thread, routes the buttons and change messages of its children to actions, and runs the
+// menus, the clipboard, program and bank files, bank transfers and the dialogs.
+//
+// Files: MainComp.cpp (structure, layout, events, commands and routing), MainComp_Menus.cpp (every
+// menu, the clipboard and the files), MainComp_Transfer.cpp (bank receive and transmit),
+// MainComp_Dialogs.cpp (bank panel, write dialog, message and about boxes, set-up and connection
+// check).
+//
+// The boxes that must stop the rest of the editor (progress, message, about) cover the whole
+// component and take the keyboard focus; none enters JUCE's modal state, which would also block
+// the editors of every other plug-in instance in the host.
+class MainComp : public juce::Component,
+                 public juce::ChangeListener,
+                 public juce::ChangeBroadcaster,
+                 public stateListener,
+                 public kivbutChangeListener,
+                 public MidiCntrStateListener,
+                 public winToolListener,
+                 public juce::Timer,
+                 public juce::AsyncUpdater
+{
+public:
+    explicit MainComp (XelmarAudioProcessor& processor);
+    ~MainComp() override;
+
+    static constexpr int designWidth = 1216, designHeight = 692;
+    static constexpr int programView = 97, sequencerView = 98;
+
+    static juce::String getVersionString();
+
+    // The texts of the status label.
+    static constexpr const char* onLineText = "DSI:  PROPHET'08 ON-LINE";
+    static constexpr const char* offLineText = "OFF-LINE";
+
+    //==============================================================================
+    // Structure, events and routing (MainComp.cpp)
+    void resized() override;
+    void layoutChildren();
+
+    void midiCntrStateChanged (MidiCntrState*) override;
+    void stateChanged() override;
+    void handleAsyncUpdate() override;
+    void handleStateEvent (DeviceEvent event);
+
+    void showParameter (int index, int value);
+    void refreshFromProgram();
+    void handleCommand (int commandId);
+    void selectLayer (int layer);
+
+    void kivbutClicked (KivBut* button) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    void handleLcdClick (int code);
+    void handleGridAction (KivGrid& grid);
+    void handleBankPanelAction (int code);
+    void handleSequencerAction (int code, int value);
+    void openFlashSection (int code);
+    void handleSetupCommand (int code, int value);
+
+    //==============================================================================
+    // Menus, clipboard and files (MainComp_Menus.cpp). Each menu is made by make...Menu, shown
+    // asynchronously by show...Menu and acted on by ...MenuChosen with the id picked (0: the menu
+    // was dismissed, nothing happens).
+    juce::PopupMenu makeEditMenu() const;
+    juce::PopupMenu makeFileMenu() const;
+    juce::PopupMenu makeSendMenu() const;
+    juce::PopupMenu makeChannelMenu() const;
+    juce::PopupMenu makeProgramPicker() const;
+    juce::PopupMenu makeCategoryMenu() const;
+    juce::PopupMenu makeProgramMenu (int bank, int program) const;
+    juce::PopupMenu makeBankFileMenu() const;
+    juce::PopupMenu makeMidiBankMenu() const;
+    juce::PopupMenu makeFactoryMenu() const;
+
+    void showEditMenu();
+    void showFileMenu();
+    void showSendMenu();
+    void showChannelMenu();
+    void showProgramPicker();
+    void showCategoryMenu (int target, int bank, int program);
+    void showProgramMenu (int bank, int program);
+    void showBankFileMenu();
+    void showMidiBankMenu();
+    void showFactoryMenu();
+
+    void editMenuChosen (int id);
+    void fileMenuChosen (int id);
+    void sendMenuChosen (int id);
+    void channelMenuChosen (int id);
+    void programPickerChosen (int id);
+    void categoryMenuChosen (int id, int target, int bank, int program);
+    void programMenuChosen (int id, int bank, int program);
+    void bankFileMenuChosen (int id);
+    void midiBankMenuChosen (int id);
+    void factoryMenuChosen (int id, int bank);
+
+    void copyProgram();
+    void pasteProgram (bool toBankCopy, int bank, int program);
+    void sendCurrentProgram();
+
+    // Open dialog, then the bank file into bank copy `bank`; onDone (true) when the bank changed.
+    void loadBankFile (int bank, std::function<void (bool)> onDone = nullptr);
+
+    // The bank that the bank panel's grid shows, -1 when it shows a category or no bank.
+    int getGridBank() const;
+
+    // The default name of a saved program bank.
+    static juce::String defaultBankFileName (int bank);
+
+    // The default name of a saved program: the program's name as a legal file name.
+    static juce::String defaultProgramFileName (const juce::String& programName);
+
+    //==============================================================================
+    // Bank transfers (MainComp_Transfer.cpp)
+    void startBankTransfer (int mode, int bank);
+    void finishBankTransfer();
+    void showTransferProgress (int bank, int program);
+    void timerCallback() override;
+
+    // Ends a running receive so that no half-open transfer is left behind.
+    void cancelBankReceive();
+
+    // Bank transmit pacing: one 446-byte program dump every ~147 ms.
+    static constexpr int transmitTimerMs = 10;
+    static constexpr double transmitMarginMs = 4.0;
+
+    // The clock that paces a transmit, in milliseconds; replaceable so that tests can drive it.
+    std::function<double()> transmitClock;
+    TransmitPacer transmitPacer;
+    int transmitBank = 0, transmitSlot = 0;
+
+    //==============================================================================
+    // Panels and dialogs (MainComp_Dialogs.cpp)
+    void showBankPanel (bool show);
+    void showWritePanel (bool show);
+    void writeProgram();
+    void showMessage (const juce::String& text);
+    void closeMessage();
+    void showAboutPanel (bool show, int timeoutMs);
+    void showMidiSetup (bool show);
+    void showConnectionCheck (bool show);
+    void showLibraryWindow();
+    void winToolCommand (WinMovCan* source, int command) override;
+
+    // Keeps the dialogs that lie over everything in front of the keyboard panel.
+    void raiseDialogs();
+
+    // Texts of the message box.
+    static constexpr const char* cannotWriteText = "The file could not be written.";
+    static constexpr const char* notProgramFileText = "This file holds no Prophet '08 program.";
+    static constexpr const char* notBankFileText = "This file holds no Prophet '08 program bank.";
+
+    //==============================================================================
+    XelmarAudioProcessor* const processor;
+    MidiCntrState& deviceState;
+
+    // Created on first use, only hidden when closed, deleted with this component.
+    std::unique_ptr<Lib_Manager_Win> libraryWindow;
+    static constexpr int libraryWidth = 1000, libraryHeight = 620;
+
+    std::unique_ptr<BankComp> bankPanel;
+    bool bankPanelShown = false;
+    std::unique_ptr<EditorPanel> editorPage;
+    std::unique_ptr<FlashPanel> sectionOverlay;
+    std::unique_ptr<MIDI_Setup> midiSetup;
+    bool setupShown = false;
+    std::unique_ptr<MIDI_scan> connectionCheck;
+    std::unique_ptr<SeqPanel> sequencerPage;
+    std::unique_ptr<AppBar> appBar;
+    std::unique_ptr<AboutPanel> aboutPanel;
+    bool aboutShown = false;
+    FileMan fileMan;
+    std::unique_ptr<WriteSnd> writePanel;
+    bool writeShown = false;
+    std::unique_ptr<ProgBar> progressBar;
+    std::unique_ptr<KeyBrd> keyboard;
+    std::unique_ptr<DSI_Program> clipboard;
+    bool clipboardFull = false;
+    std::unique_ptr<MsgCont> messageBox;
+    bool messageShown = false;
+    int viewMode = programView;
+
+private:
+    // Shows a menu in the pop-up look, at `target` or (null) at the mouse; `chosen` runs with a
+    // picked id, and only while this component exists.
+    void showPopup (const juce::PopupMenu& menu, juce::Component* target, std::function<void (int)> chosen);
+
+    // Opens the save dialog and writes what `image` makes into the file picked.
+    void saveWithDialog (int action, const juce::String& defaultName, std::function<juce::MemoryBlock()> image);
+
+    // The edit buffer's record and name, read under the data lock.
+    juce::MemoryBlock editBufferRecord() const;
+    juce::String editBufferName() const;
+    int keyboardTop() const;
+    void rescaleKeyboard();
+
+    // The bank panel's list reads its rows again, keeping its selection and scroll position.
+    void rereadBankList();
+    void sendNextDump();
+    void closeAboutBox();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
+};

@@ -1,0 +1,307 @@
+// The panels and dialogs that the main component opens over its pages: the bank panel, the write
+// dialog, the message box, the about box, the MIDI set-up panel and the connection check.
+#include "editor/main/MainComp.h"
+
+#include "core/processor/XelmarAudioProcessor.h"
+#include "core/program/DSI_Program.h"
+#include "core/setup/MIDI_Setup.h"
+#include "core/setup/MIDI_scan.h"
+#include "editor/dialogs/AboutPanel.h"
+#include "editor/dialogs/AppBar.h"
+#include "editor/dialogs/BankComp.h"
+#include "editor/dialogs/MsgCont.h"
+#include "editor/dialogs/WriteSnd.h"
+#include "editor/keyboard/KeyBrd.h"
+#include "editor/page/EditorPanel.h"
+#include "editor/sequencer/SeqPanel.h"
+#include "library/window/Lib_Manager_Comp.h"
+#include "library/window/Lib_Manager_Win.h"
+
+namespace
+{
+// Shows `grid`'s row `row` selected and as the first row in view.
+void showRow (KivGrid& grid, int row)
+{
+    if (! juce::isPositiveAndBelow (row, grid.rowCount))
+        return;
+
+    grid.selectedRow = row;
+    grid.setTopRow (row);
+    grid.repaint();
+}
+
+// A box that lies over the whole editor takes the keyboard from whatever had it below.
+void takeKeyboard (juce::Component& box)
+{
+    box.setWantsKeyboardFocus (true);
+
+    if (box.isShowing())
+        box.grabKeyboardFocus();
+}
+} // namespace
+
+//==============================================================================
+void MainComp::showBankPanel (bool show)
+{
+    rescaleKeyboard();
+
+    if (viewMode == sequencerView)
+    {
+        if (sequencerPage->editMode)
+        {
+            sequencerPage->exitTrackEdit();
+            layoutChildren();
+            editorPage->setVisible (true);
+        }
+
+        viewMode = programView;
+        layoutChildren();
+    }
+
+    bankPanelShown = show;
+
+    if (show)
+    {
+        bankPanel->useLoadedSwitch->isOn = deviceState.useLoadedData;
+        bankPanel->useLoadedSwitch->repaint();
+
+        auto& grid = *bankPanel->grid;
+        grid.setFilter (0, deviceState.synthBank);
+        showRow (grid, deviceState.synthProgram);
+    }
+    else
+    {
+        bankPanel->setBounds (0, AppBar::barHeight, 10, 10);
+    }
+
+    bankPanel->setVisible (show);
+    layoutChildren();
+}
+
+//==============================================================================
+void MainComp::showWritePanel (bool show)
+{
+    rescaleKeyboard();
+    writeShown = show;
+
+    if (! show)
+    {
+        if (writePanel != nullptr)
+            writePanel->setVisible (false);
+
+        writePanel.reset();
+        return;
+    }
+
+    if (writePanel != nullptr)
+        return;
+
+    // A bank number that names no bank copy starts the dialog on bank A.
+    const int bank = deviceState.synthBank == 1 ? 1 : 0;
+    const int program = juce::jlimit (0, RecordLayout::programsPerBank - 1, deviceState.synthProgram.load());
+    const int category = deviceState.getEditBufferByte (117);
+
+    writePanel = std::make_unique<WriteSnd> (&deviceState, bank, program, editBufferName(), category);
+    writePanel->setBounds (0, AppBar::barHeight, getWidth(), getHeight());
+    addChildComponent (*writePanel);
+    writePanel->writeButton->addListener (this);
+    writePanel->cancelButton->addListener (this);
+    writePanel->display->addChangeListener (this);
+    showRow (*writePanel->grid, program);
+    writePanel->layout (getWidth(), keyboardTop() - AppBar::barHeight);
+    writePanel->setVisible (true);
+    raiseDialogs();
+}
+
+void MainComp::writeProgram()
+{
+    if (writePanel == nullptr)
+        return;
+
+    const auto& display = *writePanel->display;
+    const int bank = display.bank, slot = display.program, category = display.category;
+
+    if ((bank == 0 || bank == 1) && juce::isPositiveAndBelow (slot, RecordLayout::programsPerBank))
+    {
+        DSI_Program program;
+        program.setData (editBufferRecord());
+        program.setName (display.nameText);
+        static_cast<juce::uint8*> (program.data.getData())[117] = (juce::uint8) juce::jlimit (0, 255, category);
+        const auto record = program.getData();
+        const bool categoryChanged = deviceState.getEditBufferByte (117) != category;
+
+        // The program being edited becomes the program written, with its new name and category.
+        {
+            const juce::ScopedLock sl (deviceState.dataLock);
+            deviceState.pluginBank->setEditBuffer (record);
+        }
+
+        if (categoryChanged)
+            processor->cableValueChanged (117, category, true, false, false);
+
+        deviceState.synthBank = bank;
+        deviceState.synthProgram = slot;
+        deviceState.storeProgramData (true, bank, slot, record);
+        deviceState.sendProgramDump (bank, slot, record);
+
+        if (bankPanelShown)
+            bankPanel->grid->repaint();
+    }
+
+    rescaleKeyboard();
+    writeShown = false;
+    writePanel->setVisible (false);
+    writePanel.reset();
+}
+
+//==============================================================================
+void MainComp::showMessage (const juce::String& text)
+{
+    messageBox.reset();
+    messageBox = std::make_unique<MsgCont> (text, getWidth(), getHeight());
+    messageBox->setBounds (getLocalBounds());
+    addAndMakeVisible (*messageBox);
+    messageShown = true;
+    messageBox->okButton->addListener (this);
+    raiseDialogs();
+    takeKeyboard (*messageBox);
+}
+
+void MainComp::closeMessage()
+{
+    messageShown = false;
+
+    if (messageBox != nullptr)
+        messageBox->setVisible (false);
+
+    messageBox.reset();
+}
+
+//==============================================================================
+void MainComp::showAboutPanel (bool show, int timeoutMs)
+{
+    aboutShown = show;
+
+    if (! show)
+    {
+        if (deviceState.scanOverlayOn)
+            showConnectionCheck (false);
+
+        closeAboutBox();
+        return;
+    }
+
+    if (aboutPanel != nullptr)
+        return;
+
+    aboutPanel = std::make_unique<AboutPanel> (timeoutMs);
+    aboutPanel->setBounds (getLocalBounds());
+    addAndMakeVisible (*aboutPanel);
+    aboutPanel->addChangeListener (this);
+    raiseDialogs();
+    takeKeyboard (*aboutPanel);
+}
+
+void MainComp::closeAboutBox()
+{
+    if (aboutPanel == nullptr)
+        return;
+
+    aboutPanel->setVisible (false);
+    aboutPanel.reset();
+}
+
+//==============================================================================
+void MainComp::showMidiSetup (bool show)
+{
+    setupShown = show;
+
+    if (! show)
+    {
+        deviceState.syncPortsFile (1);
+
+        if (midiSetup != nullptr)
+            midiSetup->setVisible (false);
+
+        midiSetup.reset();
+        return;
+    }
+
+    if (midiSetup != nullptr)
+        return;
+
+    auto& ports = *deviceState.ports;
+    midiSetup = std::make_unique<MIDI_Setup> (deviceState);
+    addChildComponent (*midiSetup);
+    midiSetup->addChangeListener (this);
+    midiSetup->setDeviceLists (ports.getInputNames(), ports.getOutputNames());
+    midiSetup->inputIndex = ports.inputIndex + 1;
+    midiSetup->outputIndex = ports.outputIndex + 1;
+    midiSetup->thirdIndex = ports.thirdIndex + 1;
+    midiSetup->inputOpen = ports.inputOpen;
+    midiSetup->outputOpen = ports.outputOpen;
+    midiSetup->setEditorSize (getWidth(), getHeight());
+    raiseDialogs();
+    deviceState.requestGlobals();
+}
+
+void MainComp::showConnectionCheck (bool show)
+{
+    deviceState.scanOverlayOn = show;
+
+    if (show)
+    {
+        if (connectionCheck != nullptr)
+            return;
+
+        connectionCheck = std::make_unique<MIDI_scan> (deviceState);
+        addChildComponent (*connectionCheck);
+        connectionCheck->addChangeListener (this);
+        connectionCheck->setAlwaysOnTop (true);
+        connectionCheck->setVisible (true);
+        raiseDialogs();
+    }
+    else if (connectionCheck != nullptr)
+    {
+        connectionCheck->setVisible (false);
+        connectionCheck.reset();
+    }
+}
+
+void MainComp::showLibraryWindow()
+{
+    if (libraryWindow == nullptr)
+    {
+        libraryWindow = std::make_unique<Lib_Manager_Win> (processor);
+        libraryWindow->managerComp->windowButtons->addListener (this);
+        libraryWindow->managerComp->setSize (libraryWidth, libraryHeight);
+
+        if (Lib_Manager_Win::findParentWindow (processor) != nullptr)
+        {
+            // A child of the editor's window, placed in that window's coordinates: centred over
+            // this component as far as the window allows.
+            auto* top = getTopLevelComponent();
+            const auto area = top->getLocalArea (this, getLocalBounds());
+            const int x = juce::jlimit (0, juce::jmax (0, top->getWidth() - libraryWidth), area.getCentreX() - libraryWidth / 2);
+            const int y = juce::jlimit (0, juce::jmax (0, top->getHeight() - libraryHeight), area.getCentreY() - libraryHeight / 2);
+            libraryWindow->setBounds (x, y, libraryWidth, libraryHeight);
+        }
+        else
+        {
+            libraryWindow->centreWithSize (libraryWidth, libraryHeight);
+        }
+    }
+
+    libraryWindow->setAlwaysOnTop (false);
+    libraryWindow->setAlwaysOnTop (true);
+    libraryWindow->setVisible (true);
+}
+
+void MainComp::winToolCommand (WinMovCan* source, int command)
+{
+    if (libraryWindow == nullptr || source != libraryWindow->managerComp->windowButtons.get())
+        return;
+
+    if (command == WinMovCan::hideCommand)
+        libraryWindow->setVisible (false);
+}

@@ -1,0 +1,118 @@
+// Bank transfers: receiving banks from the synthesizer (advanced by the device state on the MIDI
+// input thread, shown here through its progress events) and transmitting the bank copies to it
+// (paced here by the timer, on the message thread).
+#include "editor/main/MainComp.h"
+
+#include "core/processor/XelmarAudioProcessor.h"
+#include "editor/widgets/ProgBar.h"
+
+namespace
+{
+bool isTransmitMode (int mode)
+{
+    return mode == 100 || mode == 107;
+}
+} // namespace
+
+void MainComp::startBankTransfer (int mode, int bank)
+{
+    const bool receive = mode == 0 || mode == 7;
+
+    if ((! receive && ! isTransmitMode (mode)) || (bank != 0 && bank != 1) || progressBar != nullptr)
+        return;
+
+    progressBar = std::make_unique<ProgBar> (getWidth(), getHeight());
+    addAndMakeVisible (*progressBar);
+    deviceState.transferActive = true;
+    deviceState.transferMode = mode;
+    progressBar->setAlwaysOnTop (true);
+    progressBar->cancelButton->addListener (this);
+
+    // The bar covers the whole editor and takes the keyboard, so that nothing else of this
+    // editor takes input while the transfer runs; other plug-in instances are not affected.
+    progressBar->setWantsKeyboardFocus (true);
+    raiseDialogs();
+
+    if (progressBar->isShowing())
+        progressBar->grabKeyboardFocus();
+
+    if (receive)
+    {
+        deviceState.transferBank = bank;
+        deviceState.transferProgram = 0;
+        deviceState.bankReceiving = true;
+        deviceState.sendDumpRequest (5, bank, 0);
+        return;
+    }
+
+    transmitBank = bank;
+    transmitSlot = 0;
+    transmitPacer.start (transmitClock());
+    stopTimer();
+    startTimer (transmitTimerMs);
+}
+
+void MainComp::timerCallback()
+{
+    if (! isTransmitMode (deviceState.transferMode) || progressBar == nullptr)
+    {
+        stopTimer();
+        return;
+    }
+
+    // The deadline decides, not the number of ticks: JUCE's timers drift and stall.
+    if (transmitPacer.isDue (transmitClock()))
+        sendNextDump();
+}
+
+void MainComp::sendNextDump()
+{
+    const int bank = transmitBank, slot = transmitSlot;
+    juce::MemoryBlock record;
+    {
+        const juce::ScopedLock sl (deviceState.dataLock);
+        record = deviceState.bankCopies[bank]->getProgramData (slot);
+    }
+
+    deviceState.sendProgramDump (bank, slot, record);
+    transmitPacer.sent (transmitClock());
+    showTransferProgress (bank, slot);
+
+    if (++transmitSlot < RecordLayout::programsPerBank)
+        return;
+
+    if (deviceState.transferMode == 107 && bank == 0)
+    {
+        transmitBank = 1;
+        transmitSlot = 0;
+        return;
+    }
+
+    finishBankTransfer();
+}
+
+void MainComp::showTransferProgress (int bank, int program)
+{
+    if (progressBar == nullptr)
+        return;
+
+    progressBar->setProgress (juce::jlimit (0, 127, program), (bank == 0 ? "A:" : "B:") + juce::String (program + 1));
+}
+
+void MainComp::cancelBankReceive()
+{
+    deviceState.cancelBankReceive();
+}
+
+void MainComp::finishBankTransfer()
+{
+    deviceState.transferActive = false;
+    deviceState.bankReceiving = false;
+
+    if (progressBar != nullptr)
+        progressBar->setVisible (false);
+
+    deviceState.transferMode = -1;
+    progressBar.reset();
+    stopTimer();
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+// The editor as a host opens it: a real processor on the synthesizer model's virtual ports, its
+// editor made through createEditorIfNeeded and put in a real window on the display, driven by the
+// mouse through that window. File dialogs are answered by the test (FileMan::showDialog).
+#include "DeviceLinkFixture.h"
+#include "WidgetTestSupport.h"
+
+#include "core/shell/XelmarAudioProcessorEditor.h"
+#include "editor/main/MainComp.h"
+#include "editor/widgets/KivGrid.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+// One plug-in instance with its editor window.
+struct EditorInstance
+{
+    std::unique_ptr<XelmarAudioProcessor> processor = std::make_unique<XelmarAudioProcessor>();
+    std::unique_ptr<WidgetTest::Window> window;
+    std::unique_ptr<WidgetTest::Mouse> mouse;
+    XelmarAudioProcessorEditor* editor = nullptr;
+
+    explicit EditorInstance (int x = 40) { open (x); }
+    ~EditorInstance() { close(); }
+
+    void open (int x = 40)
+    {
+        editor = dynamic_cast<XelmarAudioProcessorEditor*> (processor->createEditorIfNeeded());
+        window = std::make_unique<WidgetTest::Window> (editor->getWidth(), editor->getHeight());
+        window->setTopLeftPosition (x, 40);
+        window->addAndMakeVisible (editor);
+        mouse = std::make_unique<WidgetTest::Mouse> (*window);
+    }
+
+    void close()
+    {
+        if (editor == nullptr)
+            return;
+
+        mouse.reset();
+        processor->editorBeingDeleted (editor);
+        delete editor;
+        editor = nullptr;
+        window.reset();
+    }
+
+    MainComp& main() const { return editor->getMainComp(); }
+    MidiCntrState& state() const { return processor->deviceState; }
+
+    // A click in the middle of a component, and the change messages it caused.
+    void click (juce::Component& c)
+    {
+        mouse->click (c, c.getWidth() / 2, c.getHeight() / 2);
+        settle (20);
+    }
+
+    // Lets every pending event and change message reach the editor.
+    static void settle (int ms = 40) { TestSupport::runMessageLoopFor (ms); }
+
+    // The grid row of a program as it is shown now (the list may be scrolled).
+    void clickRow (KivGrid& grid, int row, bool right = false)
+    {
+        mouse->click (grid, 60, (row - grid.getTopRow()) * grid.rowHeight + grid.rowHeight / 2, right);
+        settle (20);
+    }
+};
+
+class EditorWindowTest : public DeviceLinkTest
+{
+protected:
+    std::unique_ptr<EditorInstance> instance;
+
+    void SetUp() override
+    {
+        DeviceLinkTest::SetUp();
+        instance = std::make_unique<EditorInstance>();
+        // The about box of the first editor and the connection check are closed, as the user
+        // would have them closed before working.
+        main().showAboutPanel (false, 0);
+        ASSERT_TRUE (waitFor ([this] { return state().globalsReceived.load(); }));
+        EditorInstance::settle();
+        model->takeSysex();
+        model->takeControllers();
+        model->takeShortMessages();
+    }
+
+    void TearDown() override
+    {
+        instance.reset();
+        DeviceLinkTest::TearDown();
+    }
+
+    MainComp& main() { return instance->main(); }
+    MidiCntrState& state() { return instance->state(); }
+
+    juce::MemoryBlock bankRecord (int bank, int program)
+    {
+        const juce::ScopedLock sl (state().dataLock);
+        return state().bankCopies[bank]->getProgramData (program);
+    }
+
+    juce::MemoryBlock editBuffer()
+    {
+        const juce::ScopedLock sl (state().dataLock);
+        return state().pluginBank->getEditBuffer();
+    }
+
+    // Every file dialog of the editor answers with `file` (an empty file: cancelled).
+    void answerDialogsWith (const juce::File& file)
+    {
+        main().fileMan.showDialog = [file] (int, const juce::String&, const juce::File&, const juce::String&,
+                                            std::function<void (const juce::File&)> done) { done (file); };
+    }
+
+    // The items of a menu, by id.
+    static std::map<int, juce::String> itemsOf (const juce::PopupMenu& menu)
+    {
+        std::map<int, juce::String> items;
+
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (it.getItem().itemID != 0)
+                items[it.getItem().itemID] = it.getItem().text;
+
+        return items;
+    }
+
+    static bool isTicked (const juce::PopupMenu& menu, int id)
+    {
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (it.getItem().itemID == id)
+                return it.getItem().isTicked;
+
+        return false;
+    }
+
+    // Opens the menu that `c` shows when clicked, and picks the item `downs` places down.
+    void pickFromMenu (juce::Component& c, int downs)
+    {
+        instance->click (c);
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }));
+        auto* menu = WidgetTest::findMenuWindow();
+
+        for (int i = 0; i < downs; ++i)
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() == nullptr; });
+        EditorInstance::settle();
+    }
+};

@@ -1,0 +1,730 @@
+// The whole editor window inside a real processor, on the synthesizer model's virtual ports: what a
+// musician does with it and what the synthesizer and the files then hold.
+#include "EditorWindowFixture.h"
+
+#include "core/program/DSI_Program.h"
+#include "core/setup/MIDI_Setup.h"
+#include "editor/dialogs/AboutPanel.h"
+#include "editor/dialogs/AppBar.h"
+#include "editor/dialogs/BankComp.h"
+#include "editor/dialogs/MsgCont.h"
+#include "editor/dialogs/WriteSnd.h"
+#include "editor/keyboard/KeyBrd.h"
+#include "editor/page/EditorPanel.h"
+#include "editor/page/FlashPanel.h"
+#include "editor/sequencer/SeqClass.h"
+#include "editor/sequencer/SeqPanel.h"
+#include "editor/widgets/ProgBar.h"
+#include "library/window/Lib_Manager_Comp.h"
+#include "library/window/Lib_Manager_Win.h"
+
+namespace
+{
+juce::MemoryBlock recordNamed (const juce::String& name, juce::uint8 fill)
+{
+    DSI_Program p;
+    // Bytes 384..399 are kept but never sent: dumps carry 0 there.
+    juce::MemoryBlock bytes (400, true);
+    bytes.fillWith (fill);
+    std::fill_n (static_cast<juce::uint8*> (bytes.getData()) + 384, 16, (juce::uint8) 0);
+    p.setData (bytes);
+    p.setName (name);
+    return p.getData();
+}
+
+juce::String nameOf (const juce::MemoryBlock& record)
+{
+    DSI_Program p;
+    p.setData (record);
+    return p.getName();
+}
+
+int childIndex (const juce::Component& c)
+{
+    return c.getParentComponent()->getIndexOfChildComponent (&c);
+}
+} // namespace
+
+//==============================================================================
+// Opening and closing
+
+TEST_F (DeviceLinkTest, EditorShowsOffLineThenOnLineAndAReopenedEditorNoAboutBoxAndOneRegistration)
+{
+    model->setAnswerDelayMs (400);
+    EditorInstance instance;
+    auto& state = instance.state();
+    auto& status = *instance.main().appBar->statusLabel;
+
+    // The first editor of the instance shows the about box; the off-line event waits for the next
+    // event, so the label is still empty.
+    EXPECT_NE (instance.main().aboutPanel, nullptr);
+    EXPECT_EQ (status.getText(), "");
+    EXPECT_EQ (state.getNumListeners(), 1);
+    EXPECT_EQ (state.getNumStateListeners(), 1);
+
+    // A knob turned on the page before the synthesizer answers brings the queued event in.
+    instance.processor->cableValueChanged (3, 60, true, true, true);
+    ASSERT_TRUE (waitFor ([&] { return status.getText() == MainComp::offLineText; }));
+    EXPECT_EQ (instance.main().editorPage->controls[3]->getShownValue(), 60);
+    ASSERT_TRUE (waitFor ([&] { return status.getText() == MainComp::onLineText; }));
+
+    instance.editor->setSize (800, 480);
+    instance.close();
+    EXPECT_EQ (state.getNumListeners(), 0);
+    EXPECT_EQ (state.getNumStateListeners(), 0);
+
+    instance.open();
+    EXPECT_EQ (instance.main().aboutPanel, nullptr);
+    EXPECT_EQ (instance.editor->getWidth(), 800);
+    EXPECT_EQ (instance.editor->getHeight(), 480);
+    EXPECT_EQ (state.getNumListeners(), 1);
+    EXPECT_EQ (state.getNumStateListeners(), 1);
+}
+
+TEST_F (EditorWindowTest, LayoutFollowsTheWidthWithATopBarOfFixedHeight)
+{
+    struct Case { int width, height; float scale; };
+
+    for (auto c : { Case { 1216, 712, 1.0f }, Case { 608, 356, 0.5f }, Case { 1459, 854, 1459.0f / 1216.0f } })
+    {
+        SCOPED_TRACE (c.width);
+        instance->editor->setSize (c.width, c.height);
+        auto& m = main();
+
+        EXPECT_FLOAT_EQ (state().uiScale, c.scale);
+        EXPECT_EQ (m.getBounds(), juce::Rectangle<int> (0, 0, c.width, c.height));
+        EXPECT_EQ (m.appBar->getBounds(), juce::Rectangle<int> (0, 0, c.width, 23));
+        EXPECT_EQ (m.keyboard->getY(), (int) (692 * c.scale));
+        EXPECT_EQ (m.editorPage->getBounds(), juce::Rectangle<int> (0, 23, c.width, (int) (692 * c.scale) - 23));
+        EXPECT_EQ (state().settings[6], juce::String (c.width));
+        EXPECT_EQ (state().settings[7], juce::String (c.height));
+        EXPECT_EQ (instance->processor->editorWidth, c.width);
+    }
+}
+
+TEST_F (DeviceLinkTest, EditorWindowHasItsOwnTooltipWindowAndNoDesktopOne)
+{
+    EditorInstance instance;
+    int inEditor = 0;
+
+    for (auto* child : instance.editor->getChildren())
+        inEditor += dynamic_cast<juce::TooltipWindow*> (child) != nullptr ? 1 : 0;
+
+    EXPECT_EQ (inEditor, 1);
+
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        EXPECT_EQ (dynamic_cast<juce::TooltipWindow*> (juce::Desktop::getInstance().getComponent (i)), nullptr);
+}
+
+//==============================================================================
+// Device events and parameters
+
+TEST_F (EditorWindowTest, ParameterEventsReachTheControlsOfTheLayerShown)
+{
+    auto& m = main();
+    auto& page = *m.editorPage;
+    auto& seqTrack0 = m.sequencerPage->getTrack (0);
+
+    struct Case { int layer, index, value; int row; int step; };
+    const Case cases[] = {
+        { 0, 5, 40, 5, -1 },      // layer A parameter on layer A
+        { 1, 5, 41, -1, -1 },     // ... ignored on layer B
+        { 1, 205, 42, 5, -1 },    // layer B parameter on layer B
+        { 0, 205, 43, -1, -1 },   // ... ignored on layer A
+        { 0, 118, 44, 102, -1 },  // the split point on both layers
+        { 1, 118, 45, 102, -1 },
+        { 1, 119, 1, 103, -1 },
+        { 1, 318, 46, -1, -1 },   // not a control of layer B
+        { 0, 110, 47, -1, -1 },   // name bytes have no control
+        { 0, 130, 48, -1, 10 },   // sequencer step 10 of track 0
+        { 1, 130, 49, -1, -1 },
+        { 1, 330, 50, -1, 10 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.index);
+        m.selectLayer (c.layer);
+        const int oldStep = seqTrack0.shownValues[10];
+        std::vector<int> before;
+
+        for (auto* control : page.controls)
+            before.push_back (control->getShownValue());
+
+        state().postEvent (parameterChangedEvent, 0, (unsigned) c.index, (unsigned) c.value);
+        EditorInstance::settle (20);
+
+        for (int row = 0; row < page.controls.size(); ++row)
+            EXPECT_EQ (page.controls[row]->getShownValue(), row == c.row ? c.value : before[(size_t) row]) << row;
+
+        EXPECT_EQ (seqTrack0.shownValues[10], c.step == 10 ? c.value : oldStep);
+    }
+}
+
+TEST_F (EditorWindowTest, KnobTurnedOnTheSynthesizerAndWheelsShowWithoutSendingAnything)
+{
+    auto& m = main();
+    model->turnKnob (3, 77);
+    model->moveModWheel (90);
+    model->movePitchWheel (100 * 128);
+    ASSERT_TRUE (waitFor ([&] { return m.editorPage->controls[3]->getShownValue() == 77 && m.keyboard->modWheel->getValue() == 90; }));
+    EXPECT_EQ (m.keyboard->pitchWheel->getValue(), 100);
+
+    state().postEvent (controllerEvent, 1, 7, 10);
+    EditorInstance::settle();
+    EXPECT_EQ (m.keyboard->modWheel->getValue(), 90);
+
+    EXPECT_TRUE (model->takeControllers().empty());
+    EXPECT_TRUE (model->takeShortMessages().empty());
+}
+
+TEST_F (EditorWindowTest, LayerButtonSwitchesTheValuesShownAndWhatEditsChange)
+{
+    auto& m = main();
+    auto record = editBuffer();
+    static_cast<juce::uint8*> (record.getData())[3] = 11;
+    static_cast<juce::uint8*> (record.getData())[203] = 99;
+    state().storeProgramData (false, 0, 0, record);
+    EditorInstance::settle();
+
+    auto& button = *m.editorPage->layerButton;
+    EXPECT_EQ (m.editorPage->controls[3]->getShownValue(), 11);
+
+    instance->click (button);
+    EXPECT_EQ (button.buttonId, 200);
+    EXPECT_EQ (button.text, "Layer A");
+    EXPECT_EQ (m.editorPage->layerLetter->getText(), "B");
+    EXPECT_EQ (state().layerOffset, 200);
+    EXPECT_EQ (m.editorPage->controls[3]->getShownValue(), 99);
+
+    instance->click (button);
+    EXPECT_EQ (button.buttonId, 201);
+    EXPECT_EQ (button.text, "Layer B");
+    EXPECT_EQ (m.editorPage->controls[3]->getShownValue(), 11);
+}
+
+TEST_F (EditorWindowTest, SequencerViewShowsAReducedPageOnTopAndTheProgramViewPutsItBack)
+{
+    auto& m = main();
+    instance->click (*m.editorPage->sequencerButton);
+    EXPECT_EQ (m.viewMode, MainComp::sequencerView);
+    EXPECT_TRUE (m.sequencerPage->isVisible());
+    EXPECT_TRUE (m.editorPage->isAlwaysOnTop());
+    EXPECT_FLOAT_EQ (m.editorPage->scale, 0.375f * state().uiScale);
+
+    instance->click (m.sequencerPage->getProgramButton());
+    EXPECT_EQ (m.viewMode, MainComp::programView);
+    EXPECT_FALSE (m.sequencerPage->isVisible());
+    EXPECT_FALSE (m.editorPage->isAlwaysOnTop());
+    EXPECT_FLOAT_EQ (m.editorPage->scale, state().uiScale);
+}
+
+//==============================================================================
+// Bank transfers
+
+TEST_F (EditorWindowTest, ReceiveAllBanksFillsBothBankCopiesWithTheProgressRunningAToB)
+{
+    auto& m = main();
+    std::vector<int> positions;
+    model->setAnswerDelayMs (2);
+    m.midiBankMenuChosen (200);
+    ASSERT_NE (m.progressBar, nullptr);
+    EXPECT_EQ (m.progressBar->getBounds(), m.getLocalBounds());
+
+    // The bar takes every click: the top bar's buttons underneath do nothing.
+    instance->click (*m.appBar->banksButton);
+    EXPECT_FALSE (m.bankPanelShown);
+
+    ASSERT_TRUE (waitFor ([&]
+    {
+        if (m.progressBar != nullptr && m.progressBar->getText() != "-")
+        {
+            const auto text = m.progressBar->getText();
+            const int position = (text.startsWith ("B:") ? 128 : 0) + text.substring (2).getIntValue();
+            EXPECT_TRUE (text.startsWith ("A:") || text.startsWith ("B:")) << text;
+            EXPECT_EQ (m.progressBar->getValue(), (position - 1) % 128);
+
+            if (positions.empty() || positions.back() != position)
+                positions.push_back (position);
+        }
+        return m.progressBar == nullptr;
+    }, 20000));
+
+    ASSERT_GT (positions.size(), 1u);
+    EXPECT_TRUE (std::is_sorted (positions.begin(), positions.end()));
+    EXPECT_LE (positions.front(), 128);
+    EXPECT_FALSE (state().transferActive);
+    EXPECT_FALSE (state().bankReceiving);
+    EXPECT_EQ (state().transferMode, -1);
+    EXPECT_EQ (model->getNumProgramRequests(), 256);
+
+    for (int b = 0; b < 2; ++b)
+        for (int p = 0; p < 128; p += 9)
+            EXPECT_EQ (bankRecord (b, p), recordOf (SynthModel::makeFactoryRecord (b, p))) << b << ":" << p;
+}
+
+TEST_F (EditorWindowTest, ProgressTextNamesTheBankAndCountsFromOne)
+{
+    auto& m = main();
+    model->setSilent (true);
+    m.startBankTransfer (0, 0);
+    ASSERT_NE (m.progressBar, nullptr);
+
+    struct Case { int bank, program; const char* text; int value; };
+    for (auto c : { Case { 0, 0, "A:1", 0 }, Case { 0, 99, "A:100", 99 }, Case { 1, 127, "B:128", 127 }, Case { 1, 130, "B:131", 127 } })
+    {
+        state().postEvent (bankReceiveProgressEvent, 0, (unsigned) c.bank, (unsigned) c.program);
+        EditorInstance::settle (20);
+        EXPECT_EQ (m.progressBar->getText(), c.text);
+        EXPECT_EQ (m.progressBar->getValue(), c.value);
+        EXPECT_EQ (m.progressBar->getFillBounds().getWidth(), 3 * c.value);
+    }
+
+    state().postEvent (bankReceiveFinishedEvent, 0, 0, 0);
+    EditorInstance::settle (20);
+    EXPECT_EQ (m.progressBar, nullptr);
+}
+
+TEST_F (EditorWindowTest, CancelledReceiveKeepsWhatCameAndALateDumpLeavesTheSoundAlone)
+{
+    auto& m = main();
+    const auto sound = editBuffer();
+    model->setAnswerDelayMs (150);
+    m.startBankTransfer (0, 1);
+    ASSERT_TRUE (waitFor ([&] { return m.progressBar != nullptr && m.progressBar->getText() == "B:2"; }));
+
+    instance->click (*m.progressBar->cancelButton);
+    EXPECT_EQ (m.progressBar, nullptr);
+    EXPECT_FALSE (state().transferActive);
+
+    // The answer to the last request arrives after CANCEL.
+    EditorInstance::settle (500);
+
+    EXPECT_EQ (editBuffer(), sound);
+    EXPECT_EQ (bankRecord (1, 0), recordOf (SynthModel::makeFactoryRecord (1, 0)));
+    EXPECT_EQ (bankRecord (1, 1), recordOf (SynthModel::makeFactoryRecord (1, 1)));
+    EXPECT_NE (bankRecord (1, 2), recordOf (SynthModel::makeFactoryRecord (1, 2)));
+    EXPECT_EQ (model->getNumProgramRequests(), 3);
+}
+
+TEST_F (EditorWindowTest, ClosingTheEditorDuringAReceiveLeavesNoHalfOpenTransfer)
+{
+    model->setAnswerDelayMs (100);
+    main().startBankTransfer (7, 0);
+    ASSERT_TRUE (waitFor ([&] { return main().progressBar->getValue() >= 1; }));
+
+    instance->close();
+    const int requests = model->getNumProgramRequests();
+    EXPECT_FALSE (state().transferActive);
+    EXPECT_FALSE (state().bankReceiving);
+    EditorInstance::settle (300);
+
+    instance->open();
+    // Progress of the old transfer, still queued, opens no bar and does not end anything.
+    state().postEvent (bankReceiveProgressEvent, 0, 0, 5);
+    state().postEvent (bankReceiveFinishedEvent, 0, 0, 0);
+    EditorInstance::settle();
+    EXPECT_EQ (main().progressBar, nullptr);
+    EXPECT_FALSE (state().transferActive);
+    EXPECT_EQ (model->getNumProgramRequests(), requests);
+}
+
+TEST (TransmitPacer, DumpsFollowTheDeadlineButNeverOutrunTheWire)
+{
+    TransmitPacer pacer (446, 4.0);
+    EXPECT_NEAR (pacer.getWireTime(), 142.72, 0.001);
+
+    pacer.start (1000.0);
+    EXPECT_TRUE (pacer.isDue (1000.0));
+
+    // On time: one interval after the last deadline, however late within it the tick came.
+    pacer.sent (1003.0);
+    EXPECT_DOUBLE_EQ (pacer.getNextDue(), 1000.0 + pacer.getInterval());
+    EXPECT_FALSE (pacer.isDue (1146.0));
+
+    // A stalled thread sends late; the next dump still waits the whole wire time.
+    pacer.sent (1600.0);
+    EXPECT_DOUBLE_EQ (pacer.getNextDue(), 1600.0 + pacer.getWireTime());
+}
+
+TEST_F (EditorWindowTest, TransmitAllBanksDeliversEvery256ProgramsPacedByTheClock)
+{
+    auto& m = main();
+    double now = 0.0;
+    m.transmitClock = [&now] { return now; };
+    m.midiBankMenuChosen (300);
+    ASSERT_NE (m.progressBar, nullptr);
+
+    int sent = 0;
+    for (int tick = 0; m.progressBar != nullptr && tick < 2000; ++tick)
+    {
+        m.timerCallback();
+        // Nothing more goes out before the next deadline, whatever the timer does.
+        m.timerCallback();
+        sent = m.progressBar != nullptr ? m.transmitBank * 128 + m.transmitSlot : 256;
+        EXPECT_EQ (sent, std::min (256, tick + 1));
+        now += 147.0;
+    }
+
+    EXPECT_EQ (m.progressBar, nullptr);
+    EXPECT_EQ (state().transferMode, -1);
+    ASSERT_TRUE (waitFor ([&] { return recordOf (model->getProgram (1, 127)) == bankRecord (1, 127); }));
+
+    for (int b = 0; b < 2; ++b)
+        for (int p = 0; p < 128; ++p)
+            ASSERT_EQ (recordOf (model->getProgram (b, p)), bankRecord (b, p)) << b << ":" << p;
+}
+
+//==============================================================================
+// Writing, copying and pasting programs
+
+TEST_F (EditorWindowTest, WriteStoresTheRenamedProgramInTheChosenSlotAndOnTheSynthesizer)
+{
+    auto& m = main();
+    state().storeProgramData (false, 0, 0, recordNamed ("Glass Pad", 3));
+    EditorInstance::settle();
+
+    instance->click (*m.appBar->writeButton);
+    ASSERT_NE (m.writePanel, nullptr);
+    EXPECT_TRUE (m.writeShown);
+
+    // MIDI and BANKS do nothing while the write dialog is open.
+    instance->click (*m.appBar->midiButton);
+    instance->click (*m.appBar->banksButton);
+    EXPECT_FALSE (m.setupShown);
+    EXPECT_FALSE (m.bankPanelShown);
+
+    auto& dialog = *m.writePanel;
+    instance->click (*dialog.bankBButton);
+    instance->clickRow (*dialog.grid, 5);
+    dialog.setName ("Glass Pad 2");
+    m.categoryMenuChosen (8, 89, 0, 0);
+    instance->click (*dialog.writeButton);
+    EditorInstance::settle();
+
+    EXPECT_EQ (m.writePanel, nullptr);
+    EXPECT_FALSE (m.writeShown);
+    EXPECT_EQ (state().synthBank, 1);
+    EXPECT_EQ (state().synthProgram, 5);
+
+    const auto written = bankRecord (1, 5);
+    EXPECT_EQ (nameOf (written), "Glass Pad 2     ");
+    EXPECT_EQ (static_cast<const juce::uint8*> (written.getData())[117], 7);
+    EXPECT_EQ (editBuffer(), written);
+    EXPECT_EQ (m.editorPage->programDisplay->getNumberText(), "B:006");
+
+    ASSERT_TRUE (waitFor ([&] { return recordOf (model->getProgram (1, 5)) == written; }));
+}
+
+TEST_F (EditorWindowTest, CopyAndPasteMoveProgramsBetweenSlotsAndTheEditBuffer)
+{
+    auto& m = main();
+    EXPECT_EQ (itemsOf (m.makeEditMenu())[2], "Paste ");
+    m.pasteProgram (false, 0, 0);  // an empty clipboard pastes nothing
+    m.pasteProgram (true, 1, 9);
+    EXPECT_NE (bankRecord (1, 9), bankRecord (0, 3));
+
+    m.programMenuChosen (1, 0, 3);
+    const auto copied = bankRecord (0, 3);
+    EXPECT_EQ (itemsOf (m.makeProgramMenu (1, 9))[2], "Paste " + nameOf (copied));
+    m.programMenuChosen (2, 1, 9);
+    EXPECT_EQ (bankRecord (1, 9), copied);
+
+    // The bank list reads the pasted program without losing its place.
+    m.showBankPanel (true);
+    auto& grid = *m.bankPanel->grid;
+    grid.setTopRow (60);
+    grid.selectedRow = 70;
+    m.programMenuChosen (2, 0, 70);
+    EditorInstance::settle();
+    EXPECT_EQ (bankRecord (0, 70), copied);
+    EXPECT_EQ (grid.getTopRow(), 60);
+    EXPECT_EQ (grid.selectedRow, 70);
+
+    // EDIT: the copy keeps its name after the edit buffer changes.
+    state().storeProgramData (false, 0, 0, recordNamed ("Copied Lead", 5));
+    m.editMenuChosen (1);
+    state().storeProgramData (false, 0, 0, recordNamed ("Other", 6));
+    EXPECT_EQ (itemsOf (m.makeEditMenu())[1], "Copy Program: Other           ");
+    EXPECT_EQ (itemsOf (m.makeEditMenu())[2], "Paste Copied Lead     ");
+    m.editMenuChosen (2);
+    EXPECT_EQ (nameOf (editBuffer()), "Copied Lead     ");
+}
+
+//==============================================================================
+// Files
+
+TEST_F (EditorWindowTest, ProgramAndBankFilesRoundTripAndFailuresShowAMessage)
+{
+    auto& m = main();
+    const auto folder = juce::File::createTempFile ("").getParentDirectory().getChildFile ("cantrelle-files");
+    folder.deleteRecursively();
+    folder.createDirectory();
+
+    // FILE > Save, then Load after the sound changed.
+    state().storeProgramData (false, 0, 0, recordNamed ("Saved Sound", 9));
+    const auto saved = editBuffer();
+    answerDialogsWith (folder.getChildFile ("sound"));
+    m.fileMenuChosen (2);
+    EXPECT_EQ (folder.getChildFile ("sound.p_p").getSize(), 444);
+    state().storeProgramData (false, 0, 0, recordNamed ("Other", 1));
+    answerDialogsWith (folder.getChildFile ("sound.p_p"));
+    m.fileMenuChosen (1);
+    EXPECT_EQ (editBuffer(), saved);
+
+    // The bank-file menu: bank A saved, then loaded into bank B.
+    answerDialogsWith (folder.getChildFile ("bank"));
+    m.bankFileMenuChosen (200);
+    EXPECT_EQ (folder.getChildFile ("bank.p_b").getSize(), 128 * 446);
+    answerDialogsWith (folder.getChildFile ("bank.p_b"));
+    m.bankFileMenuChosen (101);
+    for (int p = 0; p < 128; p += 17)
+        EXPECT_EQ (bankRecord (1, p), bankRecord (0, p)) << p;
+
+    // A slot's program menu: load into one slot.
+    answerDialogsWith (folder.getChildFile ("sound.p_p"));
+    m.programMenuChosen (4, 1, 2);
+    EXPECT_EQ (bankRecord (1, 2), saved);
+
+    struct Failure { const char* what; std::function<void()> act; const char* message; };
+    folder.getChildFile ("junk.p_p").replaceWithText ("not a program at all, no sysex here");
+    const Failure failures[] = {
+        { "refused program", [&] { answerDialogsWith (folder.getChildFile ("junk.p_p")); m.fileMenuChosen (1); }, MainComp::notProgramFileText },
+        { "refused bank", [&] { answerDialogsWith (folder.getChildFile ("junk.p_p")); m.bankFileMenuChosen (100); }, MainComp::notBankFileText },
+        { "unwritable", [&] { answerDialogsWith (folder.getChildFile ("junk.p_p").getChildFile ("x.p_p")); m.fileMenuChosen (2); }, MainComp::cannotWriteText },
+    };
+
+    const auto bankA = bankRecord (0, 0);
+
+    for (const auto& f : failures)
+    {
+        SCOPED_TRACE (f.what);
+        f.act();
+        ASSERT_NE (m.messageBox, nullptr);
+        EXPECT_EQ (m.messageBox->getText(), f.message);
+        instance->click (*m.messageBox->okButton);
+        EXPECT_EQ (m.messageBox, nullptr);
+        EXPECT_FALSE (m.messageShown);
+    }
+
+    EXPECT_EQ (editBuffer(), saved);
+    EXPECT_EQ (bankRecord (0, 0), bankA);
+
+    // A cancelled dialog changes nothing and says nothing.
+    answerDialogsWith ({});
+    m.fileMenuChosen (1);
+    m.bankFileMenuChosen (100);
+    EXPECT_EQ (m.messageBox, nullptr);
+    folder.deleteRecursively();
+}
+
+TEST (MainCompFiles, DefaultNamesNameOnlyAFileInTheChosenFolder)
+{
+    EXPECT_EQ (MainComp::defaultProgramFileName ("Brass  1        "), "Brass  1.p_p");
+    EXPECT_EQ (MainComp::defaultProgramFileName ("../../etc/passwd"), "etcpasswd.p_p");
+    EXPECT_EQ (MainComp::defaultProgramFileName ("                "), "Untitled.p_p");
+    EXPECT_EQ (MainComp::defaultBankFileName (1), "Prophet08 Bank B.p_b");
+}
+
+//==============================================================================
+// Menus
+
+TEST_F (EditorWindowTest, ChannelChosenFromTheMenuIsShownSavedAndUsedForLaterMessages)
+{
+    auto& m = main();
+    pickFromMenu (*m.appBar->channelLabel, 16);
+
+    EXPECT_EQ (state().midiChannel, 16);
+    EXPECT_EQ (m.appBar->channelLabel->getText(), "Chan: 16");
+    EXPECT_EQ (state().settings[41], "16");
+
+    instance->processor->cableValueChanged (20, 33, true, true, true);
+    const auto heard = controllersHeard (4);
+    ASSERT_EQ (heard.size(), 4u);
+    for (const auto& c : heard)
+        EXPECT_EQ (c.channel, 16);
+}
+
+TEST_F (EditorWindowTest, ProgramPickerSelectsInTheBankCopiesAndIgnoresBanksThatDoNotExist)
+{
+    auto& m = main();
+    state().selectProgram (0, 12, false, false);
+    EditorInstance::settle();
+
+    auto picker = m.makeProgramPicker();
+    EXPECT_TRUE (isTicked (picker, 100000));
+    EXPECT_EQ (itemsOf (picker).size(), 130u);
+
+    m.programPickerChosen (100001);
+    EXPECT_EQ (state().synthBank, 1);
+    EXPECT_EQ (state().synthProgram, 12);
+    EXPECT_EQ (editBuffer(), bankRecord (1, 12));
+    EXPECT_TRUE (waitFor ([&] { return ! model->takeShortMessages().empty(); }));
+
+    // Any controller 32 value is stored; a bank that does not exist offers no programs.
+    state().synthBank = 5;
+    picker = m.makeProgramPicker();
+    EXPECT_EQ (itemsOf (picker).size(), 2u);
+    EXPECT_FALSE (isTicked (picker, 100000) || isTicked (picker, 100001));
+
+    m.showBankPanel (true);
+    EXPECT_EQ (m.bankPanel->grid->rowCount, 0);
+    m.showFactoryMenu();
+    EditorInstance::settle();
+    EXPECT_EQ (WidgetTest::findMenuWindow(), nullptr);
+}
+
+TEST_F (EditorWindowTest, FactoryMenuActsOnTheBankTheListShows)
+{
+    auto& m = main();
+    m.showBankPanel (true);
+    instance->click (*m.bankPanel->bankBButton);
+    state().synthBank = 0;  // the synthesizer moved meanwhile
+    const auto bankA = bankRecord (0, 4);
+
+    EXPECT_EQ (itemsOf (m.makeFactoryMenu())[99], "Initialize Program Bank B");
+    m.factoryMenuChosen (99, m.getGridBank());
+    EXPECT_EQ (nameOf (bankRecord (1, 4)), "Untitled        ");
+    EXPECT_EQ (bankRecord (0, 4), bankA);
+
+    m.factoryMenuChosen (100, m.getGridBank());
+    EXPECT_EQ (bankRecord (1, 4), bankA);
+
+    // A category list instead of a bank: PRESETS does nothing.
+    instance->click (*m.bankPanel->categoryButtons[3]);
+    EXPECT_EQ (m.getGridBank(), -1);
+}
+
+TEST_F (EditorWindowTest, BankPanelRowsSelectProgramsOrLoadThemWithoutMidi)
+{
+    auto& m = main();
+    instance->click (*m.appBar->banksButton);
+    ASSERT_TRUE (m.bankPanelShown);
+    auto& grid = *m.bankPanel->grid;
+
+    instance->clickRow (grid, 7);
+    EXPECT_EQ (state().synthProgram, 7);
+    EXPECT_EQ (editBuffer(), bankRecord (0, 7));
+    EXPECT_TRUE (waitFor ([&] { return ! model->takeShortMessages().empty(); }));
+    model->takeControllers();
+
+    instance->mouse->click (*m.bankPanel->useLoadedSwitch, 5, 8);
+    EditorInstance::settle();
+    EXPECT_TRUE (state().useLoadedData);
+    instance->clickRow (grid, 9);
+    EditorInstance::settle();
+    EXPECT_EQ (editBuffer(), bankRecord (0, 9));
+    EXPECT_EQ (state().synthProgram, 7);
+    EditorInstance::settle (100);
+    EXPECT_TRUE (model->takeShortMessages().empty());
+    EXPECT_TRUE (model->takeControllers().empty());
+
+    instance->click (*m.bankPanel->okButton);
+    EXPECT_FALSE (m.bankPanelShown);
+    EXPECT_FALSE (m.bankPanel->isVisible());
+}
+
+//==============================================================================
+// Dialogs
+
+TEST_F (EditorWindowTest, DialogsStayInFrontOfTheKeyboardPanelAfterALayout)
+{
+    auto& m = main();
+    m.showWritePanel (true);
+    m.showMessage ("Hello");
+    instance->editor->setSize (900, 530);
+
+    EXPECT_GT (childIndex (*m.writePanel), childIndex (*m.keyboard));
+    EXPECT_GT (childIndex (*m.messageBox), childIndex (*m.writePanel));
+    EXPECT_EQ (m.messageBox->getBounds(), m.getLocalBounds());
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}
+
+TEST_F (EditorWindowTest, SetupPanelRequestsGlobalsAndItsOkSavesThePorts)
+{
+    auto& m = main();
+    model->setAnswerDelayMs (300);
+    instance->click (*m.appBar->midiButton);
+    ASSERT_TRUE (m.setupShown);
+    ASSERT_TRUE (waitFor ([&] { return m.midiSetup->statusLine->getText() == MainComp::offLineText; }));
+    EXPECT_EQ (m.appBar->statusLabel->getText(), MainComp::offLineText);
+    EXPECT_EQ (m.midiSetup->inputIndex, state().ports->inputIndex + 1);
+    ASSERT_TRUE (waitFor ([&] { return m.midiSetup->statusLine->getText() == MainComp::onLineText; }));
+
+    portFile().deleteFile();
+    instance->click (*m.midiSetup->okButton);
+    EditorInstance::settle();
+    EXPECT_FALSE (m.setupShown);
+    EXPECT_EQ (m.midiSetup, nullptr);
+    EXPECT_TRUE (portFile().existsAsFile());
+}
+
+TEST_F (DeviceLinkTest, TwoInstancesWithOpenBoxesDoNotBlockEachOther)
+{
+    EditorInstance first (40), second (700);
+    first.main().showAboutPanel (false, 0);
+    second.main().showAboutPanel (false, 0);
+    first.main().showMessage ("One");
+    first.main().startBankTransfer (0, 0);
+    EditorInstance::settle();
+
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    second.click (*second.main().appBar->banksButton);
+    EXPECT_TRUE (second.main().bankPanelShown);
+    EXPECT_FALSE (first.main().bankPanelShown);
+
+    ASSERT_TRUE (waitFor ([&] { return first.main().progressBar == nullptr; }, 10000));
+}
+
+TEST_F (EditorWindowTest, TransmitKeepsToTheCableRateWhereABurstWouldLoseBytes)
+{
+    model->setWireLimit (true);
+    const auto record = bankRecord (0, 0);
+
+    // Three dumps handed over at once overrun the interface's buffer.
+    for (int slot = 0; slot < 3; ++slot)
+        state().sendProgramDump (0, slot, record);
+
+    EXPECT_GT (model->getBytesLost(), 0);
+
+    // The transmit, on the real clock, loses nothing however late the timer runs.
+    model->setWireLimit (true);
+    const int lostBefore = model->getBytesLost();
+    auto& m = main();
+    m.startBankTransfer (100, 1);
+    ASSERT_TRUE (waitFor ([&] { return m.transmitSlot >= 4; }, 10000));
+    instance->click (*m.progressBar->cancelButton);
+
+    EXPECT_EQ (model->getBytesLost(), lostBefore);
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ (recordOf (model->getProgram (1, p)), bankRecord (1, p)) << p;
+}
+
+TEST_F (EditorWindowTest, MenuIconShowsTheLibraryWindowWhichHidesAndComesBackAsItWas)
+{
+    auto& m = main();
+    instance->click (*m.appBar->menuIcon);
+    ASSERT_NE (m.libraryWindow, nullptr);
+    auto* window = m.libraryWindow.get();
+    EXPECT_TRUE (window->isShowing());
+    EXPECT_EQ (window->getWidth(), MainComp::libraryWidth);
+    EXPECT_EQ (window->getHeight(), MainComp::libraryHeight);
+
+    // A child of the editor's window, placed over the editor in that window's coordinates.
+    EXPECT_EQ (window->getBounds().getCentre(), instance->editor->getBounds().getCentre());
+
+    auto& comp = *window->managerComp;
+    comp.showLibraryPage();
+    const auto position = window->getPosition();
+    m.winToolCommand (comp.windowButtons.get(), WinMovCan::hideCommand);
+    EXPECT_FALSE (window->isVisible());
+
+    // Another caption strip's command does nothing.
+    WinMovCan other;
+    instance->click (*m.appBar->menuIcon);
+    m.winToolCommand (&other, WinMovCan::hideCommand);
+    EXPECT_EQ (m.libraryWindow.get(), window);
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_EQ (window->getPosition(), position);
+    EXPECT_EQ (comp.title, "LIBRARY");
+}

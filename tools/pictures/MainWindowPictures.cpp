@@ -1,0 +1,69 @@
+// The whole editor window as the host shows it, in each of its views and with each of its
+// dialogs, at the full design size and at 1.5 times that.
+#include "Pictures.h"
+
+#include "core/setup/MIDI_Setup.h"
+#include "core/shell/XelmarAudioProcessorEditor.h"
+#include "editor/dialogs/AppBar.h"
+#include "editor/main/MainComp.h"
+
+namespace
+{
+// One editor of the picture tool's processor, sized for scale s, showing a factory program with
+// the synthesizer on-line. The first editor's about box is closed.
+class Window
+{
+public:
+    Window (XelmarAudioProcessor& p, float s) : processor (p)
+    {
+        editor.reset (dynamic_cast<XelmarAudioProcessorEditor*> (processor.createEditorIfNeeded()));
+        editor->setSize ((int) (1216.0f * s), (int) (712.0f * s));
+        main().showAboutPanel (false, 0);
+        processor.deviceState.selectProgram (0, 5, false, false);
+        processor.deviceState.postEvent (synthOnlineEvent, 0, 0, 0);
+        main().handleAsyncUpdate();
+    }
+
+    ~Window()
+    {
+        processor.editorBeingDeleted (editor.get());
+    }
+
+    MainComp& main() { return editor->getMainComp(); }
+
+    XelmarAudioProcessor& processor;
+    std::unique_ptr<XelmarAudioProcessorEditor> editor;
+};
+} // namespace
+
+static const PictureSet mainWindowPictures ("mainwindow", [] (PictureContext& pictures)
+{
+    struct View
+    {
+        const char* name;
+        std::function<void (MainComp&)> open;
+    };
+
+    const View views[] = {
+        { "program", [] (MainComp&) {} },
+        { "sequencer", [] (MainComp& m) { m.handleCommand (MainComp::sequencerView); } },
+        { "bank", [] (MainComp& m) { m.showBankPanel (true); } },
+        { "setup", [] (MainComp& m) { m.showMidiSetup (true); m.handleAsyncUpdate(); } },
+        { "globals", [] (MainComp& m) { m.showMidiSetup (true); m.handleAsyncUpdate(); m.midiSetup->openGlobalsPage(); } },
+        { "write", [] (MainComp& m) { m.showWritePanel (true); } },
+        { "about", [] (MainComp& m) { m.showAboutPanel (true, 0); } },
+        { "message", [] (MainComp& m) { m.showMessage (MainComp::notBankFileText); } },
+        { "transfer", [] (MainComp& m) { m.startBankTransfer (0, 1); m.showTransferProgress (1, 41); } },
+    };
+
+    for (const float scale : { 1.0f, 1.5f })
+    {
+        for (const auto& view : views)
+        {
+            Window window (pictures.processor, scale);
+            view.open (window.main());
+            pictures.write (*window.editor, juce::String ("window_") + view.name + "_" + juce::String (scale, 1));
+            window.main().finishBankTransfer();
+        }
+    }
+});

@@ -2,7 +2,8 @@
 
 using namespace RecordLayout;
 
-MidiCntrState::MidiCntrState()
+MidiCntrState::MidiCntrState (bool withMidiControlParameters)
+    : midiControlParameters (withMidiControlParameters)
 {
     eventQueue.ensureStorageAllocated (maxQueuedEvents);
     buildParameterTables();

@@ -30,8 +30,14 @@ class MidiCntrState : public juce::MidiInputCallback,
                       public juce::ChangeBroadcaster
 {
 public:
-    MidiCntrState();
+    // With midiControlParameters (the VST3 plug-in) the host hears the synthesizer's channel
+    // messages, the wheels and the program selections as the MIDI-control host parameters 384..642
+    // (through the parameter-change queue), and the synthesizer's notes as MIDI; without them (the
+    // VST 2 plug-in) wheels and program selections go to the host as MIDI.
+    explicit MidiCntrState (bool midiControlParameters = false);
     ~MidiCntrState() override;
+
+    const bool midiControlParameters;
 
     //==============================================================================
     // Events, parameter changes and host MIDI
@@ -142,6 +148,10 @@ public:
     void sendPitchWheel (int channel, int value14);
     void queueHostController (int channel, int controller, int value);
     void queueHostProgramChange (int channel, int program);
+
+    // synthBank := bank, synthProgram := program; for bank 0 or 1 the edit buffer takes that
+    // program of the bank copy (programReplacedEvent). toHost reports the selection to the host
+    // (as MIDI, or as parameters 417 then 384), toPort sends bank select and program change.
     void selectProgram (int bank, int program, bool toPort, bool toHost);
     void requestGlobals();
 
@@ -165,6 +175,20 @@ public:
 
     void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
     void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* data, int numBytes, double timestamp) override;
+
+    //==============================================================================
+    // MIDI-control host parameters 384..642 (only with midiControlParameters; defined in
+    // vst3/MidiCntrState_MidiControl.cpp)
+
+    // A host change of parameter i to v: what it changes here (the edit buffer for 384, synthBank
+    // for 417, the editor's wheels for 386 and 641) happens at once; the MIDI message is queued
+    // for the sender thread, so that a host thread never waits for the output. Any thread.
+    void setMidiControlParameter (int i, int v);
+
+    // A channel message from the synthesizer for the host: notes into the host MIDI queue;
+    // controllers, pressure, pitch bend and program change as parameter changes (385 + controller,
+    // 513 + note, 642, 641, 384). MIDI input thread.
+    void forwardToHost (const juce::MidiMessage& message);
 
     //==============================================================================
     // Parameter tables
@@ -275,8 +299,16 @@ private:
     ParameterSendQueue queuedSends;
     QueuedSendFlusher queuedSendFlusher { *this };
 
+    // The block of bank select and program change, in one block so that nothing comes between.
+    static juce::MidiBuffer programSelectBlock (int channel, int bank, int program);
+
+    // synthBank, synthProgram and the edit buffer of a program selection (selectProgram's own part).
+    void takeSynthProgram (int bank, int program);
+
     // sendLock held by the caller
+    void sendQueuedLocked (int number, int value);
     void sendParameterLocked (int number, int value);
+    void sendMidiControlLocked (int i, int v);
     void sendFullNrpnLocked (int number, int value);
     void dispatchSysex (const juce::uint8* data, size_t size);
     void receiveProgramDump (const juce::uint8* data, size_t size);

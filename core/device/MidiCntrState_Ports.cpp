@@ -5,7 +5,9 @@
 
 void MidiCntrState::openSavedPorts()
 {
-    ports = std::make_unique<MIDI_PORTS_Control>();
+    ports = std::make_unique<MIDI_PORTS_Control> (MidiDevices::current(),
+                                                  midiControlParameters ? MIDI_PORTS_Control::FailedOpen::clearsIndex
+                                                                        : MIDI_PORTS_Control::FailedOpen::keepsIndex);
     ports->setSendOrderHook (&queuedSendFlusher);
 
     queuedSends.startSender ([this]

@@ -2,6 +2,7 @@
 // receive path that runs on the MIDI input thread.
 #include "core/program/DSI_Program.h"
 #include "core/device/MidiCntrState.h"
+#include "core/device/MidiControlNumbers.h"
 
 namespace
 {
@@ -20,7 +21,16 @@ void addController (juce::MidiBuffer& block, int statusChannel, int controller, 
 
 void MidiCntrState::QueuedSendFlusher::flushBeforeSend()
 {
-    state.queuedSends.drain ([this] (int number, int value) { state.sendParameterLocked (number, value); });
+    state.queuedSends.drain ([this] (int number, int value) { state.sendQueuedLocked (number, value); });
+}
+
+// The queue carries record indexes 0..383 (sent as NRPN) and the MIDI-control parameters 384..642.
+void MidiCntrState::sendQueuedLocked (int number, int value)
+{
+    if (number < RecordLayout::hostParameters)
+        sendParameterLocked (number, value);
+    else
+        sendMidiControlLocked (number, value);
 }
 
 void MidiCntrState::sendParameterLocked (int number, int value)
@@ -155,7 +165,22 @@ void MidiCntrState::queueHostProgramChange (int channel, int program)
     queueHostBytes ((juce::uint8) (0xC0 | MIDI_PORTS_Control::statusChannel (channel)), (juce::uint8) program, 0, 2);
 }
 
-void MidiCntrState::selectProgram (int bank, int program, bool toPort, bool toHost)
+juce::MidiBuffer MidiCntrState::programSelectBlock (int channel, int bank, int program)
+{
+    const int ch = MIDI_PORTS_Control::statusChannel (channel);
+    juce::MidiBuffer block;
+    addController (block, ch, 32, bank);
+
+    if (juce::isPositiveAndBelow (program, 128))
+    {
+        const juce::uint8 pc[] = { (juce::uint8) (0xC0 | ch), (juce::uint8) program };
+        block.addEvent (pc, 2, 0);
+    }
+
+    return block;
+}
+
+void MidiCntrState::takeSynthProgram (int bank, int program)
 {
     synthBank = bank;
     synthProgram = program;
@@ -169,30 +194,30 @@ void MidiCntrState::selectProgram (int bank, int program, bool toPort, bool toHo
 
         postEvent (programReplacedEvent, 0, 0, 0);
     }
+}
+
+void MidiCntrState::selectProgram (int bank, int program, bool toPort, bool toHost)
+{
+    takeSynthProgram (bank, program);
 
     const int channel = midiChannel;
 
     if (toHost)
     {
-        queueHostController (channel, 32, bank);
-        queueHostProgramChange (channel, program);
+        if (midiControlParameters)
+        {
+            appendParameterChange (MidiControlNumbers::bank, bank);
+            appendParameterChange (MidiControlNumbers::program, program);
+        }
+        else
+        {
+            queueHostController (channel, 32, bank);
+            queueHostProgramChange (channel, program);
+        }
     }
 
     if (toPort && ports != nullptr)
-    {
-        // Bank select and program change in one block, so that nothing comes between them.
-        const int ch = MIDI_PORTS_Control::statusChannel (channel);
-        juce::MidiBuffer block;
-        addController (block, ch, 32, bank);
-
-        if (juce::isPositiveAndBelow (program, 128))
-        {
-            const juce::uint8 pc[] = { (juce::uint8) (0xC0 | ch), (juce::uint8) program };
-            block.addEvent (pc, 2, 0);
-        }
-
-        ports->sendBuffer (block);
-    }
+        ports->sendBuffer (programSelectBlock (channel, bank, program));
 }
 
 void MidiCntrState::requestGlobals()
@@ -272,9 +297,15 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
     if (s == 0xF8)
         return;
 
+    // The VST3 plug-in also hands the synthesizer's channel messages to the host.
+    const bool forward = midiControlParameters;
+
     switch (s & 0xF0)
     {
         case 0x90:
+            if (forward)
+                forwardToHost (message);
+
             if (byte (2) > 0)
                 postEvent (noteOnEvent, channel, (unsigned) byte (1), (unsigned) byte (2));
             else
@@ -282,17 +313,37 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
             return;
 
         case 0x80:
+            if (forward)
+                forwardToHost (message);
+
             postEvent (noteOffEvent, channel, (unsigned) byte (1), 0);
             return;
 
         case 0xE0:
+            if (forward)
+                forwardToHost (message);
+
             postEvent (pitchWheelEvent, channel, 0, (unsigned) ((byte (2) * 128 + byte (1)) / 128));
             return;
 
         case 0xC0:
+            if (forward)
+                forwardToHost (message);
+
             synthProgram = byte (1) & 0x7F;
             selectProgram (synthBank, synthProgram, false, false);
             return;
+
+        case 0xA0:
+        case 0xD0:
+            // Pressure is the host's alone; without the host parameters it is not a message of
+            // ours and may only continue a SysEx being joined (below).
+            if (forward)
+            {
+                forwardToHost (message);
+                return;
+            }
+            break;
 
         case 0xB0:
         {
@@ -300,13 +351,25 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
 
             switch (byte (1))
             {
-                case 1:  postEvent (controllerEvent, channel, 1, (unsigned) v); break;
+                case 1:
+                    if (forward)
+                        forwardToHost (message);
+
+                    postEvent (controllerEvent, channel, 1, (unsigned) v);
+                    break;
+
                 case 6:  receivedDataMsb = (juce::uint8) v; break;
                 case 98: receivedNrpnLsb = (juce::uint8) v; break;
                 case 99: receivedNrpnMsb = (juce::uint8) v; break;
 
                 case 32:
-                    if (v != synthBank)
+                    if (forward)
+                    {
+                        // The host selects the program with parameter 384 when it wants one.
+                        synthBank = v;
+                        forwardToHost (message);
+                    }
+                    else if (v != synthBank)
                     {
                         synthBank = v;
                         selectProgram (v, synthProgram, false, false);

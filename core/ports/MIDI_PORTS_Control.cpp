@@ -37,34 +37,157 @@ juce::MidiBuffer single (juce::uint8 a, juce::uint8 b, juce::uint8 c, int size)
 }
 } // namespace
 
-MIDI_PORTS_Control::MIDI_PORTS_Control (std::shared_ptr<MidiDeviceBackend> d) : devices (std::move (d)) {}
+MIDI_PORTS_Control::MIDI_PORTS_Control (std::shared_ptr<MidiDeviceBackend> d, FailedOpen f)
+    : devices (std::move (d)), failedOpen (f)
+{
+}
 
 MIDI_PORTS_Control::~MIDI_PORTS_Control()
 {
     closeOutput();
     closeInput();
+
+    {
+        const juce::ScopedLock sl (sendLock);
+        outputDevices.clear();
+    }
+
+    inputDevices.clear();
 }
 
 juce::StringArray MIDI_PORTS_Control::getInputNames() const { return namesOf (devices->getAvailableInputs()); }
 juce::StringArray MIDI_PORTS_Control::getOutputNames() const { return namesOf (devices->getAvailableOutputs()); }
 
+void MIDI_PORTS_Control::refreshInputNames() { inputNames = getInputNames(); }
+void MIDI_PORTS_Control::refreshOutputNames() { outputNames = getOutputNames(); }
+
+//==============================================================================
+bool MIDI_PORTS_Control::hasDeviceListChanged (const juce::Array<juce::MidiDeviceInfo>& available, bool isInput) const
+{
+    const auto& list = isInput ? inputDevices : outputDevices;
+
+    if (available.size() != list.size())
+        return true;
+
+    for (int i = 0; i < available.size(); ++i)
+    {
+        const auto& entry = list.getObjectPointerUnchecked (i)->info;
+
+        if (available.getReference (i).name != entry.name || available.getReference (i).identifier != entry.identifier)
+            return true;
+    }
+
+    return false;
+}
+
+juce::ReferenceCountedArray<MidiDeviceListEntry> MIDI_PORTS_Control::rebuild (juce::ReferenceCountedArray<MidiDeviceListEntry>& list,
+                                                                              const juce::Array<juce::MidiDeviceInfo>& available)
+{
+    juce::ReferenceCountedArray<MidiDeviceListEntry> rebuilt;
+
+    for (const auto& info : available)
+    {
+        MidiDeviceListEntry::Ptr entry;
+
+        for (auto* existing : list)
+        {
+            if (existing->info == info && ! rebuilt.contains (existing))
+            {
+                entry = existing;
+                break;
+            }
+        }
+
+        rebuilt.add (entry != nullptr ? entry : MidiDeviceListEntry::Ptr (new MidiDeviceListEntry (info)));
+    }
+
+    juce::ReferenceCountedArray<MidiDeviceListEntry> dropped;
+
+    for (auto* existing : list)
+        if (! rebuilt.contains (existing))
+            dropped.add (existing);
+
+    list.swapWith (rebuilt);
+    return dropped;
+}
+
+void MIDI_PORTS_Control::updateDeviceList (bool isInput)
+{
+    // The devices are enumerated outside the lock: asking a driver can take a while.
+    if (isInput)
+    {
+        const auto available = devices->getAvailableInputs();
+
+        if (! hasDeviceListChanged (available, true))
+            return;
+
+        auto openEntry = inputOpen ? inputDevices[inputIndex] : nullptr;
+        auto dropped = rebuild (inputDevices, available);
+
+        if (openEntry != nullptr)
+        {
+            inputIndex = inputDevices.indexOf (openEntry.get());
+            inputOpen = inputIndex >= 0;
+        }
+
+        // Released here, outside sendLock: an input that goes with its entry is stopped, which
+        // waits for a callback that may itself be waiting for sendLock.
+        return;
+    }
+
+    const auto available = devices->getAvailableOutputs();
+    const juce::ScopedLock sl (sendLock);
+
+    if (! hasDeviceListChanged (available, false))
+        return;
+
+    auto openEntry = outputOpen ? outputDevices[outputIndex] : nullptr;
+    auto dropped = rebuild (outputDevices, available);
+
+    if (openEntry != nullptr)
+    {
+        outputIndex = outputDevices.indexOf (openEntry.get());
+
+        if (outputIndex < 0)
+        {
+            outputOpen = false;
+            nrpnSelectionLost = true;
+        }
+    }
+}
+
+//==============================================================================
+MidiOutputPort* MIDI_PORTS_Control::openOutputPort() const
+{
+    if (! outputOpen || ! juce::isPositiveAndBelow (outputIndex, outputDevices.size()))
+        return nullptr;
+
+    return outputDevices.getUnchecked (outputIndex)->output.get();
+}
+
 void MIDI_PORTS_Control::openInput (int index, juce::MidiInputCallback& callback)
 {
     closeInput();
+    refreshInputNames();
 
     if (index < 0)
         return;
 
-    inputIndex = index;
-    const auto available = devices->getAvailableInputs();
+    updateDeviceList (true);
 
-    if (! juce::isPositiveAndBelow (index, available.size()))
+    if (failedOpen == FailedOpen::keepsIndex)
+        inputIndex = index;
+
+    auto entry = inputDevices[index];
+
+    if (entry == nullptr)
         return;
 
-    if (auto port = devices->openInput (available[index].identifier, callback))
+    if (auto port = devices->openInput (entry->info.identifier, callback))
     {
-        input = std::move (port);
-        input->start();
+        entry->input = std::move (port);
+        entry->input->start();
+        inputIndex = index;
         inputOpen = true;
     }
 }
@@ -74,33 +197,41 @@ void MIDI_PORTS_Control::closeInput()
     inputOpen = false;
     inputIndex = -1;
 
-    if (input != nullptr)
+    for (auto* entry : inputDevices)
     {
-        input->stop();
-        input.reset();
+        if (entry->input != nullptr)
+        {
+            entry->input->stop();
+            entry->input.reset();
+        }
     }
 }
 
 void MIDI_PORTS_Control::openOutput (int index)
 {
     closeOutput();
+    refreshOutputNames();
 
     if (index < 0)
         return;
 
-    // The device list is read outside the lock: enumerating a driver's devices can take a while.
-    const auto available = devices->getAvailableOutputs();
+    updateDeviceList (false);
 
     const juce::ScopedLock sl (sendLock);
-    outputIndex = index;
 
-    if (! juce::isPositiveAndBelow (index, available.size()))
+    if (failedOpen == FailedOpen::keepsIndex)
+        outputIndex = index;
+
+    auto entry = outputDevices[index];
+
+    if (entry == nullptr)
         return;
 
-    if (auto port = devices->openOutput (available[index].identifier))
+    if (auto port = devices->openOutput (entry->info.identifier))
     {
-        output = std::move (port);
-        output->startBackgroundThread();
+        entry->output = std::move (port);
+        entry->output->startBackgroundThread();
+        outputIndex = index;
         outputOpen = true;
         nrpnSelectionLost = true;
     }
@@ -113,10 +244,13 @@ void MIDI_PORTS_Control::closeOutput()
     outputIndex = -1;
     nrpnSelectionLost = true;
 
-    if (output != nullptr)
+    for (auto* entry : outputDevices)
     {
-        output->stopBackgroundThread();
-        output.reset();
+        if (entry->output != nullptr)
+        {
+            entry->output->stopBackgroundThread();
+            entry->output.reset();
+        }
     }
 }
 
@@ -135,7 +269,10 @@ void MIDI_PORTS_Control::flushLocked()
 //==============================================================================
 void MIDI_PORTS_Control::handToOutput (const juce::MidiBuffer& block)
 {
-    if (outputOpen && output != nullptr && ! block.isEmpty())
+    if (block.isEmpty())
+        return;
+
+    if (auto* output = openOutputPort())
         output->sendBlockOfMessages (block, (double) juce::Time::getMillisecondCounter(), 1000.0);
 }
 
@@ -200,7 +337,9 @@ void MIDI_PORTS_Control::sendSysex (const void* data, int size)
     const juce::ScopedLock sl (sendLock);
     flushLocked();
 
-    if (! outputOpen || output == nullptr)
+    auto* output = openOutputPort();
+
+    if (output == nullptr)
         return;
 
     if (size <= sysexPieceSize)

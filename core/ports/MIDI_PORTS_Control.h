@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ports/MidiDeviceLayer.h"
+#include "core/ports/MidiDeviceListEntry.h"
 
 #include <atomic>
 #include <memory>
@@ -8,6 +9,12 @@
 // The plug-in's own MIDI input and output towards the synthesizer, and the primitives that send
 // short messages, blocks and SysEx. A plain class: senders run on host threads, the message
 // thread and the MIDI input thread.
+//
+// The available devices are kept in two lists of MidiDeviceListEntry (inputs, outputs) in the
+// driver's order; a device is opened by the identifier of its entry, and the open port lives in
+// that entry. A list is rebuilt right before a device of its direction opens: entries of devices
+// that are still there are taken over with their ports, so the other direction's open port and
+// index stay as they were.
 //
 // sendLock is held while a block is composed and handed to the output and while the output is
 // opened or closed, never while the input is stopped or deleted (the input callback may itself
@@ -23,7 +30,16 @@ public:
         virtual void flushBeforeSend() = 0;
     };
 
-    explicit MIDI_PORTS_Control (std::shared_ptr<MidiDeviceBackend> devices = MidiDevices::current());
+    // What the index of a device that could not be opened becomes: the VST 2 plug-in keeps the
+    // chosen position (the set-up panel shows it chosen but closed), the VST3 plug-in shows none.
+    enum class FailedOpen
+    {
+        keepsIndex,
+        clearsIndex
+    };
+
+    explicit MIDI_PORTS_Control (std::shared_ptr<MidiDeviceBackend> devices = MidiDevices::current(),
+                                 FailedOpen failedOpen = FailedOpen::keepsIndex);
     ~MIDI_PORTS_Control();
 
     static constexpr int sysexPieceSize = 256;
@@ -31,14 +47,38 @@ public:
     int outputIndex = -1;
     int inputIndex = -1;
     const int thirdIndex = -1;
+
+    // The device lists, in the driver's order. Changed on the message thread only; the output
+    // list under sendLock.
+    juce::ReferenceCountedArray<MidiDeviceListEntry> inputDevices, outputDevices;
+
+    // The names the set-up panel lists, filled by refreshInputNames and refreshOutputNames.
+    juce::StringArray inputNames, outputNames;
+
     std::atomic<bool> inputOpen { false }, outputOpen { false };
     juce::CriticalSection sendLock;
 
+    // The names of the devices available now, in the driver's order.
     juce::StringArray getInputNames() const;
     juce::StringArray getOutputNames() const;
 
-    // Opens input device `index` (0-based in the present list) with the callback, after closing
-    // the open input; a negative index only closes. The index is kept even when opening fails.
+    // inputNames (outputNames) := the names of the devices available now.
+    void refreshInputNames();
+    void refreshOutputNames();
+
+    // True when `available` differs from the list in length, or at any position in name or
+    // identifier.
+    bool hasDeviceListChanged (const juce::Array<juce::MidiDeviceInfo>& available, bool isInput) const;
+
+    // Rebuilds the list from the devices available now when it has changed: an entry of the same
+    // name and identifier is taken over with its port, a new device gets a new entry, and entries
+    // left out are released, which closes their ports. An open port that survives keeps pointing
+    // at its entry (its index follows it); one whose device is gone is closed.
+    void updateDeviceList (bool isInput);
+
+    // Opens input device `index` (0-based in the present list) with the callback: the open input
+    // is closed, the list rebuilt, and the device opened by its identifier. A negative index only
+    // closes. Message thread.
     void openInput (int index, juce::MidiInputCallback& callback);
 
     // Stops the input (waiting for a running callback) and deletes it. Takes no lock of ours.
@@ -78,12 +118,19 @@ public:
 
 private:
     std::shared_ptr<MidiDeviceBackend> devices;
-    std::unique_ptr<MidiOutputPort> output;
-    std::unique_ptr<MidiInputPort> input;
+    const FailedOpen failedOpen;
     SendOrderHook* sendOrderHook = nullptr;
     bool nrpnSelectionLost = false;
 
     void flushLocked();
+
+    // The open output's port (sendLock held), or nullptr.
+    MidiOutputPort* openOutputPort() const;
+
+    // Builds the rebuilt list into `list` and returns the entries it no longer holds, which the
+    // caller releases (an input only outside sendLock: stopping it waits for its callback).
+    juce::ReferenceCountedArray<MidiDeviceListEntry> rebuild (juce::ReferenceCountedArray<MidiDeviceListEntry>& list,
+                                                             const juce::Array<juce::MidiDeviceInfo>& available);
 
     JUCE_DECLARE_NON_COPYABLE (MIDI_PORTS_Control)
 };

@@ -1,6 +1,7 @@
 #include "core/processor/XelmarAudioProcessor.h"
-#include "core/processor/RecordParameter.h"
+#include "core/processor/HostParameter.h"
 #include "core/processor/StateChunks.h"
+#include "resources/DefaultProgram.h"
 
 #include <cmath>
 #include <cstring>
@@ -10,10 +11,14 @@ using namespace RecordLayout;
 XelmarAudioProcessor::XelmarAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      // JUCE sets the wrapper type before the constructor runs.
+      deviceState (wrapperType == wrapperType_VST3),
+      midiControlValues (deviceState),
+      numParameters (deviceState.midiControlParameters ? MidiControlNumbers::last + 1 : numHostParameters)
 {
-    for (int i = 0; i < numHostParameters; ++i)
-        addParameter (new RecordParameter (*this, i));
+    for (int i = 0; i < numParameters; ++i)
+        addParameter (new HostParameter (*this, i));
 
     deviceState.addCableListener (this);
     deviceState.addChangeListener (this);
@@ -32,7 +37,7 @@ XelmarAudioProcessor::XelmarAudioProcessor()
 
 XelmarAudioProcessor::~XelmarAudioProcessor()
 {
-    for (int i = 0; i < numHostParameters; ++i)
+    for (int i = 0; i < numParameters; ++i)
         endGesture (i);
 
     cancelTimeout();
@@ -196,11 +201,36 @@ void XelmarAudioProcessor::setCurrentProgramStateInformation (const void* data, 
 //==============================================================================
 int XelmarAudioProcessor::getParameterScale (int index) const
 {
+    if (index >= numHostParameters && index < numParameters)
+        return MidiControlParameters::getScale (index);
+
     return juce::jmax (1, (int) deviceState.paramMax[(size_t) (juce::jlimit (0, numHostParameters - 1, index) % 200)]);
+}
+
+float XelmarAudioProcessor::getParameterDefault (int index) const
+{
+    if (index >= numHostParameters && index < numParameters)
+        return MidiControlParameters::toHostValue (index, MidiControlParameters::getDefaultValue (index));
+
+    if (! juce::isPositiveAndBelow (index, numHostParameters))
+        return 0.0f;
+
+    return (float) DefaultProgram::record[(size_t) index] / (float) getParameterScale (index);
+}
+
+int XelmarAudioProcessor::getParameterValueForText (int index, const juce::String& text) const
+{
+    if (index >= numHostParameters && index < numParameters)
+        return MidiControlParameters::getValueForText (index, text);
+
+    return text.getIntValue();
 }
 
 float XelmarAudioProcessor::getParameterValue (int index) const
 {
+    if (index >= numHostParameters && index < numParameters)
+        return midiControlValues.getHostValue (index);
+
     if (! juce::isPositiveAndBelow (index, numHostParameters))
         return 0.0f;
 
@@ -209,6 +239,12 @@ float XelmarAudioProcessor::getParameterValue (int index) const
 
 void XelmarAudioProcessor::setParameterFromHost (int index, float value)
 {
+    if (index >= numHostParameters && index < numParameters)
+    {
+        midiControlValues.setFromHost (index, value);
+        return;
+    }
+
     if (! juce::isPositiveAndBelow (index, numHostParameters))
         return;
 
@@ -230,6 +266,9 @@ void XelmarAudioProcessor::setParameterFromHost (int index, float value)
 
 juce::String XelmarAudioProcessor::getHostParameterName (int index) const
 {
+    if (index >= numHostParameters && index < numParameters)
+        return MidiControlParameters::getName (index);
+
     if (! juce::isPositiveAndBelow (index, numHostParameters))
         return {};
 
@@ -243,6 +282,9 @@ juce::String XelmarAudioProcessor::getHostParameterName (int index) const
 
 juce::String XelmarAudioProcessor::getHostParameterText (int index, int value) const
 {
+    if (index >= numHostParameters && index < numParameters)
+        return midiControlValues.getText (index, value);
+
     if (! juce::isPositiveAndBelow (index, numHostParameters))
         return {};
 
@@ -250,10 +292,31 @@ juce::String XelmarAudioProcessor::getHostParameterText (int index, int value) c
 }
 
 //==============================================================================
-void XelmarAudioProcessor::reportValueToHost (int index, int value)
+void XelmarAudioProcessor::reportValueToHost (int index, float hostValue)
 {
     if (auto* param = getParameters()[index])
-        param->sendValueChangedMessageToListeners ((float) value / (float) getParameterScale (index));
+        param->sendValueChangedMessageToListeners (hostValue);
+}
+
+bool XelmarAudioProcessor::beginGestureIfClosed (int index)
+{
+    if (! juce::isPositiveAndBelow (index, (int) gestureFlags.size()) || gestureFlags[(size_t) index] != 0)
+        return false;
+
+    gestureFlags[(size_t) index] = 1;
+
+    if (auto* param = getParameters()[index])
+        param->beginChangeGesture();
+
+    return true;
+}
+
+void XelmarAudioProcessor::endGestureLater (int index, bool openedGesture)
+{
+    if (openedGesture)
+        pendingGestureEnds.add ((juce::int16) index);
+
+    restartTimeout (gestureTimeoutMs);
 }
 
 XelmarAudioProcessor::HostParameterBytes XelmarAudioProcessor::getHostParameterBytes() const
@@ -275,7 +338,7 @@ void XelmarAudioProcessor::reportReplacedValuesToHost (const HostParameterBytes&
         if (after[i] == before[i])
             continue;
 
-        reportValueToHost ((int) i, after[i]);
+        reportValueToHost ((int) i, (float) after[i] / (float) getParameterScale ((int) i));
 
         // The VST3 ids of our parameters are their indexes (legacy parameter ids).
         if (alsoThroughVst3Handler)
@@ -290,20 +353,13 @@ void XelmarAudioProcessor::cableValueChanged (int index, int value, bool endGest
 
     deviceState.setEditBufferByte (index, value);
 
+    // Record bytes past the host parameters (384..399) have no gesture: their numbers belong to
+    // the MIDI-control parameters in the VST3 plug-in.
     const bool isHostParameter = index < numHostParameters;
-    bool openedGesture = false;
-
-    if (index < (int) gestureFlags.size() && gestureFlags[(size_t) index] == 0)
-    {
-        gestureFlags[(size_t) index] = 1;
-        openedGesture = true;
-
-        if (isHostParameter)
-            getParameters()[index]->beginChangeGesture();
-    }
+    const bool openedGesture = isHostParameter && beginGestureIfClosed (index);
 
     if (isHostParameter)
-        reportValueToHost (index, value);
+        reportValueToHost (index, (float) value / (float) getParameterScale (index));
 
     if (sendToSynth)
         deviceState.sendParameter (index >= 200 ? 200 + deviceState.paramNrpn[(size_t) (index % 200)] : deviceState.paramNrpn[(size_t) (index % 200)], value);
@@ -312,16 +368,17 @@ void XelmarAudioProcessor::cableValueChanged (int index, int value, bool endGest
         deviceState.postEvent (parameterChangedEvent, 0, (unsigned) index, (unsigned) value);
 
     if (endGestureNow)
-    {
         endGesture (index);
-    }
     else
-    {
-        if (openedGesture)
-            pendingGestureEnds.add ((juce::int16) index);
+        endGestureLater (index, openedGesture);
+}
 
-        restartTimeout (gestureTimeoutMs);
-    }
+void XelmarAudioProcessor::midiControlChanged (int index, int value)
+{
+    midiControlValues.store (index, value);
+    const bool openedGesture = beginGestureIfClosed (index);
+    reportValueToHost (index, MidiControlParameters::toHostValue (index, value));
+    endGestureLater (index, openedGesture);
 }
 
 void XelmarAudioProcessor::endGesture (int index)
@@ -331,8 +388,8 @@ void XelmarAudioProcessor::endGesture (int index)
 
     gestureFlags[(size_t) index] = 0;
 
-    if (index < numHostParameters)
-        getParameters()[index]->endChangeGesture();
+    if (auto* param = getParameters()[index])
+        param->endChangeGesture();
 }
 
 void XelmarAudioProcessor::timeoutReached()
@@ -349,5 +406,13 @@ void XelmarAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
         return;
 
     for (auto change : deviceState.takeParameterChanges())
-        cableValueChanged (ParameterChanges::index (change), ParameterChanges::value (change), false, false, true);
+    {
+        const int index = ParameterChanges::index (change);
+        const int value = ParameterChanges::value (change);
+
+        if (index >= numHostParameters && index < numParameters)
+            midiControlChanged (index, value);
+        else
+            cableValueChanged (index, value, false, false, true);
+    }
 }

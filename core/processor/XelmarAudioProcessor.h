@@ -6,12 +6,17 @@
 #include "core/device/DeadlineTimer.h"
 #include "core/device/MidiCntrState.h"
 #include "core/processor/Vst3EditReporter.h"
+#include "vst3/MidiControlParameters.h"
 
 #include <array>
 
 // The processor that the host sees: 384 parameters (the edit buffer's record indexes), 128
 // programs (the plug-in bank), the bank and program state chunks and the MIDI queued for the
 // host. It is also the CableListener through which the editor's controls report changes.
+//
+// Created by JUCE's VST3 wrapper, it has 643 parameters: after the 384 come the MIDI-control
+// parameters 384..642, which mirror the synthesizer's program change, controllers, pressure and
+// pitch bend in both directions. Created by the VST 2 wrapper (or anything else) it has the 384.
 class XelmarAudioProcessor : public juce::AudioProcessor,
                              public CableListener,
                              private DeadlineTimer,
@@ -54,8 +59,11 @@ public:
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
-    // Host parameters, by record index 0..383.
+    // Host parameters: record indexes 0..383, then (VST3) the MIDI-control parameters 384..642.
+    int getNumHostParameters() const noexcept { return numParameters; }
     float getParameterValue (int index) const;
+    float getParameterDefault (int index) const;
+    int getParameterValueForText (int index, const juce::String& text) const;
     void setParameterFromHost (int index, float value);
     int getParameterScale (int index) const;
     juce::String getHostParameterName (int index) const;
@@ -73,15 +81,27 @@ public:
     //==============================================================================
     int editorWidth = 975, editorHeight = 571;
     MidiCntrState deviceState;
+    MidiControlParameters midiControlValues;
     std::array<juce::uint8, 1000> gestureFlags {};
     juce::Array<juce::int16> pendingGestureEnds;
 
 private:
+    const int numParameters;
     using HostParameterBytes = std::array<juce::uint8, numHostParameters>;
 
     // The gesture time-out: ends every gesture that a change left open.
     void timeoutReached() override;
-    void reportValueToHost (int index, int value);
+    void reportValueToHost (int index, float hostValue);
+
+    // Opens the host gesture of parameter index unless it is open; true when this call opened it.
+    bool beginGestureIfClosed (int index);
+
+    // The gesture time-out restarts; a gesture that the change opened is ended by it.
+    void endGestureLater (int index, bool openedGesture);
+
+    // A MIDI-control value from the synthesizer or the editor, reported to the host inside a
+    // gesture and not sent back to the synthesizer.
+    void midiControlChanged (int index, int value);
 
     // The edit-buffer bytes behind the host parameters, read under dataLock.
     HostParameterBytes getHostParameterBytes() const;

@@ -1,27 +1,21 @@
 #include "editor/keyboard/WheelCnt.h"
 
 #include "core/device/MidiCntrState.h"
+#include "core/device/MidiControlNumbers.h"
 
 #include <ArtworkData.h>
-#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace
 {
 constexpr float framesPerValue = 34.0f / 127.0f;
 constexpr int pitchRest = 64;
-
-// Only the VST 2 plug-in hands wheel moves to the host as MIDI.
-bool wheelsGoToHostQueue()
-{
-    return juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_VST;
-}
 } // namespace
 
 WheelCnt::WheelCnt (MidiCntrState& s, bool pitch, juce::Rectangle<float> designBounds)
     : isPitchWheel (pitch),
       state (s),
       design (designBounds),
-      toHostQueue (wheelsGoToHostQueue()),
+      toHostParameters (s.midiControlParameters),
       filmstrip (juce::ImageCache::getFromMemory (ArtworkData::wheel_strip_png, ArtworkData::wheel_strip_pngSize))
 {
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -44,14 +38,23 @@ void WheelCnt::setValue (int v, bool send)
     {
         if (isPitchWheel)
         {
-            if (toHostQueue)
+            if (! toHostParameters)
+            {
                 state.sendPitchWheel (channel, v * 128);
-            else if (state.ports != nullptr)
-                state.ports->sendPitchWheel (channel, v * 128);
+            }
+            else
+            {
+                if (state.ports != nullptr)
+                    state.ports->sendPitchWheel (channel, v * 128);
+
+                state.appendParameterChange (MidiControlNumbers::pitchBend, v * 128);
+            }
         }
         else
         {
-            if (toHostQueue)
+            if (toHostParameters)
+                state.appendParameterChange (MidiControlNumbers::modWheel, v);
+            else
                 state.queueHostController (channel, 1, v);
 
             if (state.ports != nullptr)

@@ -9,8 +9,8 @@ class MidiCntrState;
 // lets go; the modulation wheel sends controller 1 and stays where it is left. Dragging moves the
 // value one step per pixel, upwards increasing; the mouse wheel steps by one.
 //
-// Wheel moves go to the synthesizer's port and, in the VST 2 plug-in, also to the host as MIDI
-// (the VST3 plug-in reports wheels to the host as parameters instead). Message thread only.
+// Wheel moves go to the synthesizer's port and to the host: in the VST 2 plug-in as MIDI, in the
+// VST3 plug-in as its pitch-bend and modulation-wheel parameters. Message thread only.
 class WheelCnt : public juce::Component
 {
 public:
@@ -37,7 +37,7 @@ public:
 private:
     MidiCntrState& state;
     const juce::Rectangle<float> design;
-    const bool toHostQueue;
+    const bool toHostParameters;
     float scale = 1.0f;
     float value = 0.0f;
     int frame = 0;

@@ -1,8 +1,10 @@
 // The MIDI receive path with any messages: random, truncated, interleaved and oversized. Never a
-// crash, the join buffer stays within its cap and the banks keep their size.
+// crash, the join buffer stays within its cap, the banks keep their size and every parameter
+// change names a host parameter or record byte (below 643).
 //
-// Input: one byte of transfer flags, then messages, each a length byte (255: a 16-bit length
-// follows) and that many bytes.
+// Input: one byte of transfer flags (bit 3: the VST3 plug-in's receive path, which also hands
+// messages to the host), then messages, each a length byte (255: a 16-bit length follows) and
+// that many bytes.
 #include "core/device/MidiCntrState.h"
 
 #include "FuzzSupport.h"
@@ -13,12 +15,13 @@ using FuzzSupport::check;
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    static MidiCntrState state;
+    static MidiCntrState vst2State, vst3State (true);
 
     if (size == 0)
         return 0;
 
     const auto flags = data[0];
+    auto& state = (flags & 8) != 0 ? vst3State : vst2State;
     state.bankReceiving = (flags & 1) != 0;
     state.transferActive = (flags & 2) != 0;
     state.transferMode = (flags & 4) != 0 ? 7 : 0;
@@ -51,6 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     }
 
     state.takeEvents();
-    state.takeParameterChanges();
+
+    for (auto change : state.takeParameterChanges())
+        check (ParameterChanges::index (change) <= 642);
+
+    state.clearHostMidi();
     return 0;
 }

@@ -71,6 +71,66 @@ juce::AudioProcessorParameter* parameter (juce::AudioPluginInstance& p, int inde
     return p.getParameters()[index];
 }
 
+// The VST3 plug-in's MIDI-control parameters 384..642, as a host sees and sets them.
+juce::String midiControlName (int i)
+{
+    switch (i)
+    {
+        case 384: return "PROGRAM";
+        case 386: return "MOD WHEEL";
+        case 392: return "VOLUME";
+        case 417: return "BANK";
+        case 641: return "PITCHBEND";
+        case 642: return "CHANNELPRESS";
+        default:  return i <= 512 ? "CC# " + juce::String (i - 385) : "AT# " + juce::String (i - 513);
+    }
+}
+
+void checkMidiControlParameters (juce::AudioPluginInstance& p, const juce::String& tag)
+{
+    if (p.getParameters().size() < 645)
+        return;
+
+    int misnamed = 0;
+    for (int i = 384; i <= 642; ++i)
+        if (parameter (p, i)->getName (64) != midiControlName (i))
+            ++misnamed;
+
+    checkEqual (misnamed, 0, tag + "parameters 384..642 are named PROGRAM, CC# 0 ... CC# 127, AT# 0 ... AT# 127, PITCHBEND, CHANNELPRESS");
+    checkEqual (parameter (p, 643)->getName (64), juce::String ("Bypass"), tag + "JUCE's bypass parameter comes after them");
+    checkEqual (parameter (p, 644)->getName (64), juce::String ("Program"), tag + "JUCE's program parameter comes last");
+
+    check (near (parameter (p, 392)->getValue(), 100.0f / 127.0f), tag + "VOLUME starts at 100 of 127");
+    check (near (parameter (p, 641)->getValue(), 0.0f), tag + "PITCHBEND starts at 0");
+
+    // Scales 127, 1 and 16363, seen in the texts the plug-in gives for values the host sets (JUCE's
+    // VST3 host reads values back from its own cache, so the texts are what tells).
+    struct Case
+    {
+        int index;
+        float value;
+        const char* text;
+    };
+
+    const Case cases[] = {
+        { 386, 64.0f / 127.0f, "64" },
+        { 642, 1.0f, "127" },
+        { 417, 0.6f, "B" },
+        { 641, 0.5f, "8182" },
+        { 641, 1.0f, "16363" },
+        { 384, 5.0f / 127.0f, "B:006 Seq Acid Line" },   // slot 6 of bank copy B, the factory bank
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* param = parameter (p, c.index);
+        param->setValueNotifyingHost (c.value);
+        const auto text = param->getCurrentValueAsText();
+        check (text.startsWith (c.text), tag + param->getName (64) + " at " + juce::String (c.value) + " shows \"" + c.text
+                                             + "\" (got \"" + text + "\")");
+    }
+}
+
 // The editor as a host shows it: in a window of the host, at the size the plug-in asks for; closed
 // and opened again, it comes back at the size it was left at.
 void checkEditor (juce::AudioPluginInstance& p, const juce::String& tag, bool isVst3)
@@ -149,10 +209,12 @@ void checkProgramChangeThenStateRestore (juce::AudioPluginFormat& format, const 
     juce::MemoryBlock state;
     p->getStateInformation (state);
 
+    // The VST3 plug-in's MIDI-control parameters (384..642) mirror the MIDI of the moment and are
+    // no part of a saved state: they are left alone.
     juce::Random random (0x5946b6c);
-    for (auto* q : params)
-        if (q->isAutomatable() && q->getName (64) != "Bypass")
-            q->setValue (random.nextFloat());
+    for (int i = 0; i < params.size(); ++i)
+        if (params[i]->isAutomatable() && params[i]->getName (64) != "Bypass" && (i < 384 || i > 642))
+            params[i]->setValue (random.nextFloat());
 
     p->setStateInformation (state.getData(), (int) state.getSize());
 
@@ -193,10 +255,13 @@ void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, boo
     check (a->acceptsMidi(), tag + "accepts MIDI");
     check (a->producesMidi(), tag + "produces MIDI");
 
-    // Parameters: 384 of ours, in record order, value = byte / table maximum.
+    // Parameters: 384 of ours, in record order, value = byte / table maximum; the VST3 plug-in
+    // adds its 259 MIDI-control parameters, and JUCE's VST3 wrapper its bypass and program
+    // parameters after them.
     const int numParams = a->getParameters().size();
-    check (isVst3 ? numParams >= 384 && numParams <= 386 : numParams == 384,
-           tag + "384 parameters of the plug-in's own (got " + juce::String (numParams) + ")");
+    check (isVst3 ? numParams == 643 + 2 : numParams == 384,
+           tag + (isVst3 ? "643 parameters of the plug-in's own, then JUCE's two" : "384 parameters of the plug-in's own")
+               + " (got " + juce::String (numParams) + ")");
 
     if (numParams >= 384)
     {
@@ -215,6 +280,9 @@ void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, boo
         checkEqual (parameter (*a, 20)->getCurrentValueAsText(), juce::String ("0"), tag + "text of parameter 20");
         checkEqual (parameter (*a, 19)->getCurrentValueAsText(), juce::String ("ON"), tag + "text of parameter 19");
     }
+
+    if (isVst3)
+        checkMidiControlParameters (*a, tag);
 
     // Programs.
     checkEqual (a->getNumPrograms(), 128, tag + "128 programs");

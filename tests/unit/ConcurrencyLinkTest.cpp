@@ -2,6 +2,7 @@
 // thread receiving from the synthesizer model, host threads changing parameters and state, the
 // audio thread taking host MIDI, and the message thread taking events and changes.
 #include "DeviceLinkFixture.h"
+#include "core/device/MidiControlNumbers.h"
 #include "SynthesizerPlayer.h"
 
 #include <thread>
@@ -14,7 +15,32 @@ using Clock = std::chrono::steady_clock;
 
 } // namespace
 
-class ConcurrencyLink : public DeviceLinkTest {};
+class ConcurrencyLink : public DeviceLinkTest
+{
+protected:
+    // Still connected both ways once the storm is over. The model first works through what the
+    // storm left in its input: a late answer to a dump request replaces the edit buffer (outside
+    // a transfer), and must not land after the knob turn below.
+    void expectStillConnected (MidiCntrState& state, int value)
+    {
+        int lastMessages = -1, lastAnswers = -1;
+        ASSERT_TRUE (waitFor ([&]
+        {
+            runMessageLoopFor (150);
+            const int messages = model->getNumMessagesReceived(), answers = model->getNumAnswers();
+            const bool settled = messages == lastMessages && answers == lastAnswers;
+            lastMessages = messages;
+            lastAnswers = answers;
+            return settled;
+        }, 30000));
+
+        model->takeControllers();
+        model->turnKnob (21, value);
+        EXPECT_TRUE (waitFor ([&] { return state.getEditBufferByte (21) == value; }));
+        state.sendParameter (22, value - 44);
+        EXPECT_TRUE (waitFor ([&] { return model->getEditBuffer()[22] == value - 44; }));
+    }
+};
 
 TEST_F (ConcurrencyLink, ReceivingWhileHostAudioAndMessageThreadsWork)
 {
@@ -108,25 +134,7 @@ TEST_F (ConcurrencyLink, ReceivingWhileHostAudioAndMessageThreadsWork)
     EXPECT_EQ (state.bankCopies[1]->getNumPrograms(), 128);
     EXPECT_EQ (state.pluginBank->getNumPrograms(), 128);
 
-    // Still connected both ways once the storm is over. The model first works through what the
-    // storm left in its input: a late answer to a dump request replaces the edit buffer (outside
-    // a transfer), and must not land after the knob turn below.
-    int lastMessages = -1, lastAnswers = -1;
-    ASSERT_TRUE (waitFor ([&]
-    {
-        runMessageLoopFor (150);
-        const int messages = model->getNumMessagesReceived(), answers = model->getNumAnswers();
-        const bool settled = messages == lastMessages && answers == lastAnswers;
-        lastMessages = messages;
-        lastAnswers = answers;
-        return settled;
-    }, 30000));
-
-    model->takeControllers();
-    model->turnKnob (21, 77);
-    EXPECT_TRUE (waitFor ([&] { return state.getEditBufferByte (21) == 77; }));
-    state.sendParameter (22, 33);
-    EXPECT_TRUE (waitFor ([&] { return model->getEditBuffer()[22] == 33; }));
+    expectStillConnected (state, 77);
 }
 
 TEST_F (ConcurrencyLink, ProcessorDestroyedWhileTheSynthesizerSends)
@@ -207,4 +215,84 @@ TEST_F (ConcurrencyLink, ClosingTheInputWaitsForARunningCallback)
     model->playNote (61, 1);
     std::this_thread::sleep_for (std::chrono::milliseconds (30));
     EXPECT_EQ (model->out->getNumListeningPorts(), 0);
+}
+
+// The VST3 plug-in: the host automates the MIDI-control parameters on its audio thread while the
+// synthesizer sends, the editor selects programs and moves wheels, and the device lists are
+// rebuilt on the message thread.
+TEST_F (ConcurrencyLink, MidiControlParametersWhileTheSynthesizerSends)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+    XelmarAudioProcessor p;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    ASSERT_EQ (p.getParameters().size(), 643);
+
+    RecordingHost host;
+    p.addListener (&host);
+    auto& state = p.deviceState;
+
+    std::atomic<bool> stop { false };
+    std::vector<std::thread> threads;
+    threads.emplace_back ([&] { playTheSynthesizer (*model, stop); });
+
+    // The audio thread: parameter changes inside process, then the block.
+    threads.emplace_back ([&]
+    {
+        juce::Random r (4);
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+
+        while (! stop)
+        {
+            for (int k = 0; k < 4; ++k)
+            {
+                auto* param = p.getParameters()[384 + r.nextInt (259)];
+                param->setValue (r.nextFloat());
+                (void) param->getValue();
+            }
+
+            p.processBlock (buffer, midi);
+            std::this_thread::sleep_for (std::chrono::microseconds (500));
+        }
+    });
+
+    // The edit-controller side reading what the host shows.
+    threads.emplace_back ([&]
+    {
+        juce::Random r (5);
+        while (! stop)
+        {
+            (void) p.getParameters()[384]->getCurrentValueAsText();
+            (void) p.getParameters()[384 + r.nextInt (259)]->getCurrentValueAsText();
+            std::this_thread::sleep_for (std::chrono::microseconds (300));
+        }
+    });
+
+    const auto end = Clock::now() + std::chrono::milliseconds (1500);
+    const int input = state.ports->inputIndex + 1, output = state.ports->outputIndex + 1;
+    juce::Random r (6);
+
+    for (int i = 0; Clock::now() < end; ++i)
+    {
+        runMessageLoopFor (5);
+        (void) state.takeEvents();
+        (void) host.take();
+        state.selectProgram (r.nextInt (2), r.nextInt (128), true, true);
+        state.appendParameterChange (MidiControlNumbers::pitchBend, r.nextInt (128) * 128);
+
+        if (i % 20 == 0)
+            state.selectInputPort (input);
+        if (i % 20 == 10)
+            state.selectOutputPort (output);
+    }
+
+    stop = true;
+    for (auto& t : threads)
+        t.join();
+
+    runMessageLoopFor (50);
+    p.removeListener (&host);
+
+    ASSERT_TRUE (state.ports->inputOpen && state.ports->outputOpen);
+    expectStillConnected (state, 78);
 }

@@ -392,48 +392,53 @@ TEST_F (KeyBrdTest, PitchWheelSpringsBackAndModulationWheelStays)
     EXPECT_EQ (mod.getValue(), 90);
 }
 
-TEST_F (KeyBrdTest, WheelsReachTheHostQueueOnlyInTheVst2PlugIn)
+// The VST 2 plug-in hands wheel moves to the host as MIDI; the VST3 plug-in as its parameters
+// 641 (pitch bend, position times 128) and 386 (modulation wheel), through the parameter-change
+// queue. The synthesizer hears them the same either way.
+TEST_F (KeyBrdTest, WheelsReachTheHostAsMidiOrAsParameters)
 {
+    using Changes = std::vector<std::pair<int, int>>;
+
     struct Case
     {
-        juce::AudioProcessor::WrapperType wrapper;
-        int hostMessages;
+        bool midiControlParameters;
+        std::vector<Message> hostMidi;
+        Changes parameterChanges;
     };
 
     const Case cases[] = {
-        { juce::AudioProcessor::wrapperType_VST, 3 },   // pitch 127, pitch back to 64, controller 1
-        { juce::AudioProcessor::wrapperType_VST3, 0 },
+        { false, { pitchBend (1, 16256), pitchBend (1, 8192), { 0xB0, 1, 1 } }, {} },
+        { true, {}, { { 641, 16256 }, { 641, 8192 }, { 386, 1 } } },
     };
-
-    const auto loadedAs = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
 
     for (const auto& c : cases)
     {
-        juce::PluginHostType::jucePlugInClientCurrentWrapperType = c.wrapper;
+        area.reset();
+        state.reset();
+        state = std::make_unique<MidiCntrState> (c.midiControlParameters);
+        ASSERT_TRUE (state->ports->outputOpen);
         auto& panel = makePanel();
-        juce::PluginHostType::jucePlugInClientCurrentWrapperType = loadedAs;
         panel.setTopLeftPosition (0, 540);
-        state->clearHostMidi();
 
         mouse->press (*panel.pitchWheel, 15, 60);
         mouse->drag (*panel.pitchWheel, 15, -100);
         mouse->release (*panel.pitchWheel, 15, -100);
         mouse->wheel (*panel.modWheel, 15, 60, 0.5f);
 
-        // The synthesizer hears them either way.
-        EXPECT_EQ (heard (2), (std::vector<Message> { pitchBend (1, 16256), pitchBend (1, 8192) })) << c.wrapper;
-        EXPECT_EQ (controllersHeard (1), (std::vector<SynthModel::Controller> { { 1, 1, 1 } })) << c.wrapper;
-        EXPECT_EQ (state->getNumQueuedHostMidi(), c.hostMessages) << c.wrapper;
+        EXPECT_EQ (heard (2), (std::vector<Message> { pitchBend (1, 16256), pitchBend (1, 8192) })) << c.midiControlParameters;
+        EXPECT_EQ (controllersHeard (1), (std::vector<SynthModel::Controller> { { 1, 1, 1 } })) << c.midiControlParameters;
 
-        if (c.hostMessages > 0)
-        {
-            juce::MidiBuffer toHost;
-            state->renderHostMidi (toHost, 512);
-            std::vector<Message> messages;
-            for (const auto m : toHost)
-                messages.emplace_back (m.data, m.data + m.numBytes);
-            EXPECT_EQ (messages, (std::vector<Message> { pitchBend (1, 16256), pitchBend (1, 8192), { 0xB0, 1, 1 } }));
-        }
+        juce::MidiBuffer toHost;
+        state->renderHostMidi (toHost, 512);
+        std::vector<Message> messages;
+        for (const auto m : toHost)
+            messages.emplace_back (m.data, m.data + m.numBytes);
+        EXPECT_EQ (messages, c.hostMidi) << c.midiControlParameters;
+
+        Changes changes;
+        for (auto p : state->takeParameterChanges())
+            changes.emplace_back (ParameterChanges::index (p), ParameterChanges::value (p));
+        EXPECT_EQ (changes, c.parameterChanges) << c.midiControlParameters;
     }
 }
 

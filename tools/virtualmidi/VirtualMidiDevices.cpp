@@ -294,26 +294,49 @@ private:
     }
 };
 
-juce::String makeIdentifier (const juce::String& prefix, const juce::String& name, const juce::String& identifier)
+// A given identifier, or the name with the prefix, numbered until no device has it.
+template <typename Devices>
+juce::String makeIdentifier (const Devices& devices, const juce::String& prefix, const juce::String& name, const juce::String& identifier)
 {
-    return identifier.isNotEmpty() ? identifier : prefix + name;
+    if (identifier.isNotEmpty())
+        return identifier;
+
+    const auto taken = [&devices] (const juce::String& id)
+    {
+        return std::any_of (devices.begin(), devices.end(), [&id] (const auto& d) { return d->info.identifier == id; });
+    };
+
+    auto id = prefix + name;
+
+    for (int n = 2; taken (id); ++n)
+        id = prefix + name + " #" + juce::String (n);
+
+    return id;
+}
+
+template <typename Devices, typename Device>
+void insertAt (Devices& devices, Device device, int position)
+{
+    const auto at = juce::isPositiveAndBelow (position, (int) devices.size()) ? devices.begin() + position : devices.end();
+    devices.insert (at, std::move (device));
 }
 } // namespace
 
 //==============================================================================
-std::shared_ptr<VirtualMidiDevices::Source> VirtualMidiDevices::addInput (const juce::String& name, const juce::String& identifier)
+std::shared_ptr<VirtualMidiDevices::Source> VirtualMidiDevices::addInput (const juce::String& name, const juce::String& identifier, int position)
 {
-    auto s = std::make_shared<Source> (juce::MidiDeviceInfo (name, makeIdentifier ("virtual-in:", name, identifier)));
     const std::lock_guard<std::mutex> g (lock);
-    inputs.push_back (s);
+    auto s = std::make_shared<Source> (juce::MidiDeviceInfo (name, makeIdentifier (inputs, "virtual-in:", name, identifier)));
+    insertAt (inputs, s, position);
     return s;
 }
 
-std::shared_ptr<VirtualMidiDevices::Destination> VirtualMidiDevices::addOutput (const juce::String& name, Receiver& receiver, const juce::String& identifier)
+std::shared_ptr<VirtualMidiDevices::Destination> VirtualMidiDevices::addOutput (const juce::String& name, Receiver& receiver,
+                                                                                const juce::String& identifier, int position)
 {
-    auto d = std::make_shared<Destination> (juce::MidiDeviceInfo (name, makeIdentifier ("virtual-out:", name, identifier)), receiver);
     const std::lock_guard<std::mutex> g (lock);
-    outputs.push_back (d);
+    auto d = std::make_shared<Destination> (juce::MidiDeviceInfo (name, makeIdentifier (outputs, "virtual-out:", name, identifier)), receiver);
+    insertAt (outputs, d, position);
     return d;
 }
 

@@ -95,13 +95,16 @@ public:
         Receiver* receiver;
     };
 
-    // Adds a device that the plug-in can open as its input. The identifier defaults to the name
-    // with a prefix of our own.
-    std::shared_ptr<Source> addInput (const juce::String& name, const juce::String& identifier = {});
+    // Adds a device that the plug-in can open as its input, at `position` in the device list (at
+    // the end for a negative position or one past the end), as a device plugged in later may
+    // come before those already there. Names may repeat; identifiers never do: the default
+    // identifier is the name with a prefix of our own, numbered when that is taken.
+    std::shared_ptr<Source> addInput (const juce::String& name, const juce::String& identifier = {}, int position = -1);
 
     // Adds a device that the plug-in can open as its output; what it receives goes to receiver,
     // which must stay alive until removeOutput.
-    std::shared_ptr<Destination> addOutput (const juce::String& name, Receiver& receiver, const juce::String& identifier = {});
+    std::shared_ptr<Destination> addOutput (const juce::String& name, Receiver& receiver, const juce::String& identifier = {},
+                                            int position = -1);
 
     void removeInput (const juce::String& identifier);
     void removeOutput (const juce::String& identifier);

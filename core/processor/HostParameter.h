@@ -4,12 +4,13 @@
 
 class XelmarAudioProcessor;
 
-// One host parameter: record index 0..383 of the edit buffer. Its value is the stored byte
-// divided by the parameter's table maximum; a host change goes through the processor.
-class RecordParameter : public juce::AudioProcessorParameter
+// One host parameter: record index 0..383 of the edit buffer, or (VST3) one of the MIDI-control
+// parameters 384..642. Its value is the stored integer divided by the parameter's scale; names,
+// texts and host changes go through the processor.
+class HostParameter : public juce::AudioProcessorParameter
 {
 public:
-    RecordParameter (XelmarAudioProcessor& owner, int recordIndex);
+    HostParameter (XelmarAudioProcessor& owner, int number);
 
     float getValue() const override;
     void setValue (float newValue) override;
@@ -19,7 +20,7 @@ public:
     juce::String getText (float value, int maximumStringLength) const override;
     float getValueForText (const juce::String& text) const override;
 
-    const int recordIndex;
+    const int number;
 
 private:
     XelmarAudioProcessor& processor;

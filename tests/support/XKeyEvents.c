@@ -1,6 +1,7 @@
 #include "XKeyEvents.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 static Display* openDisplay (void)
 {
@@ -57,4 +58,17 @@ void sendXWakeEvent (unsigned long window)
 
     XSendEvent (display, (Window) window, False, NoEventMask, (XEvent*) &e);
     XFlush (display);
+}
+
+int holdXModifier (unsigned long keysym, int press)
+{
+    Display* display = openDisplay();
+    int eventBase, errorBase, major, minor;
+
+    if (display == NULL || ! XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor))
+        return 0;
+
+    XTestFakeKeyEvent (display, XKeysymToKeycode (display, (KeySym) keysym), press ? True : False, CurrentTime);
+    XFlush (display);
+    return 1;
 }

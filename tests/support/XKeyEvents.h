@@ -13,6 +13,13 @@ extern "C" {
 // state, so a letter reads as upper case. Returns 0 when no display could be opened.
 int sendXKeyEvent (unsigned long window, unsigned long keysym, int press, unsigned long time, int shifted);
 
+// Presses or releases a modifier key (Shift, Control, Alt) as the keyboard itself does, through
+// the XTEST extension: the server then counts it as held, and every event it sends meanwhile (a
+// pointer entering the window, for one) carries it in its state. JUCE takes the modifiers from
+// such events, so a modifier only sent to the window would be forgotten at the next one. The key
+// event reaches the window that has the input focus. Returns 0 without a display or XTEST.
+int holdXModifier (unsigned long keysym, int press);
+
 // Sends the window an event that JUCE ignores. JUCE reads X events when its connection has data:
 // events that an earlier round trip already read sit in Xlib's queue until more data comes.
 void sendXWakeEvent (unsigned long window);

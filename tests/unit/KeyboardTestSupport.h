@@ -99,12 +99,39 @@ private:
 
     unsigned long windowId() { return (unsigned long) (juce::pointer_sized_uint) window.peer().getNativeHandle(); }
 
+    static int modifierFlag (unsigned long keysym)
+    {
+        switch (keysym)
+        {
+            case XK_Shift_L:   return juce::ModifierKeys::shiftModifier;
+            case XK_Control_L: return juce::ModifierKeys::ctrlModifier;
+            case XK_Alt_L:     return juce::ModifierKeys::altModifier;
+            default:           return 0;
+        }
+    }
+
     void send (unsigned long keysym, bool down)
     {
         if (keysym == XK_Shift_L)
             shifted = down;
 
         time += 10;
+
+        if (const int flag = modifierFlag (keysym); flag != 0)
+        {
+            // The server handles the modifier as input of the keyboard, after requests that came
+            // later (a key sent to the window), so the next key waits until JUCE has seen it.
+            ASSERT_EQ (holdXModifier (keysym, down ? 1 : 0), 1);
+            const auto seen = [&] { return juce::ModifierKeys::currentModifiers.testFlags (flag) == down; };
+
+            for (int tries = 0; ! seen() && tries < 200; ++tries)
+                if (! TestSupport::runMessageLoopUntil (seen, 25))
+                    sendXWakeEvent (windowId());
+
+            ASSERT_TRUE (seen()) << "modifier " << keysym << (down ? " pressed" : " released");
+            return;
+        }
+
         ASSERT_EQ (sendXKeyEvent (windowId(), keysym, down ? 1 : 0, time, shifted ? 1 : 0), 1);
     }
 };

@@ -1,51 +1,129 @@
-// The connection check, opened and closed through the harness as the main component does, with
-// its own timer running against the synthesizer model: silent, answering with the globals the
-// editor needs, or answering with wrong ones.
-#include "SetupHarness.h"
+// The connection check as the editor starts it, against the synthesizer model: silent, answering
+// with the globals the editor needs, or answering with wrong ones. The test drives the check's
+// clock, one period per tick, so that giving up takes no seconds.
+#include "EditorWindowFixture.h"
+
+#include "core/setup/MIDI_scan.h"
+#include "editor/dialogs/AboutPanel.h"
 
 namespace
 {
 const std::vector<juce::uint8> globalRequest { 0xF0, 0x01, 0x23, 0x0E, 0xF7 };
 
-// The longest the check may take to give up, with room for a loaded machine.
-constexpr int checkTimeoutMs = 4 * MIDI_scan::timerPeriodMs * (MIDI_scan::tryLimit + 1) * (MIDI_scan::roundLimit + 1);
+// Enough ticks to give up twice over.
+constexpr int tickLimit = 2 * (MIDI_scan::tryLimit + 1) * (MIDI_scan::roundLimit + 1);
+
+void writeSettingsFile (const juce::String& text)
+{
+    MidiCntrState::getSettingsFile().getParentDirectory().createDirectory();
+    ASSERT_TRUE (MidiCntrState::getSettingsFile().replaceWithText (text));
+}
 } // namespace
 
-class ConnectionCheckTest : public SetupWindowTest
+class ConnectionCheckTest : public DeviceLinkTest
 {
 protected:
-    MIDI_scan* check() { return harness->connectionCheck.get(); }
+    std::unique_ptr<EditorInstance> instance;
+    int requestsHeard = 0;
 
+    // A settings file too short to read: the instance falls back to the defaults, and every
+    // editor it opens checks the connection (until the globals arrive while the check is shown,
+    // which saves the settings).
+    void SetUp() override
+    {
+        DeviceLinkTest::SetUp();
+        writeSettingsFile ("^|1|^");
+    }
+
+    void TearDown() override
+    {
+        instance.reset();
+        DeviceLinkTest::TearDown();
+    }
+
+    MainComp& main() { return instance->main(); }
+    MIDI_scan* check() { return main().connectionCheck.get(); }
+
+    // A new instance whose first editor (with its about box) the user has closed, and its editor
+    // opened again with the check that it starts. The line to the model is held while the editor
+    // starts, so that no answer can arrive before the editor has looked for one; the test takes
+    // over the check's clock and waits until the model has heard the start-up requests.
+    void openEditorWithCheck()
+    {
+        instance.reset();
+        writeSettingsFile ("^|1|^");
+        requestsHeard = 0;
+        model->in->setHeld (true);
+        instance = std::make_unique<EditorInstance>();
+        instance->close();
+        instance->open();
+        ASSERT_NE (check(), nullptr);
+        check()->stopTimer();
+        model->in->setHeld (false);
+        ASSERT_TRUE (waitFor ([&] { return globalRequestsHeard() >= 2; }));
+        requestsHeard = 0;
+    }
+
+    // The global requests the model has heard so far.
     int globalRequestsHeard()
     {
-        int n = 0;
         for (const auto& m : model->takeSysex())
-            n += m == globalRequest ? 1 : 0;
-        return n;
+            requestsHeard += m == globalRequest ? 1 : 0;
+        return requestsHeard;
+    }
+
+    void tick()
+    {
+        check()->timerCallback();
+        EditorInstance::settle (0);
     }
 };
+
+TEST_F (ConnectionCheckTest, OpensAtStartOnlyWhenTheSettingsFellBackAndClosesWithTheAboutBox)
+{
+    // The first editor of the instance: the check opens with the about box, and goes with it.
+    instance = std::make_unique<EditorInstance>();
+    ASSERT_NE (main().aboutPanel, nullptr);
+    ASSERT_NE (check(), nullptr);
+    EXPECT_TRUE (instance->state().scanOverlayOn);
+    // A press on the about box away from the check.
+    instance->mouse->click (*main().aboutPanel, 20, main().aboutPanel->getHeight() - 20);
+    EditorInstance::settle();
+    EXPECT_EQ (main().aboutPanel, nullptr);
+    EXPECT_EQ (check(), nullptr);
+    EXPECT_FALSE (instance->state().scanOverlayOn);
+
+    // Settings that load: no check.
+    instance.reset();
+    writeSettingsFile ("^|1|^^|2|^^|3|^");
+    instance = std::make_unique<EditorInstance>();
+    EXPECT_EQ (check(), nullptr);
+}
 
 TEST_F (ConnectionCheckTest, SilentSynthesizerEndsInNotConnectedWithTheHostSettingsLink)
 {
     model->setSilent (true);
-    harness->showConnectionCheck (true);
+    ASSERT_NO_FATAL_FAILURE (openEditorWithCheck());
 
-    // It has a place of its own over the editor as soon as it opens, and says it is scanning.
-    ASSERT_NE (check(), nullptr);
+    // It has a place of its own over the editor as soon as it opens.
     EXPECT_TRUE (check()->isVisible());
     EXPECT_EQ (check()->getWidth(), MIDI_scan::overlayWidth);
     EXPECT_GT (check()->getHeight(), 0);
-    EXPECT_EQ (check()->getX(), (harness->getWidth() - MIDI_scan::overlayWidth) / 2);
-    EXPECT_TRUE (harness->getLocalBounds().contains (check()->getBounds()));
+    EXPECT_EQ (check()->getX(), (main().getWidth() - MIDI_scan::overlayWidth) / 2);
+    EXPECT_TRUE (main().getLocalBounds().contains (check()->getBounds()));
     EXPECT_FALSE (check()->hostSettingsLink->isVisible());
 
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return check()->scanning; }, checkTimeoutMs));
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return check()->notConnected; }, checkTimeoutMs));
+    tick();
+    EXPECT_TRUE (check()->scanning);
 
+    for (int i = 0; i < tickLimit && ! check()->notConnected; ++i)
+        tick();
+
+    ASSERT_TRUE (check()->notConnected);
     EXPECT_FALSE (check()->scanning);
     EXPECT_TRUE (check()->warnings.isEmpty());
     EXPECT_EQ (check()->getHeight(), MIDI_scan::notConnectedHeight);
-    EXPECT_TRUE (harness->getLocalBounds().contains (check()->getBounds()));
+    EXPECT_TRUE (main().getLocalBounds().contains (check()->getBounds()));
 
     auto& link = *check()->hostSettingsLink;
     EXPECT_TRUE (link.isVisible());
@@ -54,15 +132,18 @@ TEST_F (ConnectionCheckTest, SilentSynthesizerEndsInNotConnectedWithTheHostSetti
     EXPECT_EQ (link.getBounds(), juce::Rectangle<int> (350, 10, 150, 24));
 
     // It asked as often as its limits allow, and asks no more once it has given up.
-    EXPECT_EQ (globalRequestsHeard(), MIDI_scan::tryLimit * MIDI_scan::roundLimit);
-    TestSupport::runMessageLoopFor (3 * MIDI_scan::timerPeriodMs);
-    EXPECT_EQ (globalRequestsHeard(), 0);
-    EXPECT_TRUE (state->scanOverlayOn);
+    const int limit = MIDI_scan::tryLimit * MIDI_scan::roundLimit;
+    EXPECT_TRUE (waitFor ([&] { return globalRequestsHeard() >= limit; }));
+    tick();
+    tick();
+    EditorInstance::settle (100);
+    EXPECT_EQ (globalRequestsHeard(), limit);
+    EXPECT_TRUE (instance->state().scanOverlayOn);
 
     // The user closes it with a press.
-    mouse->click (*check(), 40, 40);
+    instance->mouse->click (*check(), 40, 40);
     EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return check() == nullptr; }));
-    EXPECT_FALSE (state->scanOverlayOn);
+    EXPECT_FALSE (instance->state().scanOverlayOn);
 }
 
 TEST_F (ConnectionCheckTest, AnswerWithWrongGlobalsListsTheSettingsToChange)
@@ -71,17 +152,17 @@ TEST_F (ConnectionCheckTest, AnswerWithWrongGlobalsListsTheSettingsToChange)
     {
         const char* what;
         std::vector<std::pair<int, int>> globals;
-        bool loseFirstAnswer;
+        bool startUpRequestsLost;
         juce::StringArray warnings;
     };
 
     const Case cases[] = {
         { "set up as needed", {}, false, {} },
-        { "set up as needed, first answer lost", {}, true, {} },
+        { "set up as needed, the start-up requests lost", {}, true, {} },
         { "parameters sent as CC", { { 6, 1 } }, false, { "- Parameter send = NRPN" } },
         { "parameters received as NRPN only", { { 7, 1 } }, false, { "- Parameter Receive = ALL" } },
         { "controllers off", { { 10, 0 } }, false, { "- MIDI Controller Send/Receive = ON" } },
-        { "all three wrong", { { 6, 2 }, { 7, 3 }, { 10, 0 } }, false,
+        { "all three wrong", { { 6, 2 }, { 7, 3 }, { 10, 0 } }, true,
           { "- MIDI Controller Send/Receive = ON", "- Parameter send = NRPN", "- Parameter Receive = ALL" } },
         { "program changes, pressure and pedal as they may be", { { 8, 0 }, { 9, 0 }, { 12, 5 } }, false, {} },
     };
@@ -96,17 +177,31 @@ TEST_F (ConnectionCheckTest, AnswerWithWrongGlobalsListsTheSettingsToChange)
         for (const auto& [index, value] : k.globals)
             model->setGlobal (index, value);
 
-        if (k.loseFirstAnswer)
-            model->dropNextAnswer();
+        model->setSilent (k.startUpRequestsLost);
+        ASSERT_NO_FATAL_FAILURE (openEditorWithCheck());
+        model->setSilent (false);
+        auto& state = instance->state();
 
-        harness->showConnectionCheck (true);
+        // The check asks again until the answer is in, then judges it on its next period.
+        if (! k.startUpRequestsLost)
+        {
+            ASSERT_TRUE (waitFor ([&] { return state.globalsReceived.load(); }));
+        }
 
-        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return check() == nullptr || ! check()->warnings.isEmpty(); }, checkTimeoutMs));
+        for (int i = 0; i < tickLimit && ! state.globalsReceived; ++i)
+        {
+            tick();
+            waitFor ([&] { return state.globalsReceived.load(); });
+        }
+
+        ASSERT_TRUE (state.globalsReceived);
+        EXPECT_EQ (globalRequestsHeard(), k.startUpRequestsLost ? 1 : 0);
+        tick();
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return check() == nullptr || ! check()->warnings.isEmpty(); }));
 
         if (k.warnings.isEmpty())
         {
-            EXPECT_EQ (check(), nullptr);
-            EXPECT_FALSE (state->scanOverlayOn);
+            EXPECT_FALSE (state.scanOverlayOn);
         }
         else
         {
@@ -114,10 +209,7 @@ TEST_F (ConnectionCheckTest, AnswerWithWrongGlobalsListsTheSettingsToChange)
             EXPECT_FALSE (check()->notConnected);
             EXPECT_FALSE (check()->hostSettingsLink->isVisible());
             EXPECT_EQ (check()->getHeight(), 50 + 20 * k.warnings.size());
-            EXPECT_TRUE (harness->getLocalBounds().contains (check()->getBounds()));
+            EXPECT_TRUE (main().getLocalBounds().contains (check()->getBounds()));
         }
-
-        closeEditor();
-        openEditor();
     }
 }

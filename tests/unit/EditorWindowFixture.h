@@ -6,7 +6,9 @@
 #include "DeviceLinkFixture.h"
 #include "WidgetTestSupport.h"
 
+#include "core/setup/MIDI_Setup.h"
 #include "core/shell/XelmarAudioProcessorEditor.h"
+#include "editor/dialogs/AppBar.h"
 #include "editor/main/MainComp.h"
 #include "editor/widgets/KivGrid.h"
 
@@ -94,6 +96,13 @@ protected:
 
     MainComp& main() { return instance->main(); }
     MidiCntrState& state() { return instance->state(); }
+
+    // The MIDI set-up panel as the top bar's MIDI button opens it (null when it did not open).
+    MIDI_Setup* openSetupPanel()
+    {
+        instance->click (*main().appBar->midiButton);
+        return main().midiSetup.get();
+    }
 
     juce::MemoryBlock bankRecord (int bank, int program)
     {

@@ -1,6 +1,7 @@
-// The global settings page in a real window, driven by the mouse: what reaches the synthesizer
-// model, what is stored, and what the page shows when the synthesizer's globals arrive.
-#include "SetupHarness.h"
+// The global settings page of the real editor, opened with the MIDI button and the set-up panel's
+// GLOBALS and driven by the mouse: what reaches the synthesizer model, what is stored, and what
+// the page shows when the synthesizer's globals arrive.
+#include "EditorWindowFixture.h"
 
 #include "editor/globals/Global_Container.h"
 
@@ -24,38 +25,40 @@ struct RecordingListener final : Global_Listener
 };
 } // namespace
 
-class GlobalPageTest : public SetupWindowTest
+class GlobalPageTest : public EditorWindowTest
 {
 protected:
-    std::unique_ptr<Global_Container> page;
+    Global_Container* page = nullptr;
 
     void SetUp() override
     {
-        SetupWindowTest::SetUp();
-        page = std::make_unique<Global_Container> (*state);
-        page->setBounds (20, 20, 750, 350);
-        window->addAndMakeVisible (*page);
+        EditorWindowTest::SetUp();
+        const int answers = model->getNumAnswers();
+        auto* panel = openSetupPanel();
+        ASSERT_NE (panel, nullptr);
+        instance->click (*panel->globalsButton);
+        page = panel->globalsPage.get();
+        ASSERT_NE (page, nullptr);
 
-        // The page shows what the synthesizer holds.
-        state->requestGlobals();
-        ASSERT_TRUE (waitFor ([&] { return state->globalsReceived.load(); }));
-        TestSupport::runMessageLoopFor (30);
+        // The page shows what the synthesizer holds: both requests (the panel's and the page's)
+        // are answered and the answers are in before a test stores bytes of its own.
+        ASSERT_TRUE (waitFor ([&]
+        {
+            return model->getNumAnswers() >= answers + 2 && model->out->getNumPending() == 0 && state().globalsReceived;
+        }));
+        EditorInstance::settle (30);
         model->takeControllers();
     }
 
-    void TearDown() override
-    {
-        page.reset();
-        SetupWindowTest::TearDown();
-    }
+    WidgetTest::Mouse& mouse() { return *instance->mouse; }
 
     GlbCont& control (int index) { return *page->controls[index]; }
 
     // Sets a stored byte as a global dump would, without sending anything.
     void storeAsFromDump (int index, int value)
     {
-        const juce::ScopedLock sl (state->dataLock);
-        state->globalData[(size_t) index] = (juce::uint8) value;
+        const juce::ScopedLock sl (state().dataLock);
+        state().globalData[(size_t) index] = (juce::uint8) value;
     }
 };
 
@@ -67,7 +70,7 @@ TEST_F (GlobalPageTest, EveryControlsEditReachesTheSynthesizerAsItsNrpn)
         const int before = c.getStoredValue();
         const int after = before < c.maximum ? before + 1 : before - 1;
 
-        mouse->wheel (c, 5, 5, after > before ? 1.0f : -1.0f);
+        mouse().wheel (c, 5, 5, after > before ? 1.0f : -1.0f);
 
         EXPECT_EQ (controllersHeard (4), nrpnOf (i, after)) << GlbCont::parameterName (i);
         EXPECT_EQ (c.getStoredValue(), after) << i;
@@ -98,9 +101,9 @@ TEST_F (GlobalPageTest, KnobDragsStepByFifteenPixelsForSmallRangesAndTwoOtherwis
         auto& c = control (d.index);
         storeAsFromDump (d.index, d.start);
 
-        mouse->press (c, 30, 20);
-        mouse->drag (c, 30 + d.dx, 20 + d.dy);
-        mouse->release (c, 30 + d.dx, 20 + d.dy);
+        mouse().press (c, 30, 20);
+        mouse().drag (c, 30 + d.dx, 20 + d.dy);
+        mouse().release (c, 30 + d.dx, 20 + d.dy);
 
         const auto where = juce::String (d.index) + " from " + juce::String (d.start) + " by " + juce::String (d.dx) + "," + juce::String (d.dy);
         EXPECT_EQ (c.getStoredValue(), d.expected) << where;
@@ -138,9 +141,9 @@ TEST_F (GlobalPageTest, PressesAndWheelStepsClampToTheRangeAndSendOnlyChanges)
         storeAsFromDump (k.index, k.start);
 
         if (k.action == press)
-            mouse->click (c, 10, 10);
+            mouse().click (c, 10, 10);
         else
-            mouse->wheel (c, 10, 10, k.action == wheelUp ? 1.0f : -1.0f);
+            mouse().wheel (c, 10, 10, k.action == wheelUp ? 1.0f : -1.0f);
 
         EXPECT_EQ (c.getStoredValue(), k.expected);
         EXPECT_EQ (controllersHeard (k.expected == k.start ? 0 : 4),
@@ -154,7 +157,7 @@ TEST_F (GlobalPageTest, ChoiceMenuListsEveryValueWithATextAndSetsTheChosenOne)
     storeAsFromDump (2, 3);
 
     // A dismissed menu changes nothing.
-    mouse->click (channel, 20, 8);
+    mouse().click (channel, 20, 8);
     ASSERT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }));
     WidgetTest::findMenuWindow()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     TestSupport::runMessageLoopFor (50);
@@ -165,7 +168,7 @@ TEST_F (GlobalPageTest, ChoiceMenuListsEveryValueWithATextAndSetsTheChosenOne)
     // goes round to the first item.
     for (const auto& [steps, expected] : { std::pair { 17, 16 }, std::pair { 18, 0 } })
     {
-        mouse->click (channel, 20, 8);
+        mouse().click (channel, 20, 8);
         ASSERT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }));
         auto* menu = WidgetTest::findMenuWindow();
 
@@ -178,7 +181,7 @@ TEST_F (GlobalPageTest, ChoiceMenuListsEveryValueWithATextAndSetsTheChosenOne)
     }
 }
 
-TEST_F (GlobalPageTest, ValueTextsFollowEachParametersRule)
+TEST (GlobalPageTexts, ValueTextsFollowEachParametersRule)
 {
     struct Text
     {
@@ -225,20 +228,15 @@ TEST_F (GlobalPageTest, ShowsTheGlobalsOfADumpThatArrivesWhileItIsOpen)
     // Changed on the instrument's own panel; the page learns of it from the next dump only.
     model->setGlobal (0, 20);
     model->setGlobal (2, 5);
-    state->requestGlobals();
+    state().requestGlobals();
 
     EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return coarse.paintedValue == 20 && channel.paintedValue == 5; }));
 }
 
-TEST_F (GlobalPageTest, CloseBoxAsksEveryListenerLastAddedFirst)
+TEST_F (GlobalPageTest, CloseBoxAsksEveryListenerLastAddedFirstAndThePanelClosesThePage)
 {
     std::vector<std::pair<int, int>> calls;
     RecordingListener first (calls, 1), second (calls, 2), gone (calls, 3);
-    page->addListener (&first);
-    page->addListener (&second);
-    page->addListener (&first);   // once only
-    page->addListener (&gone);
-    page->removeListener (&gone);
 
     struct Press
     {
@@ -247,16 +245,39 @@ TEST_F (GlobalPageTest, CloseBoxAsksEveryListenerLastAddedFirst)
     };
 
     const Press presses[] = {
-        { 26, 15, true }, { 11, 15, true }, { 20, 9, true }, { 20, 24, true },
         { 27, 15, false }, { 10, 15, false }, { 20, 8, false }, { 20, 25, false },
+        { 26, 15, true }, { 11, 15, true }, { 20, 9, true }, { 20, 24, true },
     };
 
     for (const auto& p : presses)
     {
-        mouse->click (*page, page->getWidth() - p.fromRight, p.y);
+        const auto where = juce::String (p.fromRight) + "," + juce::String (p.y);
+        auto& panel = *main().midiSetup;
+
+        // A page closed by the press before opens again with GLOBALS.
+        if (panel.globalsPage == nullptr)
+        {
+            instance->click (*panel.globalsButton);
+            ASSERT_NE (panel.globalsPage, nullptr) << where;
+        }
+
+        page = panel.globalsPage.get();
+        page->addListener (&first);
+        page->addListener (&second);
+        page->addListener (&first);   // once only
+        page->addListener (&gone);
+        page->removeListener (&gone);
+
+        mouse().click (*page, page->getWidth() - p.fromRight, p.y);
         const auto expected = p.closes ? std::vector<std::pair<int, int>> { { 2, 2222 }, { 1, 2222 } }
                                        : std::vector<std::pair<int, int>>();
-        EXPECT_EQ (calls, expected) << p.fromRight << "," << p.y;
+        EXPECT_EQ (calls, expected) << where;
         calls.clear();
+
+        if (p.closes)
+        {
+            EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return panel.globalsPage == nullptr; })) << where;
+            EXPECT_FALSE (panel.globalsPageOpen) << where;
+        }
     }
 }

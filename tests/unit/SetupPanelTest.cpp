@@ -1,7 +1,6 @@
-// The MIDI set-up panel in a real window, driven by the mouse, with the device state on virtual
-// ports and the synthesizer model behind them; the harness does what the main component does
-// with the panel's requests.
-#include "SetupHarness.h"
+// The MIDI set-up panel of the real editor, opened with the top bar's MIDI button and driven by the
+// mouse, with the processor on virtual ports and the synthesizer model behind them.
+#include "EditorWindowFixture.h"
 
 namespace
 {
@@ -14,19 +13,20 @@ struct IgnoringReceiver final : VirtualMidiDevices::Receiver
 constexpr int inputFieldY = 92, outputFieldY = 142;
 } // namespace
 
-class SetupPanelTest : public SetupWindowTest
+class SetupPanelTest : public EditorWindowTest
 {
 protected:
     IgnoringReceiver ignoring;
+    WidgetTest::Mouse& mouse() { return *instance->mouse; }
 
-    MIDI_Setup& panel() { return *harness->midiSetup; }
+    MIDI_Setup& panel() { return *main().midiSetup; }
 
     // Opens the port list with a press on its field and picks the entry at `position` with the
-    // keyboard, as a user would; returns once the harness has handled the request.
+    // keyboard, as a user would; returns once the editor has taken the new position.
     void choosePort (int fieldY, int position)
     {
-        const int handled = harness->setupCommandsHandled;
-        mouse->click (panel(), 200, fieldY);
+        const bool input = fieldY == inputFieldY;
+        mouse().click (panel(), 200, fieldY);
         ASSERT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }));
         auto* menu = WidgetTest::findMenuWindow();
 
@@ -34,7 +34,10 @@ protected:
             menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
 
         menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return harness->setupCommandsHandled > handled; }));
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&]
+        {
+            return main().midiSetup != nullptr && (input ? panel().inputIndex : panel().outputIndex) == position;
+        }));
     }
 
     // The lamp as drawn: lit red, or dark.
@@ -62,7 +65,7 @@ TEST_F (SetupPanelTest, PortsChosenByPositionOpenThatDeviceAndTheLampsFollow)
     devices->addOutput ("Desk Synth In", ignoring);
     const auto cable = devices->addInput ("Loose Cable Out");
 
-    harness->showMidiSetup (true);
+    ASSERT_NE (openSetupPanel(), nullptr);
 
     // The ports that the port file named are open and shown at their positions.
     EXPECT_EQ (panel().inputNames, juce::StringArray ("NONE", model->outName, "Desk Keyboard Out", "Loose Cable Out"));
@@ -103,10 +106,10 @@ TEST_F (SetupPanelTest, PortsChosenByPositionOpenThatDeviceAndTheLampsFollow)
 
         const bool input = s.fieldY == inputFieldY;
         EXPECT_EQ (input ? panel().inputIndex : panel().outputIndex, s.position);
-        EXPECT_EQ (state->portNames[input ? 0 : 1], s.savedName);
-        EXPECT_EQ (input ? state->ports->inputOpen.load() : state->ports->outputOpen.load(), s.open);
+        EXPECT_EQ (state().portNames[input ? 0 : 1], s.savedName);
+        EXPECT_EQ (input ? state().ports->inputOpen.load() : state().ports->outputOpen.load(), s.open);
         EXPECT_EQ (input ? panel().inputOpen : panel().outputOpen, s.open);
-        EXPECT_EQ (input ? state->ports->inputIndex : state->ports->outputIndex, s.position - 1);
+        EXPECT_EQ (input ? state().ports->inputIndex : state().ports->outputIndex, s.position - 1);
         EXPECT_TRUE (s.open ? isLit (lampColour (s.fieldY)) : isDark (lampColour (s.fieldY)));
     }
 
@@ -119,8 +122,10 @@ TEST_F (SetupPanelTest, PortsChosenByPositionOpenThatDeviceAndTheLampsFollow)
     EXPECT_EQ (model->out->getNumListeningPorts(), 1);
 
     // OK writes both names to the port file and the panel goes.
-    mouse->click (*panel().okButton, 30, 9);
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return harness->midiSetup == nullptr; }));
+    portFile().deleteFile();
+    mouse().click (*panel().okButton, 30, 9);
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return main().midiSetup == nullptr; }));
+    EXPECT_FALSE (main().setupShown);
 
     juce::MemoryBlock bytes;
     ASSERT_TRUE (portFile().loadFileAsData (bytes));
@@ -130,29 +135,34 @@ TEST_F (SetupPanelTest, PortsChosenByPositionOpenThatDeviceAndTheLampsFollow)
     EXPECT_EQ (saved.output, model->inName);
 }
 
-TEST_F (SetupPanelTest, StatusGoesOffLineThenOnLineWhenTheSynthesizerAnswers)
+// Off-line then on-line when the synthesizer answers: MainCompTest's
+// SetupPanelRequestsGlobalsAndItsOkSavesThePorts.
+TEST_F (SetupPanelTest, StatusStartsUnknownAndStaysOffLineWhileTheSynthesizerIsSilent)
 {
-    // The request waits on the line until the off-line state has been seen.
+    // The request waits on the line until the off-line state has been seen; before its event has
+    // come round, the panel does not know.
     model->in->setHeld (true);
-    harness->showMidiSetup (true);
+    auto& midi = *main().appBar->midiButton;
+    mouse().click (midi, midi.getWidth() / 2, midi.getHeight() / 2);
+    ASSERT_NE (main().midiSetup, nullptr);
     EXPECT_EQ (panel().statusLine->getText(), "------");
-    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return panel().statusLine->getText() == SetupHarness::offLineText; }));
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return panel().statusLine->getText() == MainComp::offLineText; }));
 
-    model->in->setHeld (false);
-    EXPECT_TRUE (waitFor ([&] { return panel().statusLine->getText() == SetupHarness::onLineText; }));
-
-    // A silent synthesizer leaves the panel off-line.
+    // A silent synthesizer leaves the panel, closed and opened again with the MIDI button, off-line.
     model->setSilent (true);
-    harness->showMidiSetup (false);
-    harness->showMidiSetup (true);
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return panel().statusLine->getText() == SetupHarness::offLineText; }));
+    model->in->setHeld (false);
+    instance->click (*main().appBar->midiButton);
+    ASSERT_EQ (main().midiSetup, nullptr);
+    ASSERT_NE (openSetupPanel(), nullptr);
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return panel().statusLine->getText() == MainComp::offLineText; }));
     TestSupport::runMessageLoopFor (600);
-    EXPECT_EQ (panel().statusLine->getText(), SetupHarness::offLineText);
+    EXPECT_EQ (panel().statusLine->getText(), MainComp::offLineText);
+    EXPECT_EQ (main().appBar->statusLabel->getText(), MainComp::offLineText);
 }
 
 TEST_F (SetupPanelTest, OnlyAPressInsideAPortFieldOpensItsList)
 {
-    harness->showMidiSetup (true);
+    ASSERT_NE (openSetupPanel(), nullptr);
 
     struct Press
     {
@@ -168,7 +178,7 @@ TEST_F (SetupPanelTest, OnlyAPressInsideAPortFieldOpensItsList)
 
     for (const auto& p : presses)
     {
-        mouse->click (panel(), p.x, p.y);
+        mouse().click (panel(), p.x, p.y);
 
         if (p.opens)
             EXPECT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; })) << p.x << "," << p.y;
@@ -184,19 +194,19 @@ TEST_F (SetupPanelTest, OnlyAPressInsideAPortFieldOpensItsList)
     // A dismissed list changes nothing, and with no device present the list does not open.
     EXPECT_EQ (panel().inputIndex, 1);
     panel().setDeviceLists ({}, { "Some Out" });
-    mouse->click (panel(), 200, inputFieldY);
+    mouse().click (panel(), 200, inputFieldY);
     TestSupport::runMessageLoopFor (60);
     EXPECT_EQ (WidgetTest::findMenuWindow(), nullptr);
 }
 
 TEST_F (SetupPanelTest, GlobalsOpensAndClosesThePageAndItsCloseBoxClosesItAfterTheClick)
 {
-    harness->showMidiSetup (true);
-    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return state->globalsReceived.load(); }));
+    ASSERT_NE (openSetupPanel(), nullptr);
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return state().globalsReceived.load(); }));
     model->takeSysex();
     auto& globals = *panel().globalsButton;
 
-    mouse->click (globals, 30, 9);
+    mouse().click (globals, 30, 9);
     ASSERT_NE (panel().globalsPage, nullptr);
     EXPECT_TRUE (panel().globalsPageOpen);
     EXPECT_FALSE (panel().instructions->isVisible());
@@ -208,7 +218,7 @@ TEST_F (SetupPanelTest, GlobalsOpensAndClosesThePageAndItsCloseBoxClosesItAfterT
     EXPECT_TRUE (waitFor ([&] { for (auto& m : model->takeSysex()) heard.push_back (m); return ! heard.empty(); }));
     EXPECT_EQ (heard, std::vector<std::vector<juce::uint8>> { globalRequest });
 
-    mouse->click (globals, 30, 9);
+    mouse().click (globals, 30, 9);
     EXPECT_EQ (panel().globalsPage, nullptr);
     EXPECT_FALSE (panel().globalsPageOpen);
     EXPECT_TRUE (panel().instructions->isVisible());
@@ -216,10 +226,10 @@ TEST_F (SetupPanelTest, GlobalsOpensAndClosesThePageAndItsCloseBoxClosesItAfterT
     // The close box asks for closing; the page goes only after its own click has returned, and
     // no sooner than the delay after the request.
     const auto pageGone = [&] { return panel().globalsPage == nullptr; };
-    mouse->click (globals, 30, 9);
+    mouse().click (globals, 30, 9);
     ASSERT_NE (panel().globalsPage, nullptr);
     const auto requested = juce::Time::getMillisecondCounterHiRes();
-    mouse->click (*panel().globalsPage, 750 - 20, 15);
+    mouse().click (*panel().globalsPage, 750 - 20, 15);
     EXPECT_NE (panel().globalsPage, nullptr);
     const auto closedAt = TestSupport::timeFirstSeen (pageGone, 3000);
     ASSERT_GT (closedAt, 0.0);
@@ -229,16 +239,16 @@ TEST_F (SetupPanelTest, GlobalsOpensAndClosesThePageAndItsCloseBoxClosesItAfterT
 
     // A second request 60 ms after the first puts the closing off until the delay after it. Where
     // a busy machine took longer than the delay to come back, the page may be gone already.
-    mouse->click (globals, 30, 9);
+    mouse().click (globals, 30, 9);
     ASSERT_NE (panel().globalsPage, nullptr);
     const auto firstRequest = juce::Time::getMillisecondCounterHiRes();
-    mouse->click (*panel().globalsPage, 750 - 20, 15);
+    mouse().click (*panel().globalsPage, 750 - 20, 15);
     TestSupport::runMessageLoopUntilTime (firstRequest + 60.0);
 
     if (panel().globalsPage != nullptr)
     {
         const auto secondRequest = juce::Time::getMillisecondCounterHiRes();
-        mouse->click (*panel().globalsPage, 750 - 20, 15);
+        mouse().click (*panel().globalsPage, 750 - 20, 15);
         const auto closedAfterSecond = TestSupport::timeFirstSeen (pageGone, 3000);
         ASSERT_GT (closedAfterSecond, 0.0);
         EXPECT_GE (closedAfterSecond, secondRequest + MIDI_Setup::closeDelayMs);

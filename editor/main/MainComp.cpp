@@ -124,8 +124,9 @@ MainComp::~MainComp()
     bankPanel.reset();
     editorPage.reset();
     midiSetup.reset();
+    // scanOverlayOn stays as it is: the next editor of the instance reads it (an editor closed
+    // while its check was shown counts as the check dismissed once).
     connectionCheck.reset();
-    deviceState.scanOverlayOn = false;
     sequencerPage.reset();
     appBar.reset();
     aboutPanel.reset();

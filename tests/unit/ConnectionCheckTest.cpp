@@ -44,8 +44,8 @@ protected:
     MainComp& main() { return instance->main(); }
     MIDI_scan* check() { return main().connectionCheck.get(); }
 
-    // A new instance whose first editor (with its about box) the user has closed, and its editor
-    // opened again with the check that it starts. The line to the model is held while the editor
+    // A new instance whose first editor the user has closed after a press on its about box (which
+    // takes the check along), and its editor opened again with the check that it starts. The line to the model is held while the editor
     // starts, so that no answer can arrive before the editor has looked for one; the test takes
     // over the check's clock and waits until the model has heard the start-up requests.
     void openEditorWithCheck()
@@ -55,6 +55,10 @@ protected:
         requestsHeard = 0;
         model->in->setHeld (true);
         instance = std::make_unique<EditorInstance>();
+        ASSERT_NE (main().aboutPanel, nullptr);
+        instance->mouse->click (*main().aboutPanel, 20, main().aboutPanel->getHeight() - 20);
+        EditorInstance::settle (0);
+        ASSERT_FALSE (instance->state().scanOverlayOn);
         instance->close();
         instance->open();
         ASSERT_NE (check(), nullptr);
@@ -79,9 +83,11 @@ protected:
     }
 };
 
-TEST_F (ConnectionCheckTest, OpensAtStartOnlyWhenTheSettingsFellBackAndClosesWithTheAboutBox)
+TEST_F (ConnectionCheckTest, OpensAtStartOnlyWhenTheSettingsFellBackAndClosesWithTheAboutBoxOrItsEditor)
 {
     // The first editor of the instance: the check opens with the about box, and goes with it.
+    // The synthesizer stays silent, so the globals never arrive.
+    model->setSilent (true);
     instance = std::make_unique<EditorInstance>();
     ASSERT_NE (main().aboutPanel, nullptr);
     ASSERT_NE (check(), nullptr);
@@ -93,8 +99,23 @@ TEST_F (ConnectionCheckTest, OpensAtStartOnlyWhenTheSettingsFellBackAndClosesWit
     EXPECT_EQ (check(), nullptr);
     EXPECT_FALSE (instance->state().scanOverlayOn);
 
+    // An editor closed while its check is shown: the device state keeps the flag, the next editor
+    // clears it and shows no check, and the one after that checks again.
+    instance->close();
+    instance->open();
+    ASSERT_NE (check(), nullptr);
+    instance->close();
+    EXPECT_TRUE (instance->state().scanOverlayOn);
+    instance->open();
+    EXPECT_EQ (check(), nullptr);
+    EXPECT_FALSE (instance->state().scanOverlayOn);
+    instance->close();
+    instance->open();
+    EXPECT_NE (check(), nullptr);
+
     // Settings that load: no check.
     instance.reset();
+    model->setSilent (false);
     writeSettingsFile ("^|1|^^|2|^^|3|^");
     instance = std::make_unique<EditorInstance>();
     EXPECT_EQ (check(), nullptr);

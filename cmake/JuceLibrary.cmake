@@ -32,6 +32,11 @@ if(CANTRELLE_SANITIZE)
     # Instrumented like everything else, but not optimised: the sanitizer builds look for faults in
     # our code (still at its own level), and JUCE's modules compile in half the time at -O0.
     target_compile_options(cantrelle_juce PRIVATE -O0)
+
+    # Except the renderer: unoptimised and instrumented, its pixel loops take seconds to resample
+    # the editor's artwork or paint its window, minutes for a test that opens the editor a few
+    # times under ThreadSanitizer. One file, quick to compile.
+    set_source_files_properties(${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp PROPERTIES COMPILE_OPTIONS -O1)
 endif()
 
 if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)

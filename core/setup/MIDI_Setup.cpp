@@ -1,7 +1,10 @@
 #include "core/setup/MIDI_Setup.h"
 
 #include "core/device/MidiCntrState.h"
+#include "core/texts/Drawing.h"
 #include "core/texts/ParDes.h"
+
+using Drawing::arial;
 
 const char* const MIDI_Setup::instructionsText =
     "Prophet global settings should be set manually as follows:\n\n"
@@ -15,11 +18,6 @@ const char* const MIDI_Setup::instructionsText =
 
 namespace
 {
-juce::Font arial (float height)
-{
-    return juce::Font ("Arial", height, juce::Font::plain);
-}
-
 // The port fields: the input field's top; the output field lies 50 pixels lower.
 constexpr int inputFieldTop = 80, portFieldSpacing = 50;
 } // namespace

@@ -1,14 +1,12 @@
 #include "core/setup/MIDI_scan.h"
 
 #include "core/device/MidiCntrState.h"
+#include "core/texts/Drawing.h"
+
+using Drawing::arial;
 
 namespace
 {
-juce::Font arial (float height, int style = juce::Font::plain)
-{
-    return juce::Font ("Arial", height, style);
-}
-
 // The global bytes the editor needs, with the setting to make when a byte is not as required.
 struct RequiredGlobal
 {

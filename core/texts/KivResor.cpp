@@ -1,14 +1,10 @@
 #include "core/texts/KivResor.h"
 
+#include "core/texts/Drawing.h"
+
 #include <ArtworkData.h>
 
-namespace
-{
-juce::Image artwork (const char* data, int size)
-{
-    return juce::ImageCache::getFromMemory (data, size);
-}
-} // namespace
+using Drawing::artwork;
 
 KivResor::KivResor()
     : strip (artwork (ArtworkData::panel_strip_png, ArtworkData::panel_strip_pngSize)),

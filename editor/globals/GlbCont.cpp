@@ -1,12 +1,16 @@
 #include "editor/globals/GlbCont.h"
 
 #include "core/device/MidiCntrState.h"
+#include "core/texts/Drawing.h"
 #include "core/texts/ParDes.h"
 #include "editor/widgets/KivCont.h"
 
 #include <ArtworkData.h>
 
 #include <array>
+
+using Drawing::artwork;
+using Drawing::arial;
 
 namespace
 {
@@ -64,15 +68,6 @@ const GlobalRow* rowOf (int index)
     return juce::isPositiveAndBelow (index, GlbCont::numControls) ? &globalRows[index] : nullptr;
 }
 
-juce::Image artwork (const char* data, int size)
-{
-    return juce::ImageCache::getFromMemory (data, size);
-}
-
-juce::Font arial (float height)
-{
-    return juce::Font ("Arial", height, juce::Font::plain);
-}
 } // namespace
 
 GlbCont::GlbCont (MidiCntrState& state) : deviceState (&state) {}

@@ -1,15 +1,14 @@
 #include "editor/page/EditorPanel.h"
 
+#include "core/texts/Drawing.h"
+
 
 #include <ArtworkData.h>
 
+using Drawing::artwork;
+
 namespace
 {
-juce::Image artwork (const char* data, int size)
-{
-    return juce::ImageCache::getFromMemory (data, size);
-}
-
 // The image without its alpha channel when every pixel is opaque: an opaque picture is copied
 // onto the page instead of blended, which matters for the tile that covers the whole page.
 juce::Image withoutAlphaWhenOpaque (const juce::Image& image)
@@ -28,7 +27,7 @@ juce::Image withoutAlphaWhenOpaque (const juce::Image& image)
 }
 
 // The envelope editors' places: x, width and height are shared, y by envelope.
-constexpr int envelopeX = 373, envelopeWidth = 226, envelopeHeight = 82;
+constexpr int envelopeX = 373;
 constexpr std::array<int, envelopeCount> envelopeY { 180, 343, 506 };
 
 constexpr juce::uint32 layerLetterColour = 0xffdcba45;
@@ -63,7 +62,7 @@ EditorPanel::EditorPanel (XelmarAudioProcessor& p)
         auto& envelope = envelopes[(size_t) e];
         envelope = std::make_unique<Envel>();
         envelope->envelopeIndex = e;
-        envelope->setBounds (envelopeX, envelopeY[(size_t) e], envelopeWidth, envelopeHeight);
+        envelope->setBounds (envelopeX, envelopeY[(size_t) e], Envel::designWidth, Envel::designHeight);
         addAndMakeVisible (*envelope);
     }
 
@@ -128,8 +127,8 @@ void EditorPanel::setScale (float s)
     {
         auto& envelope = *envelopes[(size_t) e];
         envelope.scale = s;
-        envelope.setBounds (scaled (s, envelopeX), scaled (s, envelopeY[(size_t) e]), scaled (s, envelopeWidth),
-                            scaled (s, envelopeHeight));
+        envelope.setBounds (scaled (s, envelopeX), scaled (s, envelopeY[(size_t) e]), scaled (s, Envel::designWidth),
+                            scaled (s, Envel::designHeight));
         envelope.updateHandles();
         envelope.repaint();
     }

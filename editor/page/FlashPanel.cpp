@@ -8,7 +8,7 @@ namespace
 constexpr int overlayArpWidth = 53;
 
 // An enlarged envelope editor sits at (330, 4) inside its section's frame.
-constexpr int envelopeLeft = 330, envelopeTop = 4, envelopeWidth = 226, envelopeHeight = 82;
+constexpr int envelopeLeft = 330, envelopeTop = 4;
 
 // The enlarged strip sits at (18, 50) inside the split section's frame.
 constexpr int stripLeft = 18, stripTop = 50, stripWidth = 269, stripHeight = 18;
@@ -133,7 +133,7 @@ void FlashPanel::openSection (int section, int totalWidth)
         auto& envelope = *envelopes[(size_t) e];
         envelope.scale = s;
         envelope.setBounds ((int) ((float) envelopeLeft * s + (float) left), (int) ((float) envelopeTop * s + (float) top),
-                            (int) ((float) envelopeWidth * s), (int) ((float) envelopeHeight * s));
+                            (int) ((float) Envel::designWidth * s), (int) ((float) Envel::designHeight * s));
         envelope.updateHandles();
         envelope.setVisible (true);
     }

@@ -1,8 +1,11 @@
 #include "editor/sequencer/SeqClass.h"
 
 #include "core/program/ParameterTable.h"
+#include "core/texts/Drawing.h"
 
 #include <ArtworkData.h>
+
+using Drawing::arial;
 
 namespace
 {
@@ -14,11 +17,6 @@ constexpr float barAreaMargin = 30.0f;
 
 const char* const quarterToneNames[24] = { "C", "C+", "C#", "C#+", "D", "D+", "D#", "D#+", "E", "E+", "F", "F+",
                                            "F#", "F#+", "G", "G+", "G#", "G#+", "A", "A+", "A#", "A#+", "B", "B+" };
-
-juce::Font arial (float height)
-{
-    return juce::Font ("Arial", height, juce::Font::plain);
-}
 
 // The frame of a toggle cell or value label: a dark outline, an inner outline, and a shading
 // line along the bottom (at bottomLineY) and the right edge.

@@ -2,11 +2,14 @@
 
 #include "core/processor/XelmarAudioProcessor.h"
 #include "core/program/ParameterTable.h"
+#include "core/texts/Drawing.h"
 #include "core/texts/ParDes.h"
 
 #include <ArtworkData.h>
 
 #include <utility>
+
+using Drawing::artwork;
 
 namespace
 {
@@ -54,11 +57,6 @@ constexpr Bounds programOnPage { 979, 20, 96, 24 }, drawModeOnPage { 820, 117, 6
 constexpr int editButtonX = 75, editButtonY = 91, editButtonPitch = 165, editButtonWidth = 60, editButtonHeight = 18;
 
 constexpr juce::uint32 frameFill = 0xff232323, frameOutline = 0xffe4e4e4;
-
-juce::Image artwork (const char* data, int size)
-{
-    return juce::ImageCache::getFromMemory (data, size);
-}
 
 void placeButton (KivBut& button, Bounds b, float s, float fontHeight)
 {

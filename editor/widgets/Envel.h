@@ -16,6 +16,9 @@ public:
     Envel();
     ~Envel() override;
 
+    // The widget's size on the page at scale 1.
+    static constexpr int designWidth = 226, designHeight = 82;
+
     // Design geometry, in units of the 226 x 82 widget.
     static constexpr float left = 16.0f, top = 16.0f, curveHeight = 54.0f, base = 70.0f;
     static constexpr float unit = 48.0f / 127.0f;

@@ -1,5 +1,6 @@
 #include "editor/widgets/KivCont.h"
 
+#include "core/texts/Drawing.h"
 #include "core/texts/ParDes.h"
 #include "core/processor/XelmarAudioProcessor.h"
 
@@ -7,18 +8,8 @@
 
 #include <cmath>
 
-namespace
-{
-juce::Image artwork (const char* data, int size)
-{
-    return juce::ImageCache::getFromMemory (data, size);
-}
-
-juce::Font arial (float height)
-{
-    return juce::Font ("Arial", height, juce::Font::plain);
-}
-} // namespace
+using Drawing::artwork;
+using Drawing::arial;
 
 KivCont::KivCont (XelmarAudioProcessor* o)
     : owner (o)

@@ -7,6 +7,9 @@
 #include "library/lists/KivFile.h"
 #include "library/lists/LibraryRecords.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace FuzzSupport;
 
 namespace
@@ -64,9 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const int staged = store.getNumStaged();
     const auto stagedBytes = toBytes (store.stagedRecords);
 
-    // No record is staged twice.
-    for (int i = 1; i < staged; ++i)
-        check (! containsRecord (juce::MemoryBlock (stagedBytes.data(), (std::size_t) i * 400), getLibraryRecord (store.stagedRecords, i)));
+    // No record is staged twice: sorted, equal records would stand side by side (sorting keeps a
+    // file of thousands of records quick to check).
+    std::vector<const std::uint8_t*> sorted;
+    for (int i = 0; i < staged; ++i)
+        sorted.push_back (stagedBytes.data() + (std::size_t) i * 400);
+    std::sort (sorted.begin(), sorted.end(), [] (auto a, auto b) { return std::memcmp (a, b, 400) < 0; });
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        check (std::memcmp (sorted[i - 1], sorted[i], 400) != 0);
 
     DSI_Program dumps;
     const int dumpCount = dumps.splitProgramDumps (image);

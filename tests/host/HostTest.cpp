@@ -175,11 +175,22 @@ void checkEditor (juce::AudioPluginInstance& p, const juce::String& tag, bool is
     window = openEditor();
     check (window != nullptr, tag + "editor opens again");
 
-    // JUCE's VST3 hosting on Linux does not pass a host-side resize on to the plug-in's view; a
-    // VST 2 host does.
+    // JUCE's VST3 hosting does not pass a host-side resize on to the plug-in's view, nor does its
+    // VST 2 hosting on Windows (the plug-in's window is only moved there); its VST 2 hosting on
+    // Linux resizes the plug-in's window, and the plug-in follows.
+   #if JUCE_WINDOWS
+    juce::ignoreUnused (isVst3);
+    const bool hostResizeReachesThePlugin = false;
+   #else
+    const bool hostResizeReachesThePlugin = ! isVst3;
+   #endif
+
     if (window != nullptr)
-        check (window->getContentComponent()->getBounds().getBottomRight() == (isVst3 ? firstSize : closedSize),
-               tag + "reopened editor has the size the plug-in last had");
+    {
+        const auto reopenedSize = window->getContentComponent()->getBounds().getBottomRight();
+        check (reopenedSize == (hostResizeReachesThePlugin ? closedSize : firstSize),
+               tag + "reopened editor has the size the plug-in last had (" + reopenedSize.toString() + ")");
+    }
 
     window.reset();
 }

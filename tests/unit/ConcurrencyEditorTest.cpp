@@ -1,5 +1,6 @@
-// The editor window opened and closed, and bank receives started and cancelled in it, while the
-// synthesizer sends on the MIDI input thread: for ThreadSanitizer.
+// The editor opened and closed, and bank receives started and cancelled in it, while the
+// synthesizer sends on the MIDI input thread: for ThreadSanitizer. The editor is on no window:
+// painting runs on the message thread alone, and under the sanitizer it would take minutes.
 #include "EditorWindowFixture.h"
 #include "SynthesizerPlayer.h"
 
@@ -11,7 +12,7 @@ class ConcurrencyEditor : public DeviceLinkTest {};
 
 TEST_F (ConcurrencyEditor, EditorComesAndGoesWhileTheSynthesizerSendsAndBanksArrive)
 {
-    EditorInstance instance;
+    EditorInstance instance { EditorInstance::OffScreen {} };
     std::atomic<bool> stop { false };
     std::thread player ([&] { playTheSynthesizer (*model, stop); });
 
@@ -23,7 +24,10 @@ TEST_F (ConcurrencyEditor, EditorComesAndGoesWhileTheSynthesizerSendsAndBanksArr
 
         // Every other round the editor closes in the middle of the receive.
         if (round % 2 == 0 && main.progressBar != nullptr)
-            instance.click (*main.progressBar->cancelButton);
+        {
+            main.kivbutClicked (main.progressBar->cancelButton.get());   // CANCEL pressed
+            EditorInstance::settle (20);
+        }
 
         instance.close();
         EXPECT_FALSE (instance.state().transferActive);

@@ -19,17 +19,27 @@
 // One plug-in instance with its editor window.
 struct EditorInstance
 {
+    // An editor that is made and works but is on no window, so that nothing of it is painted:
+    // for tests of its threads, which the sanitizers slow down, painting most of all.
+    struct OffScreen {};
+
     std::unique_ptr<XelmarAudioProcessor> processor = std::make_unique<XelmarAudioProcessor>();
     std::unique_ptr<WidgetTest::Window> window;
     std::unique_ptr<WidgetTest::Mouse> mouse;
     XelmarAudioProcessorEditor* editor = nullptr;
+    const bool onScreen = true;
 
     explicit EditorInstance (int x = 40) { open (x); }
+    explicit EditorInstance (OffScreen) : onScreen (false) { open(); }
     ~EditorInstance() { close(); }
 
     void open (int x = 40)
     {
         editor = dynamic_cast<XelmarAudioProcessorEditor*> (processor->createEditorIfNeeded());
+
+        if (! onScreen)
+            return;
+
         window = std::make_unique<WidgetTest::Window> (editor->getWidth(), editor->getHeight());
         window->setTopLeftPosition (x, 40);
         window->addAndMakeVisible (editor);

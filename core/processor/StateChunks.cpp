@@ -5,7 +5,8 @@ namespace StateChunks
 {
 using namespace RecordLayout;
 
-juce::MemoryBlock makeBankChunk (const juce::MemoryBlock& programs, int currentProgram, const juce::MemoryBlock& editBuffer)
+juce::MemoryBlock makeBankChunk (const juce::MemoryBlock& programs, int currentProgram, const juce::MemoryBlock& editBuffer,
+                                 const std::array<int, midiControlCount>* midiControls)
 {
     juce::MemoryBlock chunk;
     chunk.append (bankHeader, bankHeaderLength);
@@ -22,6 +23,19 @@ juce::MemoryBlock makeBankChunk (const juce::MemoryBlock& programs, int currentP
     chunk.append (trailerMarker, trailerMarkerLength);
     chunk.append (&program, 1);
     chunk.append (edit.getData(), edit.getSize());
+
+    if (midiControls != nullptr)
+    {
+        chunk.append (midiControlMarker, trailerMarkerLength);
+
+        for (const auto value : *midiControls)
+        {
+            const auto v = juce::jlimit (0, 0xffff, value);
+            const juce::uint8 pair[] = { (juce::uint8) (v & 0xff), (juce::uint8) (v >> 8) };
+            chunk.append (pair, 2);
+        }
+    }
+
     return chunk;
 }
 
@@ -43,6 +57,19 @@ bool parseBankChunk (const void* data, int size, BankState& out)
         out.hasTrailer = true;
         out.currentProgram = bytes[bankChunkSize + trailerMarkerLength];
         out.editBuffer.replaceAll (bytes + bankChunkSize + trailerMarkerLength + 1, (size_t) recordSize);
+    }
+
+    out.hasMidiControls = false;
+    const int controlsStart = bankChunkSize + trailerSize;
+
+    if (out.hasTrailer && size >= controlsStart + midiControlTrailerSize
+        && std::memcmp (bytes + controlsStart, midiControlMarker, trailerMarkerLength) == 0)
+    {
+        out.hasMidiControls = true;
+        const auto* values = bytes + controlsStart + trailerMarkerLength;
+
+        for (size_t i = 0; i < out.midiControls.size(); ++i)
+            out.midiControls[i] = values[2 * i] | (values[2 * i + 1] << 8);
     }
 
     return true;

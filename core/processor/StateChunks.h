@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/device/MidiControlNumbers.h"
+
 #include <juce_core/juce_core.h>
+
+#include <array>
 
 // The processor's two host state chunks.
 //
@@ -8,6 +12,10 @@
 // bytes), followed by our trailer: "CurEdit1", the current program number and the 400-byte edit
 // buffer, so that a host project keeps the program being edited. Readers that know only the
 // 51,229-byte form check the size floor and the header, so they accept it too.
+//
+// The VST3 plug-in appends a second trailer: "MidiCtl1" and its MIDI-control host parameters
+// 384..642, each as two bytes (low byte first), so that a host project gives back the values it
+// saved. Readers that do not know it stop after the first trailer.
 //
 // Program chunk: "Prophet08PluginSettings", "Version100", one record (433 bytes).
 namespace StateChunks
@@ -25,18 +33,27 @@ constexpr int programChunkSize = 433;
 constexpr int trailerMarkerLength = 8;
 constexpr int trailerSize = trailerMarkerLength + 1 + 400;
 
+constexpr char midiControlMarker[] = "MidiCtl1";
+constexpr int midiControlCount = MidiControlNumbers::count;
+constexpr int midiControlTrailerSize = trailerMarkerLength + 2 * midiControlCount;
+
 struct BankState
 {
     juce::MemoryBlock programs;      // 128 records
     bool hasTrailer = false;
     int currentProgram = 0;
     juce::MemoryBlock editBuffer;    // 400 bytes when hasTrailer
+    bool hasMidiControls = false;
+    std::array<int, midiControlCount> midiControls {};   // 0..65535, when hasMidiControls
 };
 
-juce::MemoryBlock makeBankChunk (const juce::MemoryBlock& programs, int currentProgram, const juce::MemoryBlock& editBuffer);
+// With midiControls, the chunk ends with the MIDI-control trailer (values limited to 0..65535).
+juce::MemoryBlock makeBankChunk (const juce::MemoryBlock& programs, int currentProgram, const juce::MemoryBlock& editBuffer,
+                                 const std::array<int, midiControlCount>* midiControls = nullptr);
 
 // Accepts data of at least 51,229 bytes whose first 19 bytes are the bank header; the trailer
-// counts only when it is complete and names a program 0..127.
+// counts only when it is complete and names a program 0..127, the MIDI-control trailer only when
+// it is complete and follows that trailer.
 bool parseBankChunk (const void* data, int size, BankState& out);
 
 juce::MemoryBlock makeProgramChunk (const juce::MemoryBlock& record);

@@ -137,10 +137,19 @@ void XelmarAudioProcessor::changeProgramName (int index, const juce::String& new
 //==============================================================================
 void XelmarAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // The VST3 plug-in's MIDI-control parameters go into the state too: a host gives a project's
+    // state back and then reads every parameter, and expects the values it saved.
+    std::array<int, StateChunks::midiControlCount> midiControls {};
+
+    if (deviceState.midiControlParameters)
+        for (int i = 0; i < StateChunks::midiControlCount; ++i)
+            midiControls[(size_t) i] = midiControlValues.getValue (MidiControlNumbers::first + i);
+
     const juce::ScopedLock sl (deviceState.dataLock);
     destData = StateChunks::makeBankChunk (deviceState.pluginBank->programs,
                                            deviceState.currentProgram,
-                                           deviceState.pluginBank->editBuffer);
+                                           deviceState.pluginBank->editBuffer,
+                                           deviceState.midiControlParameters ? &midiControls : nullptr);
 }
 
 void XelmarAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -170,6 +179,24 @@ void XelmarAudioProcessor::setStateInformation (const void* data, int sizeInByte
     {
         deviceState.postEvent (programReplacedEvent, 0, 0, 0);
         reportReplacedValuesToHost (before, true);
+    }
+
+    // The saved MIDI-control values are taken back as the plug-in's record of the synthesizer's
+    // MIDI state; nothing is sent (a program change now would replace the edit buffer just
+    // restored).
+    if (state.hasMidiControls && deviceState.midiControlParameters)
+    {
+        for (int i = 0; i < StateChunks::midiControlCount; ++i)
+        {
+            const int index = MidiControlNumbers::first + i;
+            const int value = juce::jlimit (0, MidiControlParameters::getScale (index), state.midiControls[(size_t) i]);
+
+            if (value != midiControlValues.getValue (index))
+            {
+                midiControlValues.store (index, value);
+                reportValueToHost (index, MidiControlParameters::toHostValue (index, value));
+            }
+        }
     }
 }
 
@@ -241,7 +268,14 @@ void XelmarAudioProcessor::setParameterFromHost (int index, float value)
 {
     if (index >= numHostParameters && index < numParameters)
     {
+        const bool selectsProgram = index == MidiControlNumbers::program;
+        const auto before = selectsProgram ? getHostParameterBytes() : HostParameterBytes {};
+
         midiControlValues.setFromHost (index, value);
+
+        if (selectsProgram)
+            markReplacedValues (before);
+
         return;
     }
 
@@ -343,6 +377,37 @@ void XelmarAudioProcessor::reportReplacedValuesToHost (const HostParameterBytes&
         // The VST3 ids of our parameters are their indexes (legacy parameter ids).
         if (alsoThroughVst3Handler)
             vst3Edits.reportValue ((unsigned int) i, getParameterValue ((int) i));
+    }
+}
+
+void XelmarAudioProcessor::markReplacedValues (const HostParameterBytes& before)
+{
+    const auto after = getHostParameterBytes();
+    bool marked = false;
+
+    for (size_t i = 0; i < after.size(); ++i)
+    {
+        if (after[i] != before[i])
+        {
+            replacedValueMarks[i] = true;
+            marked = true;
+        }
+    }
+
+    if (marked)
+        replacedValuesReport.triggerAsyncUpdate();
+}
+
+void XelmarAudioProcessor::reportMarkedValues()
+{
+    for (int i = 0; i < numHostParameters; ++i)
+    {
+        if (! replacedValueMarks[(size_t) i].exchange (false))
+            continue;
+
+        const bool openedGesture = beginGestureIfClosed (i);
+        reportValueToHost (i, getParameterValue (i));
+        endGestureLater (i, openedGesture);
     }
 }
 

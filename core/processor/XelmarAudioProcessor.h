@@ -9,6 +9,7 @@
 #include "vst3/MidiControlParameters.h"
 
 #include <array>
+#include <atomic>
 
 // The processor that the host sees: 384 parameters (the edit buffer's record indexes), 128
 // programs (the plug-in bank), the bank and program state chunks and the MIDI queued for the
@@ -115,6 +116,23 @@ private:
     void reportReplacedValuesToHost (const HostParameterBytes& before, bool afterStateLoad = false);
 
     Vst3EditReporter vst3Edits;
+
+    // The VST3 program parameter replaces the edit buffer while the host is setting a value
+    // (on its audio thread, or inside a call in which JUCE's wrapper passes no value change on):
+    // the replaced values are marked here and told to the host afterwards on the message thread,
+    // each with the value it has by then.
+    struct ReplacedValuesReport : public juce::AsyncUpdater
+    {
+        explicit ReplacedValuesReport (XelmarAudioProcessor& p) : owner (p) {}
+        void handleAsyncUpdate() override { owner.reportMarkedValues(); }
+        XelmarAudioProcessor& owner;
+    };
+
+    void markReplacedValues (const HostParameterBytes& before);
+    void reportMarkedValues();
+
+    std::array<std::atomic<bool>, numHostParameters> replacedValueMarks {};
+    ReplacedValuesReport replacedValuesReport { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XelmarAudioProcessor)
 };

@@ -220,12 +220,10 @@ void checkProgramChangeThenStateRestore (juce::AudioPluginFormat& format, const 
     juce::MemoryBlock state;
     p->getStateInformation (state);
 
-    // The VST3 plug-in's MIDI-control parameters (384..642) mirror the MIDI of the moment and are
-    // no part of a saved state: they are left alone.
     juce::Random random (0x5946b6c);
-    for (int i = 0; i < params.size(); ++i)
-        if (params[i]->isAutomatable() && params[i]->getName (64) != "Bypass" && (i < 384 || i > 642))
-            params[i]->setValue (random.nextFloat());
+    for (auto* q : params)
+        if (q->isAutomatable() && q->getName (64) != "Bypass")
+            q->setValue (random.nextFloat());
 
     p->setStateInformation (state.getData(), (int) state.getSize());
 

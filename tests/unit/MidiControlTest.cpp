@@ -262,8 +262,10 @@ TEST_F (MidiControlTest, HostChangesReachTheSynthesizer)
     EXPECT_EQ (state().pluginBank->getEditBuffer(), state().bankCopies[1]->getProgram (5));
     EXPECT_EQ (model->getEditBuffer(), model->getProgram (1, 5));
 
-    // Host changes are not reported back to the host.
-    EXPECT_TRUE (valuesReported (host.take()).empty());
+    // Host changes are not reported back to the host (the program's record values that replaced
+    // the edit buffer are: see below).
+    const auto reported = valuesReported (host.take());
+    EXPECT_TRUE (std::none_of (reported.begin(), reported.end(), [] (const auto& v) { return v.first >= 384; }));
 
     // On the synthesizer's channel.
     state().midiChannel = 16;
@@ -467,4 +469,78 @@ TEST_F (MidiControlTest, EditorProgramSelectionReachesTheHost)
         EXPECT_EQ (shortMessagesHeard (1), (std::vector<Message> { { 0xC0, 7 } })) << c.wrapper;
         EXPECT_EQ (state().pluginBank->getEditBuffer(), state().bankCopies[1]->getProgram (7));
     }
+}
+
+// A host project gives back the MIDI-control values it saved, without a message to the
+// synthesizer; a state saved before these values were kept, or by the VST 2 plug-in, leaves them
+// as they are.
+TEST_F (MidiControlTest, SavedStateGivesBackTheValuesWithoutSendingThem)
+{
+    const std::vector<std::pair<int, float>> saved { { 384, 9.0f / 127.0f }, { 386, 64.0f / 127.0f }, { 417, 1.0f },
+                                                     { 600, 1.0f }, { 641, 0.5f }, { 642, 33.0f / 127.0f } };
+    for (const auto& [i, x] : saved)
+        param (i).setValue (x);
+
+    std::vector<float> expected;
+    for (int i = 384; i <= 642; ++i)
+        expected.push_back (param (i).getValue());
+
+    juce::MemoryBlock chunk;
+    processor->getStateInformation (chunk);
+    auto vst2 = makeProcessor (juce::AudioProcessor::wrapperType_VST);
+    juce::MemoryBlock vst2Chunk;
+    vst2->getStateInformation (vst2Chunk);
+
+    for (int i = 384; i <= 642; ++i)
+        param (i).setValue (i % 2 == 0 ? 1.0f : 0.0f);
+
+    runMessageLoopFor (50);
+    model->takeControllers();
+    model->takeShortMessages();
+
+    processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    std::vector<float> restored;
+    for (int i = 384; i <= 642; ++i)
+        restored.push_back (param (i).getValue());
+
+    EXPECT_EQ (restored, expected);
+    runMessageLoopFor (50);
+    EXPECT_TRUE (model->takeControllers().empty());
+    EXPECT_TRUE (model->takeShortMessages().empty());
+
+    // The VST 2 plug-in's state has no such values; given to the VST3 plug-in, it changes none.
+    EXPECT_LT (vst2Chunk.getSize(), chunk.getSize());
+    processor->setStateInformation (vst2Chunk.getData(), (int) vst2Chunk.getSize());
+    EXPECT_FLOAT_EQ (param (386).getValue(), 64.0f / 127.0f);
+    EXPECT_FLOAT_EQ (param (641).getValue(), expected[641 - 384]);
+}
+
+// The host's program parameter replaces the edit buffer while the host is setting a value: the
+// host learns of every value that changed, afterwards, each inside a gesture, with the value the
+// parameter has when it is told.
+TEST_F (MidiControlTest, ProgramChosenByTheHostTellsTheHostOfTheValuesItReplaced)
+{
+    param (0).setValue (1.0f);
+    runMessageLoopFor (300);
+    host.take();
+
+    param (384).setValue (9.0f / 127.0f);
+    const auto during = valuesReported (host.take());
+    EXPECT_TRUE (std::none_of (during.begin(), during.end(), [] (const auto& v) { return v.first < 384; }));
+
+    ASSERT_LT (param (0).getValue(), 1.0f);
+    std::vector<HostCall> calls;
+    ASSERT_TRUE (waitFor ([&]
+    {
+        for (auto& c : host.take())
+            calls.push_back (c);
+        return std::count_if (calls.begin(), calls.end(), [] (const HostCall& c) { return c.kind == HostCall::gestureEnd && c.index == 0; }) > 0;
+    }));
+
+    const auto reported = valuesReported (calls);
+    const auto osc = std::find_if (reported.begin(), reported.end(), [] (const auto& v) { return v.first == 0; });
+    ASSERT_NE (osc, reported.end());
+    EXPECT_FLOAT_EQ (osc->second, param (0).getValue());
+    EXPECT_EQ (std::count_if (calls.begin(), calls.end(), [] (const HostCall& c) { return c.kind == HostCall::gestureBegin && c.index == 0; }), 1);
 }

@@ -50,7 +50,8 @@ int childIndex (const juce::Component& c)
 
 TEST_F (DeviceLinkTest, EditorShowsOffLineThenOnLineAndAReopenedEditorNoAboutBoxAndOneRegistration)
 {
-    model->setAnswerDelayMs (400);
+    // The line into the synthesizer is held until the editor has shown that it is off line.
+    model->in->setHeld (true);
     EditorInstance instance;
     auto& state = instance.state();
     auto& status = *instance.main().appBar->statusLabel;
@@ -66,6 +67,7 @@ TEST_F (DeviceLinkTest, EditorShowsOffLineThenOnLineAndAReopenedEditorNoAboutBox
     instance.processor->cableValueChanged (3, 60, true, true, true);
     ASSERT_TRUE (waitFor ([&] { return status.getText() == MainComp::offLineText; }));
     EXPECT_EQ (instance.main().editorPage->controls[3]->getShownValue(), 60);
+    model->in->setHeld (false);
     ASSERT_TRUE (waitFor ([&] { return status.getText() == MainComp::onLineText; }));
 
     instance.editor->setSize (800, 480);

@@ -645,12 +645,13 @@ TEST_F (EditorWindowTest, DialogsStayInFrontOfTheKeyboardPanelAfterALayout)
 TEST_F (EditorWindowTest, SetupPanelRequestsGlobalsAndItsOkSavesThePorts)
 {
     auto& m = main();
-    model->setAnswerDelayMs (300);
+    model->in->setHeld (true);   // the synthesizer answers once the panel has shown OFF-LINE
     instance->click (*m.appBar->midiButton);
     ASSERT_TRUE (m.setupShown);
     ASSERT_TRUE (waitFor ([&] { return m.midiSetup->statusLine->getText() == MainComp::offLineText; }));
     EXPECT_EQ (m.appBar->statusLabel->getText(), MainComp::offLineText);
     EXPECT_EQ (m.midiSetup->inputIndex, state().ports->inputIndex + 1);
+    model->in->setHeld (false);
     ASSERT_TRUE (waitFor ([&] { return m.midiSetup->statusLine->getText() == MainComp::onLineText; }));
 
     portFile().deleteFile();

@@ -680,8 +680,7 @@ void MainComp::handleSetupCommand (int code, int value)
         // The panel closes even behind an open write dialog, so that it never stays on screen
         // without being shown as open.
         deviceState.syncPortsFile (1);
-        midiSetup->setVisible (false);
-        midiSetup.reset();
+        hideAndDelete (midiSetup);
         return;
     }
 

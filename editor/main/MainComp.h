@@ -191,6 +191,16 @@ public:
     std::unique_ptr<Lib_Manager_Win> libraryWindow;
     static constexpr int libraryWidth = 1000, libraryHeight = 620;
 
+    // A dialog closes by being hidden (so that the editor repaints where it was) and deleted.
+    template <typename Dialog>
+    static void hideAndDelete (std::unique_ptr<Dialog>& dialog)
+    {
+        if (dialog != nullptr)
+            dialog->setVisible (false);
+
+        dialog.reset();
+    }
+
     std::unique_ptr<BankComp> bankPanel;
     bool bankPanelShown = false;
     std::unique_ptr<EditorPanel> editorPage;

@@ -86,10 +86,7 @@ void MainComp::showWritePanel (bool show)
 
     if (! show)
     {
-        if (writePanel != nullptr)
-            writePanel->setVisible (false);
-
-        writePanel.reset();
+        hideAndDelete (writePanel);
         return;
     }
 
@@ -150,8 +147,7 @@ void MainComp::writeProgram()
 
     rescaleKeyboard();
     writeShown = false;
-    writePanel->setVisible (false);
-    writePanel.reset();
+    hideAndDelete (writePanel);
 }
 
 //==============================================================================
@@ -171,10 +167,7 @@ void MainComp::closeMessage()
 {
     messageShown = false;
 
-    if (messageBox != nullptr)
-        messageBox->setVisible (false);
-
-    messageBox.reset();
+    hideAndDelete (messageBox);
 }
 
 //==============================================================================
@@ -207,8 +200,7 @@ void MainComp::closeAboutBox()
     if (aboutPanel == nullptr)
         return;
 
-    aboutPanel->setVisible (false);
-    aboutPanel.reset();
+    hideAndDelete (aboutPanel);
 }
 
 //==============================================================================
@@ -220,10 +212,7 @@ void MainComp::showMidiSetup (bool show)
     {
         deviceState.syncPortsFile (1);
 
-        if (midiSetup != nullptr)
-            midiSetup->setVisible (false);
-
-        midiSetup.reset();
+        hideAndDelete (midiSetup);
         return;
     }
 
@@ -263,8 +252,7 @@ void MainComp::showConnectionCheck (bool show)
     }
     else if (connectionCheck != nullptr)
     {
-        connectionCheck->setVisible (false);
-        connectionCheck.reset();
+        hideAndDelete (connectionCheck);
     }
 }
 

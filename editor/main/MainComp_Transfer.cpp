@@ -109,10 +109,7 @@ void MainComp::finishBankTransfer()
     deviceState.transferActive = false;
     deviceState.bankReceiving = false;
 
-    if (progressBar != nullptr)
-        progressBar->setVisible (false);
-
     deviceState.transferMode = -1;
-    progressBar.reset();
+    hideAndDelete (progressBar);
     stopTimer();
 }

@@ -318,7 +318,12 @@ void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, boo
         check (state2 == state, tag + "state round-trips into a second instance byte for byte");
         checkEqual (b->getCurrentProgram(), 5, tag + "second instance is on program 5");
 
-        check (near (parameter (*b, 15)->getValue(), 1.0f), tag + "second instance shows the unsaved filter edit");
+        // The host's copy of the values may follow the restore through its message loop.
+        for (int waited = 0; waited < 2000 && ! near (parameter (*b, 15)->getValue(), 1.0f); waited += 10)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        check (near (parameter (*b, 15)->getValue(), 1.0f), tag + "second instance shows the unsaved filter edit (got "
+                                                             + juce::String (parameter (*b, 15)->getValue()) + ")");
     }
 
     checkProgramChangeThenStateRestore (format, path, tag);

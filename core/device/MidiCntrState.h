@@ -178,7 +178,7 @@ public:
 
     //==============================================================================
     // MIDI-control host parameters 384..642 (only with midiControlParameters; defined in
-    // vst3/MidiCntrState_MidiControl.cpp)
+    // core/midicontrol/MidiCntrState_MidiControl.cpp)
 
     // A host change of parameter i to v: what it changes here (the edit buffer for 384, synthBank
     // for 417, the editor's wheels for 386 and 641) happens at once; the MIDI message is queued

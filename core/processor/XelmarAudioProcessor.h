@@ -5,8 +5,8 @@
 #include "core/device/CableListener.h"
 #include "core/device/DeadlineTimer.h"
 #include "core/device/MidiCntrState.h"
+#include "core/midicontrol/MidiControlParameters.h"
 #include "core/processor/Vst3EditReporter.h"
-#include "vst3/MidiControlParameters.h"
 
 #include <array>
 #include <atomic>

@@ -4,8 +4,6 @@
 
 #include "core/processor/XelmarAudioProcessor.h"
 #include "core/program/DSI_Program.h"
-#include "core/setup/MIDI_Setup.h"
-#include "core/setup/MIDI_scan.h"
 #include "core/texts/ParDes.h"
 #include "editor/dialogs/AboutPanel.h"
 #include "editor/dialogs/AppBar.h"
@@ -17,6 +15,8 @@
 #include "editor/page/FlashPanel.h"
 #include "editor/sequencer/SeqClass.h"
 #include "editor/sequencer/SeqPanel.h"
+#include "editor/setup/MIDI_Setup.h"
+#include "editor/setup/MIDI_scan.h"
 #include "editor/widgets/ProgBar.h"
 #include "library/window/Lib_Manager_Win.h"
 

@@ -4,8 +4,6 @@
 
 #include "core/processor/XelmarAudioProcessor.h"
 #include "core/program/DSI_Program.h"
-#include "core/setup/MIDI_Setup.h"
-#include "core/setup/MIDI_scan.h"
 #include "editor/dialogs/AboutPanel.h"
 #include "editor/dialogs/AppBar.h"
 #include "editor/dialogs/BankComp.h"
@@ -14,6 +12,8 @@
 #include "editor/keyboard/KeyBrd.h"
 #include "editor/page/EditorPanel.h"
 #include "editor/sequencer/SeqPanel.h"
+#include "editor/setup/MIDI_Setup.h"
+#include "editor/setup/MIDI_scan.h"
 #include "library/window/Lib_Manager_Comp.h"
 #include "library/window/Lib_Manager_Win.h"
 

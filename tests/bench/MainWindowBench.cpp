@@ -6,8 +6,8 @@
 #include "BenchMain.h"
 
 #include "core/ports/PortFile.h"
-#include "core/shell/XelmarAudioProcessorEditor.h"
 #include "editor/main/MainComp.h"
+#include "editor/shell/XelmarAudioProcessorEditor.h"
 #include "editor/widgets/ProgBar.h"
 #include "tools/synthmodel/SynthModel.h"
 #include "tools/virtualmidi/VirtualMidiDevices.h"

@@ -3,8 +3,8 @@
 // clock, one period per tick, so that giving up takes no seconds.
 #include "EditorWindowFixture.h"
 
-#include "core/setup/MIDI_scan.h"
 #include "editor/dialogs/AboutPanel.h"
+#include "editor/setup/MIDI_scan.h"
 
 namespace
 {

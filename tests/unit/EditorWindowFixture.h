@@ -6,10 +6,10 @@
 #include "DeviceLinkFixture.h"
 #include "WidgetTestSupport.h"
 
-#include "core/setup/MIDI_Setup.h"
-#include "core/shell/XelmarAudioProcessorEditor.h"
 #include "editor/dialogs/AppBar.h"
 #include "editor/main/MainComp.h"
+#include "editor/setup/MIDI_Setup.h"
+#include "editor/shell/XelmarAudioProcessorEditor.h"
 #include "editor/widgets/KivGrid.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

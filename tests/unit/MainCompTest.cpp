@@ -3,7 +3,6 @@
 #include "EditorWindowFixture.h"
 
 #include "core/program/DSI_Program.h"
-#include "core/setup/MIDI_Setup.h"
 #include "editor/dialogs/AboutPanel.h"
 #include "editor/dialogs/AppBar.h"
 #include "editor/dialogs/BankComp.h"
@@ -14,6 +13,7 @@
 #include "editor/page/FlashPanel.h"
 #include "editor/sequencer/SeqClass.h"
 #include "editor/sequencer/SeqPanel.h"
+#include "editor/setup/MIDI_Setup.h"
 #include "editor/widgets/ProgBar.h"
 #include "library/window/Lib_Manager_Comp.h"
 #include "library/window/Lib_Manager_Win.h"

@@ -2,10 +2,10 @@
 // dialogs, at the full design size and at 1.5 times that.
 #include "Pictures.h"
 
-#include "core/setup/MIDI_Setup.h"
-#include "core/shell/XelmarAudioProcessorEditor.h"
 #include "editor/dialogs/AppBar.h"
 #include "editor/main/MainComp.h"
+#include "editor/setup/MIDI_Setup.h"
+#include "editor/shell/XelmarAudioProcessorEditor.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include "Pictures.h"
 #include "WidgetSheet.h"
 
-#include "core/setup/MIDI_Setup.h"
-#include "core/setup/MIDI_scan.h"
+#include "editor/setup/MIDI_Setup.h"
+#include "editor/setup/MIDI_scan.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "core/shell/XelmarAudioProcessorEditor.h"
+#include "editor/shell/XelmarAudioProcessorEditor.h"
 #include "core/processor/XelmarAudioProcessor.h"
 #include "editor/main/MainComp.h"
 

@@ -1,4 +1,4 @@
-#include "vst3/MidiControlParameters.h"
+#include "core/midicontrol/MidiControlParameters.h"
 
 #include "core/device/MidiCntrState.h"
 

@@ -1,4 +1,4 @@
-#include "core/setup/MIDI_scan.h"
+#include "editor/setup/MIDI_scan.h"
 
 #include "core/device/MidiCntrState.h"
 #include "core/texts/Drawing.h"

@@ -1,4 +1,4 @@
-#include "core/setup/MIDI_Setup.h"
+#include "editor/setup/MIDI_Setup.h"
 
 #include "core/device/MidiCntrState.h"
 #include "core/texts/Drawing.h"

@@ -14,7 +14,7 @@ namespace
 constexpr const char* defaultLibraryName = "p08Lib.p_l";
 } // namespace
 
-LibClass::LibClass (XelmarAudioProcessor* p) : processor (p)
+LibClass::LibClass (XelmarAudioProcessor* p) : LibPage (p->deviceState.transferActive), processor (p)
 {
     libraryList = std::make_unique<KivFile>();
     addAndMakeVisible (libraryList.get());

@@ -1,7 +1,13 @@
 #include "library/pages/LibPage.h"
 
-LibPage::LibPage() = default;
+LibPage::LibPage (const std::atomic<bool>& transfer) : transferRunning (transfer) {}
 LibPage::~LibPage() = default;
+
+bool LibPage::hitTest (int, int)
+{
+    // A page that is not hit hides all its children from the mouse too.
+    return ! transferRunning.load();
+}
 
 void LibPage::addButtons (std::initializer_list<ButtonRow> rows)
 {

@@ -7,7 +7,7 @@
 
 using namespace RecordLayout;
 
-Plugin_Bank::Plugin_Bank (XelmarAudioProcessor& p) : processor (&p)
+Plugin_Bank::Plugin_Bank (XelmarAudioProcessor& p) : LibPage (p.deviceState.transferActive), processor (&p)
 {
     presetList = std::make_unique<Plugin_File> (p.deviceState);
     presetList->addListener (this);

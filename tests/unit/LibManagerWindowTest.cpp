@@ -206,6 +206,37 @@ TEST_F (LibraryWindow, DraggedByTheTitleStripAndTheNotePlayerOnly)
     }
 }
 
+TEST_F (LibraryWindow, PagesTakeNoClicksWhileABankTransferRuns)
+{
+    const auto libraryProgram = makeRecord ("Lib", 1, 7);
+    ASSERT_TRUE (replaceFileAtomically (LibClass::getDefaultLibraryFile(), LibraryFile::makeImage (libraryProgram)));
+    processor.setCurrentProgram (3);
+    open();
+
+    for (const bool running : { true, false })
+    {
+        SCOPED_TRACE (running ? "transfer running" : "no transfer");
+        processor.deviceState.transferActive = running;
+        const auto editBefore = processor.deviceState.pluginBank->getEditBuffer();
+
+        // The tabs still switch pages.
+        clickCentre (tab (0));
+        auto& presets = *comp().presetBankPage->presetList;
+        const int secondRow = presets.getTopRow() + 1;
+        mouse->click (presets, 100, 34 + 10);
+        EXPECT_EQ (processor.getCurrentProgram(), running ? 3 : secondRow);
+
+        clickCentre (tab (1));
+        mouse->click (*comp().libraryPage->libraryList, 100, 10);
+        EXPECT_EQ (processor.deviceState.pluginBank->getEditBuffer() == libraryProgram, ! running);
+
+        if (running)
+        {
+            EXPECT_EQ (processor.deviceState.pluginBank->getEditBuffer(), editBefore);
+        }
+    }
+}
+
 TEST_F (LibraryWindow, ChildOfTheEditorsWindowWithoutATaskbarEntry)
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());

@@ -83,6 +83,11 @@ TextInputCont& LibPage::showPromptBox (bool withTextEntry)
     return *prompt;
 }
 
+void LibPage::showMessage (const juce::String& text)
+{
+    showPromptBox (false).showPrompt (text, {}, {}, {}, "OK", -1, 0, 0);
+}
+
 void LibPage::hideBox (juce::Component& box)
 {
     box.setVisible (false);

@@ -35,6 +35,9 @@ public:
     void libButEntered (LibBut* source, int id) override;
     void libButExited (LibBut* source, int id) override;
 
+    // A message in the prompt box, with the single button OK (the NO button, request code 0):
+    // the page's answer to NO hides it.
+    void showMessage (const juce::String& text);
 
     juce::OwnedArray<LibBut> buttons;
     std::unique_ptr<juce::Label> hintLabel;

@@ -40,6 +40,11 @@ static const PictureSet libraryPictures ("library", [] (PictureContext& pictures
         page.handleLoadChoice (LibClass::fromBankCopy + 1);
         pictures.write (page, "library_prompt_question");
         page.hidePrompt();
+
+        // The longest message the page shows: a default library that could not be read.
+        page.showMessage ("p08Lib.p_l is too large to read: kept as p08Lib unreadable.p_l");
+        pictures.write (page, "library_message");
+        page.hidePrompt();
     }
 
     {

@@ -57,6 +57,10 @@ static const PictureSet libraryPictures ("library", [] (PictureContext& pictures
         pictures.write (page, "preset_bank_prompt_rename");
         page.textMsgCancel (Plugin_Bank::renameRequest, 4);
 
+        page.showMessage (FileMan::loadedCountText (128, 256));
+        pictures.write (page, "preset_bank_message");
+        page.textMsgNo (0, 0);
+
         page.showSetCurrent();
         pictures.write (page, "preset_bank_set_current");
     }

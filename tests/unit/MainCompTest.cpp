@@ -771,8 +771,9 @@ TEST_F (EditorWindowTest, MenuIconShowsTheLibraryWindowWhichHidesAndComesBackAsI
     EXPECT_EQ (window->getWidth(), MainComp::libraryWidth);
     EXPECT_EQ (window->getHeight(), MainComp::libraryHeight);
 
-    // A child of the editor's window, placed over the editor in that window's coordinates.
-    EXPECT_EQ (window->getBounds().getCentre(), instance->editor->getBounds().getCentre());
+    // On the desktop, centred over the editor.
+    EXPECT_TRUE (window->isOnDesktop());
+    EXPECT_EQ (window->getScreenBounds().getCentre(), instance->editor->getScreenBounds().getCentre());
 
     auto& comp = *window->managerComp;
     comp.showLibraryPage();

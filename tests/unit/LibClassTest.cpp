@@ -359,6 +359,27 @@ TEST_F (LibraryPage, RenameAndTheFilterItKeeps)
     EXPECT_EQ (getLibraryRecordCategory (list().records, 1), 5);
 }
 
+TEST_F (LibraryPage, InFilterModeARowActsOnItsRecord)
+{
+    const auto keys1 = makeRecord ("Keys1", 3, 21), pad = makeRecord ("Pad1", 2, 22), keys2 = makeRecord ("Keys2", 3, 23);
+    fill ({ keys1, pad, keys2 });
+    page->categorySelected (3);
+    ASSERT_EQ (list().rowToRecord, (juce::Array<int> { 0, 2 }));
+
+    // Row 1 is record 2: applied as the current program and renamed, record 1 untouched.
+    mouse.click (list(), 100, 34 + 10);
+    EXPECT_EQ (list().selectedRecord, 2);
+    EXPECT_EQ (editBuffer(), keys2);
+
+    click (button (LibClass::renameIndex));
+    EXPECT_EQ (promptTitle(), "Rename Keys2           :");
+    prompt().textEditor->setText ("Organ");
+    answer (yes);
+    EXPECT_EQ (names(), (std::vector<juce::String> { "Keys1", "Pad1", "Organ" }));
+    EXPECT_EQ (list().records.getSize(), 1200u);
+    EXPECT_EQ (getLibraryRecord (list().records, 1), pad);
+}
+
 TEST_F (LibraryPage, AddCurrent)
 {
     fill ({ makeRecord ("Keys1", 3) });

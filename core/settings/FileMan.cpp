@@ -2,6 +2,9 @@
 #include "core/program/Bank_Program.h"
 #include "core/settings/SettingsFolder.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 struct DialogRow
@@ -196,14 +199,49 @@ juce::File FileMan::applySaveExtension (int action, const juce::File& picked)
     return juce::File (picked.getFullPathName() + wildcards[0].substring (1));
 }
 
+juce::String FileMan::loadedCountText (int loaded, int inFile)
+{
+    return juce::String (loaded) + " of the " + juce::String (inFile) + " programs in this file were loaded.";
+}
+
+FileMan::ReadResult FileMan::readWholeFile (const juce::File& file, juce::MemoryBlock& bytes)
+{
+    bytes.reset();
+
+    if (! file.existsAsFile())
+        return ReadResult::missing;
+
+    if (file.getSize() > maximumFileSize)
+        return ReadResult::tooLarge;
+
+    // loadFileAsData fails when the file cannot be opened or gives fewer bytes than its size.
+    if (! file.loadFileAsData (bytes))
+    {
+        bytes.reset();
+        return ReadResult::failed;
+    }
+
+    return ReadResult::read;
+}
+
+juce::String FileMan::describeRead (ReadResult result, const juce::String& otherwise)
+{
+    switch (result)
+    {
+        case ReadResult::tooLarge: return tooLargeText;
+        case ReadResult::failed:   return cannotReadText;
+        case ReadResult::read:
+        case ReadResult::missing:  break;
+    }
+
+    return otherwise;
+}
+
 juce::MemoryBlock FileMan::loadFileAsBytes (const juce::File& file)
 {
     fileData.reset();
     juce::MemoryBlock bytes;
-
-    if (file.existsAsFile())
-        file.loadFileAsData (bytes);
-
+    lastRead = readWholeFile (file, bytes);
     return bytes;
 }
 
@@ -239,6 +277,7 @@ void FileMan::loadSingleProgram (std::function<void (bool)> onDone)
 bool FileMan::loadProgramFile (const juce::File& file)
 {
     fileData = loadFileAsBytes (file);
+    refusalText = describeRead (lastRead, notProgramFileText);
 
     if (fileData.getSize() < (size_t) minimumFileSize)
         return false;
@@ -250,7 +289,12 @@ bool FileMan::loadProgramFile (const juce::File& file)
 
     sysexBlock.append (block.getData(), block.getSize());
     program = std::make_unique<DSI_Program>();
-    return program->loadFromSysex (block);
+
+    if (! program->loadFromSysex (block))
+        return false;
+
+    refusalText.clear();
+    return true;
 }
 
 void FileMan::loadProgramBank (std::function<void (bool)> onDone)
@@ -272,10 +316,55 @@ bool FileMan::loadProgramBankFile (const juce::File& file)
     if (fileData.getSize() >= (size_t) minimumFileSize && program->splitProgramDumps (fileData) > 0)
     {
         fileData = program->data;
+        refusalText.clear();
         return true;
     }
 
+    refusalText = describeRead (lastRead, notBankFileText);
     return false;
+}
+
+juce::MemoryBlock FileMan::dumpsForBank (const juce::MemoryBlock& dumps, int bank)
+{
+    using namespace ProgramSysex;
+    constexpr size_t dumpSize = (size_t) programDumpSize;
+    constexpr int bankByte = 4, programByte = 5;
+
+    const auto* bytes = static_cast<const juce::uint8*> (dumps.getData());
+    const size_t count = dumps.getSize() / dumpSize;
+
+    std::vector<const juce::uint8*> named;
+    bool namesA = false, namesB = false;
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto* d = bytes + i * dumpSize;
+        const bool usable = d[1] == manufacturerId && d[2] == deviceId && d[3] == programDataCommand
+                         && d[bankByte] < 2 && d[programByte] < RecordLayout::programsPerBank;
+
+        if (! usable)
+            return dumps;
+
+        (d[bankByte] == 0 ? namesA : namesB) = true;
+
+        if (d[bankByte] == bank)
+            named.push_back (d);
+    }
+
+    if (! (namesA && namesB))
+        return dumps;
+
+    std::stable_sort (named.begin(), named.end(), [] (const juce::uint8* a, const juce::uint8* b)
+    {
+        return a[programByte] < b[programByte];
+    });
+
+    juce::MemoryBlock selected;
+
+    for (const auto* d : named)
+        selected.append (d, dumpSize);
+
+    return selected;
 }
 
 juce::MemoryBlock FileMan::makeProgramFileImage (const juce::MemoryBlock& record)

@@ -43,11 +43,42 @@ public:
 
     static constexpr int minimumFileSize = 10;
 
+    // No reader takes a file larger than this, far more than any library of programs could be
+    // (some 80,000 records); such a file is refused before anything of it is read.
+    static constexpr juce::int64 maximumFileSize = 32 * 1024 * 1024;
+
+    // What the user is told when a file is refused or cannot be read or written.
+    static constexpr const char* notProgramFileText = "This file holds no Prophet '08 program.";
+    static constexpr const char* notBankFileText = "This file holds no Prophet '08 program bank.";
+    static constexpr const char* cannotWriteText = "The file could not be written.";
+    static constexpr const char* cannotReadText = "The file could not be read.";
+    static constexpr const char* tooLargeText = "This file is too large to read: more than 32 MB.";
+
+    // "n of the m programs in this file were loaded.": a file that held more programs than the
+    // bank it went into takes.
+    static juce::String loadedCountText (int loaded, int inFile);
+
+    enum class ReadResult
+    {
+        read,
+        missing,      // no such file
+        tooLarge,     // larger than maximumFileSize: not read
+        failed        // could not be opened, or gave fewer bytes than it holds
+    };
+
+    // Reads the whole file into bytes (emptied first).
+    static ReadResult readWholeFile (const juce::File& file, juce::MemoryBlock& bytes);
+
+    // The text that tells why a file was not read: cannotReadText, tooLargeText, or `otherwise`
+    // for a file that was read (or is missing).
+    static juce::String describeRead (ReadResult result, const juce::String& otherwise);
+
     juce::File chosenFile;                  // the file picked in the last dialog
     bool filePicked = false;                // the last dialog was answered with a file, not cancelled
     juce::MemoryBlock fileData;             // the last file loaded; after a bank load, its dumps
     juce::MemoryBlock sysexBlock;           // the first SysEx block of the last single-program file
     std::unique_ptr<DSI_Program> program;   // made by the last load
+    juce::String refusalText;               // why the last load failed (empty after a success)
     juce::String dialogTitle;
     juce::StringArray wildcards;
 
@@ -80,7 +111,8 @@ public:
     // so that the owner can use its own message box (and tests can answer).
     std::function<void (const juce::File&, std::function<void (bool)>)> askToReplace;
 
-    // The whole content of the file, empty when it is absent; fileData is emptied first.
+    // The whole content of the file, empty when it is absent, too large or unreadable; fileData
+    // is emptied first.
     juce::MemoryBlock loadFileAsBytes (const juce::File& file);
 
     // The first block from a byte F0 to the first F7 after it, both included; empty when none.
@@ -90,15 +122,23 @@ public:
     void loadSingleProgram (std::function<void (bool)> onDone);
 
     // A single-program file: its first SysEx block holds a 444- or 446-byte dump or a 400-byte
-    // record. On true, program holds it.
+    // record. On true, program holds it; on false, refusalText says why.
     bool loadProgramFile (const juce::File& file);
 
     // Dialog (action 3) then loadProgramBankFile.
     void loadProgramBank (std::function<void (bool)> onDone);
 
     // A program-bank file: 446-byte program dumps anywhere in it. On true, program holds the
-    // dumps back to back and their number, and fileData holds the same dumps.
+    // dumps back to back and their number, and fileData holds the same dumps; on false,
+    // refusalText says why.
     bool loadProgramBankFile (const juce::File& file);
+
+    // The dumps of a program-bank file (as loadProgramBankFile collects them) that go into bank
+    // copy `bank` (0 = A, 1 = B). A file that holds both banks (every dump a program dump of this
+    // synthesizer naming bank A or B and program 0..127, and both banks named) gives the dumps
+    // that name `bank`, ordered by their program numbers; any other file gives all its dumps in
+    // file order, whatever they name.
+    static juce::MemoryBlock dumpsForBank (const juce::MemoryBlock& dumps, int bank);
 
     // The files the save features write: one edit-buffer dump; 128 program dumps, slot 0 first,
     // each carrying bankNumber and its slot.
@@ -109,6 +149,7 @@ public:
     static bool saveBankFile (const juce::File& file, const Bank_Program& bank, int bankNumber);
 
 private:
+    ReadResult lastRead = ReadResult::missing;
     std::unique_ptr<juce::FileChooser> chooser;
     std::shared_ptr<bool> alive;
 

@@ -179,9 +179,9 @@ public:
     void raiseDialogs();
 
     // Texts of the message box.
-    static constexpr const char* cannotWriteText = "The file could not be written.";
-    static constexpr const char* notProgramFileText = "This file holds no Prophet '08 program.";
-    static constexpr const char* notBankFileText = "This file holds no Prophet '08 program bank.";
+    static constexpr const char* cannotWriteText = FileMan::cannotWriteText;
+    static constexpr const char* notProgramFileText = FileMan::notProgramFileText;
+    static constexpr const char* notBankFileText = FileMan::notBankFileText;
 
     //==============================================================================
     XelmarAudioProcessor* const processor;

@@ -263,26 +263,14 @@ void MainComp::showLibraryWindow()
         libraryWindow = std::make_unique<Lib_Manager_Win> (processor);
         libraryWindow->managerComp->windowButtons->addListener (this);
         libraryWindow->managerComp->setSize (libraryWidth, libraryHeight);
-
-        if (Lib_Manager_Win::findParentWindow (processor) != nullptr)
-        {
-            // A child of the editor's window, placed in that window's coordinates: centred over
-            // this component as far as the window allows.
-            auto* top = getTopLevelComponent();
-            const auto area = top->getLocalArea (this, getLocalBounds());
-            const int x = juce::jlimit (0, juce::jmax (0, top->getWidth() - libraryWidth), area.getCentreX() - libraryWidth / 2);
-            const int y = juce::jlimit (0, juce::jmax (0, top->getHeight() - libraryHeight), area.getCentreY() - libraryHeight / 2);
-            libraryWindow->setBounds (x, y, libraryWidth, libraryHeight);
-        }
-        else
-        {
-            libraryWindow->centreWithSize (libraryWidth, libraryHeight);
-        }
+        libraryWindow->setSize (libraryWidth, libraryHeight);
+        libraryWindow->placeOver (*this);
     }
 
-    libraryWindow->setAlwaysOnTop (false);
-    libraryWindow->setAlwaysOnTop (true);
+    // Kept in front of the host's window by the window itself; brought to the front on every
+    // call (an always-on-top window would float over every other application).
     libraryWindow->setVisible (true);
+    libraryWindow->toFront (true);
 }
 
 void MainComp::winToolCommand (WinMovCan* source, int command)

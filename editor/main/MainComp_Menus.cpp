@@ -112,7 +112,7 @@ void MainComp::fileMenuChosen (int id)
             if (loaded)
                 self->deviceState.storeProgramData (false, 0, 0, self->fileMan.program->getData());
             else if (self->fileMan.filePicked)
-                self->showMessage (notProgramFileText);
+                self->showMessage (self->fileMan.refusalText);
         });
     }
     else if (id == 2)
@@ -350,7 +350,7 @@ void MainComp::programMenuChosen (int id, int bank, int program)
             if (! loaded)
             {
                 if (self->fileMan.filePicked)
-                    self->showMessage (notProgramFileText);
+                    self->showMessage (self->fileMan.refusalText);
                 return;
             }
 
@@ -425,12 +425,22 @@ void MainComp::loadBankFile (int bank, std::function<void (bool)> onDone)
 
         if (changed)
         {
-            const juce::ScopedLock sl (self->deviceState.dataLock);
-            self->deviceState.bankCopies[bank]->loadSysexBank (self->fileMan.fileData);
+            // A file of both banks fills the bank with its own programs.
+            const auto dumps = FileMan::dumpsForBank (self->fileMan.fileData, bank);
+            const int inFile = self->fileMan.program->dumpCount;
+            const int loadedCount = juce::jmin ((int) (dumps.getSize() / ProgramSysex::programDumpSize), RecordLayout::programsPerBank);
+
+            {
+                const juce::ScopedLock sl (self->deviceState.dataLock);
+                self->deviceState.bankCopies[bank]->loadSysexBank (dumps);
+            }
+
+            if (inFile > loadedCount)
+                self->showMessage (FileMan::loadedCountText (loadedCount, inFile));
         }
         else if (picked)
         {
-            self->showMessage (notBankFileText);
+            self->showMessage (self->fileMan.refusalText);
         }
 
         if (onDone != nullptr)

@@ -125,24 +125,45 @@ void KivFile::stageBank (const Bank_Program& bank, int count)
 
 void KivFile::stageProgramDumps (const DSI_Program& dumps)
 {
-    stagedRecords.reset();
+    constexpr size_t dumpSize = (size_t) ProgramSysex::programDumpSize;
+    const auto* bytes = static_cast<const char*> (dumps.data.getData());
+    const size_t count = juce::jmin ((size_t) juce::jmax (0, dumps.dumpCount), dumps.data.getSize() / dumpSize);
 
-    if (dumps.dumpCount <= 0)
-        return;
+    juce::MemoryBlock records (count * (size_t) recordSize);
+    DSI_Program program;
 
-    Bank_Program bank ({});
-    bank.loadSysexBank (dumps.data);
-    stageBank (bank, juce::jmin (dumps.dumpCount, bank.getNumPrograms()));
+    for (size_t i = 0; i < count; ++i)
+    {
+        program.loadFromSysex (bytes + i * dumpSize, dumpSize);
+        records.copyFrom (program.getData().getData(), (int) (i * (size_t) recordSize), (size_t) recordSize);
+    }
+
+    stageRecords (records, 0);
 }
 
-void KivFile::stageLibraryFile (const juce::MemoryBlock& bytes)
+bool KivFile::stageLibraryFile (const juce::MemoryBlock& bytes)
 {
+    stagedRecords.reset();
+
+    if (LibraryFile::hasStartMarker (bytes))
+    {
+        stageRecords (bytes, LibraryFile::markerLength);
+        return true;
+    }
+
     DSI_Program dumps;
 
-    if (! LibraryFile::hasStartMarker (bytes) && dumps.splitProgramDumps (bytes) > 0)
+    if (dumps.splitProgramDumps (bytes) > 0)
+    {
         stageProgramDumps (dumps);
-    else
-        stageRecords (bytes, LibraryFile::markerLength);
+        return true;
+    }
+
+    if (! bytes.isEmpty() && static_cast<juce::uint8> (bytes[0]) == ProgramSysex::sysexStart)
+        return false;
+
+    stageRecords (bytes, LibraryFile::markerLength);
+    return true;
 }
 
 void KivFile::commitImport (bool append)

@@ -40,14 +40,15 @@ public:
     void stageBank (const Bank_Program& bank, int count);
 
     // staged := the records of program dumps (as a program-bank file's loader collects them),
-    // the first min(dump count, 128) of them, each taken once.
+    // all of them (the library has no limit of 128), each taken once.
     void stageProgramDumps (const DSI_Program& dumps);
 
     // staged := the records of a file chosen in the library's load dialog, which offers library
-    // and program-bank files: a file that begins with the library's start marker, or holds no
-    // program dump, is read by the library-file rule from byte 13; any other file is a bank and
-    // its program dumps are staged.
-    void stageLibraryFile (const juce::MemoryBlock& bytes);
+    // and program-bank files: a file that begins with the library's start marker is read by the
+    // library-file rule from byte 13; a file that holds program dumps is a bank and its dumps are
+    // staged; a file of SysEx (its first byte F0) without a program dump is no library and
+    // stages nothing (false); any other file is read by the library-file rule.
+    bool stageLibraryFile (const juce::MemoryBlock& bytes);
 
     // Takes the staged records in, appended or replacing the library, and lists every record.
     // Nothing happens while nothing is staged.

@@ -3,6 +3,9 @@
 #include "core/program/ProgramRecord.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 using namespace RecordLayout;
 
@@ -129,14 +132,31 @@ juce::MemoryBlock LibraryFile::distinctRecords (const juce::MemoryBlock& data, j
     if (start < 0 || size - start < recordSize)
         return out;
 
-    const auto count = (size - start) / recordSize;
+    const auto count = (size_t) ((size - start) / recordSize);
+    const auto* first = static_cast<const char*> (data.getData()) + start;
 
-    for (juce::int64 k = 0; k < count; ++k)
+    // Each record is looked up by the hash of its 400 bytes, so that a large import costs one
+    // pass, not a comparison of every record with every one kept before it.
+    std::unordered_set<std::string_view> seen;
+    seen.reserve (count);
+    std::vector<const char*> kept;
+    kept.reserve (count);
+
+    for (size_t k = 0; k < count; ++k)
     {
-        juce::MemoryBlock record (static_cast<const char*> (data.getData()) + start + k * recordSize, (size_t) recordSize);
+        const auto* record = first + k * (size_t) recordSize;
 
-        if (! containsRecord (out, record))
-            out.append (record.getData(), record.getSize());
+        if (seen.emplace (record, (size_t) recordSize).second)
+            kept.push_back (record);
+    }
+
+    out.setSize (kept.size() * (size_t) recordSize);
+    auto* to = static_cast<char*> (out.getData());
+
+    for (const auto* record : kept)
+    {
+        std::memcpy (to, record, (size_t) recordSize);
+        to += recordSize;
     }
 
     return out;

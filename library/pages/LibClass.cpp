@@ -14,7 +14,7 @@ namespace
 constexpr const char* defaultLibraryName = "p08Lib.p_l";
 } // namespace
 
-LibClass::LibClass (XelmarAudioProcessor* p) : processor (p)
+LibClass::LibClass (XelmarAudioProcessor* p) : LibPage (p->deviceState.transferActive), processor (p)
 {
     libraryList = std::make_unique<KivFile>();
     addAndMakeVisible (libraryList.get());
@@ -49,7 +49,9 @@ LibClass::LibClass (XelmarAudioProcessor* p) : processor (p)
 
 LibClass::~LibClass()
 {
-    libraryList->saveToFile (getDefaultLibraryFile());
+    // An empty library writes nothing: the file keeps what it held.
+    if (defaultLibraryWritable)
+        libraryList->saveToFile (getDefaultLibraryFile());
 }
 
 juce::File LibClass::getDefaultLibraryFile()
@@ -60,12 +62,17 @@ juce::File LibClass::getDefaultLibraryFile()
 void LibClass::loadDefaultLibrary()
 {
     const auto file = getDefaultLibraryFile();
+    juce::MemoryBlock image;
+    const auto result = FileMan::readWholeFile (file, image);
 
-    if (! file.existsAsFile())
+    if (result == FileMan::ReadResult::missing)
         return;
 
-    juce::MemoryBlock image;
-    file.loadFileAsData (image);
+    if (result != FileMan::ReadResult::read)
+    {
+        setAsideUnreadableLibrary (file, result);
+        return;
+    }
 
     const auto records = LibraryFile::readRecords (image);
 
@@ -73,6 +80,27 @@ void LibClass::loadDefaultLibrary()
         libraryList->records = records;
 
     libraryList->rebuildFilter (0);
+}
+
+void LibClass::setAsideUnreadableLibrary (const juce::File& file, FileMan::ReadResult result)
+{
+    // The file may hold a library that only this reading failed on: it is never written over
+    // or deleted. Renamed, it leaves the default name to the library of this session.
+    const auto aside = file.getParentDirectory().getNonexistentChildFile (file.getFileNameWithoutExtension() + " unreadable",
+                                                                          file.getFileExtension(), true);
+    auto text = file.getFileName() + (result == FileMan::ReadResult::tooLarge ? " is too large to read" : " could not be read");
+
+    if (file.moveFileTo (aside))
+    {
+        text << ": kept as " << aside.getFileName();
+    }
+    else
+    {
+        defaultLibraryWritable = false;
+        text << ": left as it is, not written";
+    }
+
+    showMessage (text);
 }
 
 //==============================================================================
@@ -196,15 +224,18 @@ void LibClass::loadFromLibraryFile()
 
     fileDialog.browse (FileMan::openMode, FileMan::loadLibraryAction, {}, [self] (const juce::File& file)
     {
-        if (self == nullptr || ! file.existsAsFile())
+        if (self == nullptr || file == juce::File())
             return;
 
         juce::MemoryBlock bytes;
-        file.loadFileAsData (bytes);
-        self->libraryList->stageLibraryFile (bytes);
+        const auto result = FileMan::readWholeFile (file, bytes);
+        const bool staged = result == FileMan::ReadResult::read && self->libraryList->stageLibraryFile (bytes)
+                            && self->libraryList->getNumStaged() > 0;
 
-        if (self->libraryList->getNumStaged() > 0)
+        if (staged)
             self->commitOrAsk();
+        else
+            self->showMessage (FileMan::describeRead (result, FileMan::notProgramFileText));
     });
 }
 
@@ -225,6 +256,8 @@ void LibClass::loadFromProgramBankFile()
 
         if (self->libraryList->getNumStaged() > 0)
             self->commitOrAsk();
+        else
+            self->showMessage (fileMan.refusalText);
     });
 }
 
@@ -275,8 +308,13 @@ void LibClass::saveLibraryAs (std::function<void (bool)> then)
         if (self == nullptr)
             return;
 
-        const bool saved = file != juce::File() && self->libraryList->saveToFile (file);
+        const bool picked = file != juce::File();
+        const bool saved = picked && self->libraryList->saveToFile (file);
         self->updateButtons();
+
+        // An empty library has nothing to write; anything else not written is a failure.
+        if (picked && ! saved && self->libraryList->getNumRecords() > 0)
+            self->showMessage (FileMan::cannotWriteText);
 
         if (then != nullptr)
             then (saved);
@@ -287,10 +325,6 @@ void LibClass::clearLibrary()
 {
     libraryList->records.reset();
     libraryList->rebuildFilter (0);
-
-    // An empty library writes no file: without this the cleared programs would be back at the
-    // next start.
-    getDefaultLibraryFile().deleteFile();
 }
 
 void LibClass::clearAll()
@@ -341,12 +375,7 @@ void LibClass::askDelete()
 void LibClass::deleteSelected()
 {
     if (libraryList->hasValidSelection())
-    {
         libraryList->deleteSelected();
-
-        if (libraryList->getNumRecords() == 0)
-            getDefaultLibraryFile().deleteFile();
-    }
 
     updateButtons();
 }

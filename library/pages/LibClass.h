@@ -16,7 +16,8 @@ class XelmarAudioProcessor;
 // that load, save, clear, rename, delete and add programs. Selecting a program makes it the
 // current program of the plug-in. Imports pass through the store's staging block and go in at
 // once into an empty library, else after the "Append Programs?" question. The library is written
-// to the default library file when the page is destroyed.
+// to the default library file when the page is destroyed (an empty library writes nothing), unless
+// that file could not be read and could not be set aside either.
 class LibClass : public LibPage,
                  public KivFileListener,
                  public CatListener
@@ -54,7 +55,9 @@ public:
 
     static juce::File getDefaultLibraryFile();
 
-    // Reads the default library into the store, when the file holds at least one record.
+    // Reads the default library into the store, when the file holds at least one record. A file
+    // that cannot be read (or is too large to) is renamed with "unreadable" in its name and the
+    // user is told.
     void loadDefaultLibrary();
 
     void updateButtons();
@@ -100,8 +103,13 @@ public:
     std::unique_ptr<CatContainer> categorySelector;
     std::unique_ptr<SimpleLabel> categoryLabel;
 
+    // False once the default library could be neither read nor set aside: it is then never
+    // written.
+    bool defaultLibraryWritable = true;
+
 private:
     void clearLibrary();
+    void setAsideUnreadableLibrary (const juce::File& file, FileMan::ReadResult result);
     void refreshCountLabels();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibClass)

@@ -1,7 +1,13 @@
 #include "library/pages/LibPage.h"
 
-LibPage::LibPage() = default;
+LibPage::LibPage (const std::atomic<bool>& transfer) : transferRunning (transfer) {}
 LibPage::~LibPage() = default;
+
+bool LibPage::hitTest (int, int)
+{
+    // A page that is not hit hides all its children from the mouse too.
+    return ! transferRunning.load();
+}
 
 void LibPage::addButtons (std::initializer_list<ButtonRow> rows)
 {
@@ -75,6 +81,11 @@ TextInputCont& LibPage::showPromptBox (bool withTextEntry)
         prompt->textEditor->grabKeyboardFocus();
 
     return *prompt;
+}
+
+void LibPage::showMessage (const juce::String& text)
+{
+    showPromptBox (false).showPrompt (text, {}, {}, {}, "OK", -1, 0, 0);
 }
 
 void LibPage::hideBox (juce::Component& box)

@@ -6,17 +6,20 @@
 #include "library/common/LibFileDialog.h"
 #include "library/common/TextInputCont.h"
 
+#include <atomic>
 #include <memory>
 
 // What the librarian's two pages share: their buttons made from a table, the hint label that
 // shows the hint of the button under the mouse, the prompt box made on first use, the file
-// dialogs, and the page's background with its dark line at the top.
+// dialogs, and the page's background with its dark line at the top. While a bank transfer runs
+// (transferRunning, the device state's flag) the page takes no clicks, as the rest of the editor
+// takes none then.
 class LibPage : public juce::Component,
                 public LibButListener,
                 public textmsgListener
 {
 public:
-    LibPage();
+    explicit LibPage (const std::atomic<bool>& transferRunning);
     ~LibPage() override;
 
     struct ButtonRow
@@ -27,9 +30,14 @@ public:
     };
 
     void paint (juce::Graphics&) override;
+    bool hitTest (int x, int y) override;
 
     void libButEntered (LibBut* source, int id) override;
     void libButExited (LibBut* source, int id) override;
+
+    // A message in the prompt box, with the single button OK (the NO button, request code 0):
+    // the page's answer to NO hides it.
+    void showMessage (const juce::String& text);
 
     juce::OwnedArray<LibBut> buttons;
     std::unique_ptr<juce::Label> hintLabel;
@@ -58,5 +66,7 @@ protected:
     void setButtonsVisible (const bool* wanted);
 
 private:
+    const std::atomic<bool>& transferRunning;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibPage)
 };

@@ -7,7 +7,7 @@
 
 using namespace RecordLayout;
 
-Plugin_Bank::Plugin_Bank (XelmarAudioProcessor& p) : processor (&p)
+Plugin_Bank::Plugin_Bank (XelmarAudioProcessor& p) : LibPage (p.deviceState.transferActive), processor (&p)
 {
     presetList = std::make_unique<Plugin_File> (p.deviceState);
     presetList->addListener (this);
@@ -113,53 +113,54 @@ void Plugin_Bank::handleLoadChoice (int id)
     updateButtons();
 }
 
-void Plugin_Bank::openFile (int action, std::function<void (const juce::MemoryBlock&)> use)
+void Plugin_Bank::openFile (int action, const juce::String& refusalText, std::function<bool (const juce::MemoryBlock&)> use)
 {
     juce::Component::SafePointer<Plugin_Bank> self (this);
 
-    fileDialog.browse (FileMan::openMode, action, {}, [self, use = std::move (use)] (const juce::File& file)
+    fileDialog.browse (FileMan::openMode, action, {}, [self, refusalText, use = std::move (use)] (const juce::File& file)
     {
-        if (self == nullptr || ! file.existsAsFile())
+        if (self == nullptr || file == juce::File())
             return;
 
         juce::MemoryBlock data;
-        file.loadFileAsData (data);
-        use (data);
+        const auto result = FileMan::readWholeFile (file, data);
+
+        if (result != FileMan::ReadResult::read || ! use (data))
+            self->showMessage (FileMan::describeRead (result, refusalText));
     });
 }
 
 void Plugin_Bank::loadPresetFile()
 {
-    openFile (FileMan::loadPresetAction, [this] (const juce::MemoryBlock& data)
+    openFile (FileMan::loadPresetAction, FileMan::notProgramFileText, [this] (const juce::MemoryBlock& data)
     {
         juce::MemoryBlock record;
 
         if (! StateChunks::parseProgramChunk (data.getData(), (int) data.getSize(), record))
-            return;
+            return false;
 
         // The processor writes the current slot and the edit buffer alike.
         processor->setCurrentProgramStateInformation (data.getData(), (int) data.getSize());
         programNamesChanged();
+        return true;
     });
 }
 
 void Plugin_Bank::loadPresetBankFile()
 {
-    openFile (FileMan::loadPresetBankAction, [this] (const juce::MemoryBlock& data)
+    openFile (FileMan::loadPresetBankAction, FileMan::notBankFileText, [this] (const juce::MemoryBlock& data)
     {
         StateChunks::BankState state;
 
         if (! StateChunks::parseBankChunk (data.getData(), (int) data.getSize(), state))
-            return;
+            return false;
 
-        processor->setStateInformation (data.getData(), (int) data.getSize());
-
-        // A bank that carries the program being edited restores it; a plain bank of 128
-        // programs replaces the current slot, which the edit buffer then follows.
-        if (state.hasTrailer)
-            programNamesChanged();
-        else
-            slotsReplaced (programsPerBank);
+        // A preset bank is the 128 programs only: whatever follows them (the host state's record
+        // of the program being edited, in files that older versions wrote) is not read, and the
+        // current program and the edit buffer stay as they are.
+        processor->setStateInformation (data.getData(), StateChunks::bankChunkSize);
+        programNamesChanged();
+        return true;
     });
 }
 
@@ -179,9 +180,17 @@ void Plugin_Bank::loadProgramBankFile()
             Bank_Program bank ({});
             bank.loadSysexBank (fileMan.program->data);
 
-            const int count = juce::jmin (fileMan.program->dumpCount, bank.getNumPrograms(), programsPerBank);
+            const int inFile = fileMan.program->dumpCount;
+            const int count = juce::jmin (inFile, bank.getNumPrograms(), programsPerBank);
             self->presetList->copyBankIntoPresetBank (bank, count);
             self->slotsReplaced (count);
+
+            if (inFile > count)
+                self->showMessage (FileMan::loadedCountText (count, inFile));
+        }
+        else
+        {
+            self->showMessage (fileMan.refusalText);
         }
 
         self->updateButtons();
@@ -239,8 +248,8 @@ void Plugin_Bank::saveChunk (int action, const juce::String& defaultName, std::f
 
     fileDialog.browse (FileMan::saveMode, action, defaultName, [self, makeChunk = std::move (makeChunk)] (const juce::File& file)
     {
-        if (self != nullptr && file != juce::File())
-            MidiCntrState::replaceFileContent (makeChunk(), file);
+        if (self != nullptr && file != juce::File() && ! MidiCntrState::replaceFileContent (makeChunk(), file))
+            self->showMessage (FileMan::cannotWriteText);
     });
 }
 
@@ -248,8 +257,10 @@ void Plugin_Bank::saveBankAs()
 {
     saveChunk (FileMan::savePresetBankAction, "Prophet 8 Preset Bank", [this]
     {
+        // The bank chunk's 128 programs, without what the host state keeps after them.
         juce::MemoryBlock chunk;
         processor->getStateInformation (chunk);
+        chunk.setSize (juce::jmin (chunk.getSize(), (size_t) StateChunks::bankChunkSize));
         return chunk;
     });
 }

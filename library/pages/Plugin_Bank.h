@@ -19,9 +19,11 @@ class XelmarAudioProcessor;
 // program-bank files and from the bank copies, and saves the current program or the whole bank
 // as preset files (the processor's own state chunks, written raw).
 //
-// The edit buffer stays in step with the current slot: whatever this page writes into that slot
-// also reaches the edit buffer, so that no later commit of the edit buffer writes the old program
-// back over it.
+// Preset files are the processor's chunks as they are, without anything the host's state adds
+// after the 128 programs: a loaded preset bank replaces the 128 programs and leaves the current
+// program and the edit buffer alone. Program-bank files and the bank copies replace slots
+// too, and the edit buffer then follows the current slot when it was among them, so that no later
+// commit of the edit buffer writes the old program back over it.
 class Plugin_Bank : public LibPage,
                     public PlugFileListener,
                     public juce::ChangeBroadcaster,
@@ -98,10 +100,13 @@ private:
     void slotsReplaced (int count);
     void programNamesChanged();
 
-    // The open dialog for the action, then the chosen file's bytes to `use`.
-    void openFile (int action, std::function<void (const juce::MemoryBlock&)> use);
+    // The open dialog for the action, then the chosen file's bytes to `use`, which tells whether
+    // it took them; a file not read or not taken is refused with refusalText (or why it could
+    // not be read).
+    void openFile (int action, const juce::String& refusalText, std::function<bool (const juce::MemoryBlock&)> use);
 
-    // The save dialog for the action, then `makeChunk`'s bytes written to the chosen file.
+    // The save dialog for the action, then `makeChunk`'s bytes written to the chosen file; the
+    // user is told when they could not be.
     void saveChunk (int action, const juce::String& defaultName, std::function<juce::MemoryBlock()> makeChunk);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Plugin_Bank)

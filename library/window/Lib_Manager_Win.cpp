@@ -1,6 +1,7 @@
 #include "library/window/Lib_Manager_Win.h"
 
 #include "core/processor/XelmarAudioProcessor.h"
+#include "library/window/HostWindowTie.h"
 #include "library/window/Lib_Manager_Comp.h"
 
 Lib_Manager_Win::Lib_Manager_Win (XelmarAudioProcessor* processor)
@@ -13,7 +14,7 @@ Lib_Manager_Win::Lib_Manager_Win (XelmarAudioProcessor* processor)
     setContentOwned (managerComp, true);
     managerComp->ownerWindow = this;
 
-    addToDesktop (getDesktopWindowStyleFlags(), findParentWindow (processor));
+    addToDesktop (getDesktopWindowStyleFlags(), nullptr);
 }
 
 Lib_Manager_Win::~Lib_Manager_Win()
@@ -28,14 +29,29 @@ int Lib_Manager_Win::getDesktopWindowStyleFlags() const
     return juce::DocumentWindow::getDesktopWindowStyleFlags() & ~juce::ComponentPeer::windowAppearsOnTaskbar;
 }
 
-void* Lib_Manager_Win::findParentWindow (XelmarAudioProcessor* processor)
+juce::Rectangle<int> Lib_Manager_Win::placeWithin (juce::Rectangle<int> over, juce::Rectangle<int> area, int w, int h)
 {
-    if (processor == nullptr)
-        return nullptr;
+    const auto centre = over.getCentre();
+    const int x = juce::jmin (area.getRight() - w, juce::jmax (area.getX(), centre.x - w / 2));
+    const int y = juce::jmax (area.getY(), juce::jmin (area.getBottom() - h, centre.y - h / 2));
+    return { x, y, w, h };
+}
 
-    if (auto* editor = processor->getActiveEditor())
-        if (auto* peer = editor->getTopLevelComponent()->getPeer())
-            return peer->getNativeHandle();
+void Lib_Manager_Win::placeOver (juce::Component& editor)
+{
+    auto* editorPeer = editor.getPeer();
 
-    return nullptr;
+    if (editorPeer == nullptr || ! editor.isShowing())
+    {
+        centreWithSize (getWidth(), getHeight());
+        return;
+    }
+
+    const auto over = editor.getScreenBounds();
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (over.getCentre());
+    const auto area = display != nullptr ? display->userArea : over;
+    setBounds (placeWithin (over, area, getWidth(), getHeight()));
+
+    if (auto* peer = getPeer())
+        HostWindowTie::tie (peer->getNativeHandle(), HostWindowTie::findHostWindow (editorPeer->getNativeHandle()));
 }

@@ -5,10 +5,14 @@
 class Lib_Manager_Comp;
 class XelmarAudioProcessor;
 
-// The librarian's window: borderless, without a title bar of its own (its content draws one and
-// is dragged by it). It lives in the plug-in editor's desktop context: a child of the editor's
-// window when an editor is open, so that it neither floats over every application nor goes behind
-// the host, and it has no entry in the taskbar.
+// The librarian's window: a window of its own on the desktop, borderless and without a title bar
+// (its content draws one and is dragged by it), and without a taskbar entry. Placed over the
+// editor, it is kept in front of the host's window that holds the editor, as a dialog is kept in
+// front of the window it belongs to, without floating over other applications.
+//
+// It never lives inside the editor's window: a child window would be clipped to the editor, and
+// hosts may destroy the editor's window before they delete the editor (JUCE's VST3 wrapper does on
+// Windows). The main component deletes it with itself, so it is gone before the host's window goes.
 class Lib_Manager_Win : public juce::DocumentWindow
 {
 public:
@@ -17,9 +21,14 @@ public:
 
     int getDesktopWindowStyleFlags() const override;
 
-    // The native window that the library window is a child of: the processor's open editor's,
-    // or none.
-    static void* findParentWindow (XelmarAudioProcessor* processor);
+    // Places the window over the editor component on the editor's screen, centred over it as far
+    // as the screen allows (the right and top edges win, so that the caption's hide button, DONE
+    // and the title strip stay within reach), and keeps it in front of the host's window that
+    // holds the editor. An editor that is on no window leaves the window centred on the screen.
+    void placeOver (juce::Component& editor);
+
+    // The bounds of a window of size w x h centred over `over` and kept within `area` as above.
+    static juce::Rectangle<int> placeWithin (juce::Rectangle<int> over, juce::Rectangle<int> area, int w, int h);
 
     Lib_Manager_Comp* managerComp = nullptr;
 

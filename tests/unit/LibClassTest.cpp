@@ -1,6 +1,7 @@
 // The LIBRARY page on a real processor: imports and their questions, applying a library program,
 // rename, delete, add current, the category filter and the default library file.
 #include "LibraryPageHarness.h"
+#include "ProgramFileFixtures.h"
 
 #include "core/settings/FileMan.h"
 #include "core/settings/SettingsFolder.h"
@@ -112,18 +113,27 @@ TEST_F (LibraryPage, SaveFirstThenReplaceOnlyWhenSaved)
     fill ({ makeRecord ("Old", 1) });
     const auto saved = settingsFile ("kept.p_l");
 
+    // A file in a "folder" that is a file: it cannot be written.
+    const auto notAFolder = settingsFile ("plain.txt");
+    ASSERT_TRUE (replaceFileAtomically (notAFolder, juce::MemoryBlock ("x", 1)));
+    const auto unwritable = notAFolder.getChildFile ("kept.p_l");
+
     struct Case
     {
         const char* what;
-        int request;           // the import (256) or CLEAR ALL (768)
+        int request;           // the import (256), CLEAR ALL (768), or SAVE alone (0)
         juce::File answer;     // the save dialog's answer
         bool replaced;
+        const char* message;
     };
 
     const Case cases[] = {
-        { "import, save cancelled", LibClass::appendRequest, {}, false },
-        { "clear, save cancelled", LibClass::clearRequest, {}, false },
-        { "import, saved", LibClass::appendRequest, saved, true },
+        { "import, save cancelled", LibClass::appendRequest, {}, false, nullptr },
+        { "clear, save cancelled", LibClass::clearRequest, {}, false, nullptr },
+        { "import, saved", LibClass::appendRequest, saved, true, nullptr },
+        { "import, save failed", LibClass::appendRequest, unwritable, false, FileMan::cannotWriteText },
+        { "clear, save failed", LibClass::clearRequest, unwritable, false, FileMan::cannotWriteText },
+        { "SAVE, failed", 0, unwritable, false, FileMan::cannotWriteText },
     };
 
     for (const auto& c : cases)
@@ -139,18 +149,27 @@ TEST_F (LibraryPage, SaveFirstThenReplaceOnlyWhenSaved)
             page->handleLoadChoice (LibClass::fromBankCopy);
             answer (no);
             EXPECT_EQ (promptTitle(), "Save the Current Library?");
+            answer (yes);
         }
-        else
+        else if (c.request == LibClass::clearRequest)
         {
             click (button (LibClass::clearIndex));
             EXPECT_EQ (promptTitle(), "Save Current Library?");
+            answer (yes);
+        }
+        else
+        {
+            click (button (LibClass::saveIndex));
         }
 
-        answer (yes);
         EXPECT_EQ (dialogs.actions, (std::vector<int> { FileMan::saveLibraryAction }));
         EXPECT_EQ (dialogs.defaultNames, (std::vector<juce::String> { "Untitled" }));
         EXPECT_EQ (names() == (std::vector<juce::String> { "Old" }), ! c.replaced);
         EXPECT_EQ (saved.existsAsFile(), c.replaced);
+        EXPECT_EQ (promptTitle(), c.message != nullptr ? juce::String (c.message) : juce::String());
+
+        if (promptShowing())
+            answer (no);
 
         if (c.replaced)
         {
@@ -162,7 +181,7 @@ TEST_F (LibraryPage, SaveFirstThenReplaceOnlyWhenSaved)
     }
 }
 
-TEST_F (LibraryPage, ImportsTheFilesTheSystemWrites)
+TEST_F (LibraryPage, ImportsTheFilesTheSystemWritesAndRefusesOthersSayingWhy)
 {
     // A program-bank file as the bank-save feature writes it, and a library file as SAVE writes it.
     Bank_Program bank ("source");
@@ -183,6 +202,17 @@ TEST_F (LibraryPage, ImportsTheFilesTheSystemWrites)
 
     const auto junk = settingsFile ("junk.p_l");
     junk.replaceWithText ("not a library");
+    const auto twoBanks = ProgramFiles::write (settingsFile ("both.syx"), ProgramFiles::twoBanks());
+    const auto foreign = ProgramFiles::write (settingsFile ("later.syx"), ProgramFiles::foreignBank());
+    const auto truncated = ProgramFiles::write (settingsFile ("cut.p_b"), ProgramFiles::truncatedBank());
+    const auto huge = ProgramFiles::writeSparse (settingsFile ("huge.p_l"), FileMan::maximumFileSize + 1);
+
+    // Every program of both banks, in the file's order.
+    std::vector<juce::String> bothBanks;
+    for (int p = 0; p < 128; ++p)
+        bothBanks.push_back ("A" + juce::String (p).paddedLeft ('0', 3));
+    for (int p = 127; p >= 0; --p)
+        bothBanks.push_back ("B" + juce::String (p).paddedLeft ('0', 3));
 
     struct Case
     {
@@ -191,16 +221,25 @@ TEST_F (LibraryPage, ImportsTheFilesTheSystemWrites)
         juce::File file;
         std::vector<juce::String> expected;
         int dialogAction;
+        const char* message;   // what the page says, when it refuses the file
     };
 
     const std::vector<juce::String> bankNames { "Bank0", "Bank1", "Bank2", "Untitled" };
+    const std::vector<juce::String> cutNames { "A000", "A001", "A002" };
 
     const Case cases[] = {
-        { "program bank through its own dialog", LibClass::fromProgramBankFile, bankFile, bankNames, FileMan::loadBankAction },
-        { "program bank through the library dialog", LibClass::fromLibraryFile, bankFile, bankNames, FileMan::loadLibraryAction },
-        { "library file", LibClass::fromLibraryFile, libraryFile, { "Lib0", "Lib1" }, FileMan::loadLibraryAction },
-        { "file without a whole record", LibClass::fromLibraryFile, junk, {}, FileMan::loadLibraryAction },
-        { "cancelled dialog", LibClass::fromLibraryFile, {}, {}, FileMan::loadLibraryAction },
+        { "program bank through its own dialog", LibClass::fromProgramBankFile, bankFile, bankNames, FileMan::loadBankAction, nullptr },
+        { "program bank through the library dialog", LibClass::fromLibraryFile, bankFile, bankNames, FileMan::loadLibraryAction, nullptr },
+        { "library file", LibClass::fromLibraryFile, libraryFile, { "Lib0", "Lib1" }, FileMan::loadLibraryAction, nullptr },
+        { "two banks, through the bank dialog", LibClass::fromProgramBankFile, twoBanks, bothBanks, FileMan::loadBankAction, nullptr },
+        { "two banks, through the library dialog", LibClass::fromLibraryFile, twoBanks, bothBanks, FileMan::loadLibraryAction, nullptr },
+        { "truncated bank", LibClass::fromLibraryFile, truncated, cutNames, FileMan::loadLibraryAction, nullptr },
+        { "file without a whole record", LibClass::fromLibraryFile, junk, {}, FileMan::loadLibraryAction, FileMan::notProgramFileText },
+        { "another model's bank", LibClass::fromLibraryFile, foreign, {}, FileMan::loadLibraryAction, FileMan::notProgramFileText },
+        { "not a bank", LibClass::fromProgramBankFile, junk, {}, FileMan::loadBankAction, FileMan::notBankFileText },
+        { "too large, as a library", LibClass::fromLibraryFile, huge, {}, FileMan::loadLibraryAction, FileMan::tooLargeText },
+        { "too large, as a bank", LibClass::fromProgramBankFile, huge, {}, FileMan::loadBankAction, FileMan::tooLargeText },
+        { "cancelled dialog", LibClass::fromLibraryFile, {}, {}, FileMan::loadLibraryAction, nullptr },
     };
 
     for (const auto& c : cases)
@@ -216,8 +255,21 @@ TEST_F (LibraryPage, ImportsTheFilesTheSystemWrites)
         page->handleLoadChoice (c.choice);
 
         EXPECT_EQ (dialogs.actions, (std::vector<int> { c.dialogAction }));
-        EXPECT_FALSE (promptShowing()) << "an empty library asks nothing";
         EXPECT_EQ (names(), c.expected);
+        EXPECT_EQ (list().getNumStaged(), (int) c.expected.size());
+
+        if (c.message == nullptr)
+        {
+            EXPECT_FALSE (promptShowing()) << "an empty library asks nothing";
+            continue;
+        }
+
+        // A message with the single button that closes it.
+        EXPECT_EQ (promptTitle(), c.message);
+        EXPECT_FALSE (prompt().okButton->isVisible());
+        EXPECT_FALSE (prompt().cancelButton->isVisible());
+        answer (no);
+        EXPECT_FALSE (promptShowing());
     }
 }
 
@@ -307,6 +359,27 @@ TEST_F (LibraryPage, RenameAndTheFilterItKeeps)
     EXPECT_EQ (getLibraryRecordCategory (list().records, 1), 5);
 }
 
+TEST_F (LibraryPage, InFilterModeARowActsOnItsRecord)
+{
+    const auto keys1 = makeRecord ("Keys1", 3, 21), pad = makeRecord ("Pad1", 2, 22), keys2 = makeRecord ("Keys2", 3, 23);
+    fill ({ keys1, pad, keys2 });
+    page->categorySelected (3);
+    ASSERT_EQ (list().rowToRecord, (juce::Array<int> { 0, 2 }));
+
+    // Row 1 is record 2: applied as the current program and renamed, record 1 untouched.
+    mouse.click (list(), 100, 34 + 10);
+    EXPECT_EQ (list().selectedRecord, 2);
+    EXPECT_EQ (editBuffer(), keys2);
+
+    click (button (LibClass::renameIndex));
+    EXPECT_EQ (promptTitle(), "Rename Keys2           :");
+    prompt().textEditor->setText ("Organ");
+    answer (yes);
+    EXPECT_EQ (names(), (std::vector<juce::String> { "Keys1", "Pad1", "Organ" }));
+    EXPECT_EQ (list().records.getSize(), 1200u);
+    EXPECT_EQ (getLibraryRecord (list().records, 1), pad);
+}
+
 TEST_F (LibraryPage, AddCurrent)
 {
     fill ({ makeRecord ("Keys1", 3) });
@@ -387,7 +460,7 @@ TEST_F (LibraryPage, ButtonsFollowTheRowsShown)
 }
 
 //==============================================================================
-TEST (LibraryDefaultFile, WrittenWithThePageAndRemovedWhenCleared)
+TEST (LibraryDefaultFile, WrittenWithThePageAndNeverEmptiedOrOverwrittenUnread)
 {
     const auto file = LibClass::getDefaultLibraryFile();
     EXPECT_EQ (file, getSettingsFolder().getChildFile ("p08Lib.p_l"));
@@ -399,6 +472,13 @@ TEST (LibraryDefaultFile, WrittenWithThePageAndRemovedWhenCleared)
         LibClass page (&processor);
         page.loadDefaultLibrary();
         return page.libraryList->records;
+    };
+
+    const auto fileImage = [&]
+    {
+        juce::MemoryBlock image;
+        file.loadFileAsData (image);
+        return image;
     };
 
     // Missing file: an empty library, and destroying it writes nothing.
@@ -418,25 +498,46 @@ TEST (LibraryDefaultFile, WrittenWithThePageAndRemovedWhenCleared)
     EXPECT_TRUE (readBack().isEmpty());
     EXPECT_EQ (file.getSize(), 13);
 
-    // CLEAR ALL removes the file, so the cleared library does not come back.
-    ASSERT_TRUE (replaceFileAtomically (file, LibraryFile::makeImage (makeRecord ("A", 1))));
-    {
-        LibClass page (&processor);
-        page.loadDefaultLibrary();
-        page.clearAll();
-        page.textMsgNo (LibClass::clearRequest, LibClass::saveFirstTag);
-        EXPECT_EQ (page.libraryList->getNumRecords(), 0);
-    }
-    EXPECT_FALSE (file.exists());
-    EXPECT_TRUE (readBack().isEmpty());
+    // A library emptied by CLEAR ALL or by deleting its last record writes nothing: the file
+    // keeps what it held.
+    const auto one = LibraryFile::makeImage (makeRecord ("A", 1));
 
-    // So does deleting the last record.
-    ASSERT_TRUE (replaceFileAtomically (file, LibraryFile::makeImage (makeRecord ("A", 1))));
+    for (const bool clear : { true, false })
+    {
+        SCOPED_TRACE (clear ? "CLEAR ALL" : "DELETE");
+        ASSERT_TRUE (replaceFileAtomically (file, one));
+        {
+            LibClass page (&processor);
+            page.loadDefaultLibrary();
+
+            if (clear)
+            {
+                page.clearAll();
+                page.textMsgNo (LibClass::clearRequest, LibClass::saveFirstTag);
+            }
+            else
+            {
+                page.libraryList->selectRow (0);
+                page.deleteSelected();
+            }
+
+            EXPECT_EQ (page.libraryList->getNumRecords(), 0);
+        }
+        EXPECT_EQ (fileImage(), one);
+    }
+
+    // A library that cannot be read (here: too large to) is set aside under a name that says so,
+    // and the user is told; the library of the session then goes to a new default file.
+    ProgramFiles::writeSparse (file, FileMan::maximumFileSize + 1);
     {
         LibClass page (&processor);
         page.loadDefaultLibrary();
-        page.libraryList->selectRow (0);
-        page.deleteSelected();
+        ASSERT_TRUE (page.prompt != nullptr && page.prompt->isVisible());
+        EXPECT_EQ (page.prompt->getTitle(), "p08Lib.p_l is too large to read: kept as p08Lib unreadable.p_l");
+        EXPECT_EQ (page.libraryList->getNumRecords(), 0);
+
+        page.libraryList->addProgram ("New", makeRecord ("New", 2));
     }
-    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (getSettingsFolder().getChildFile ("p08Lib unreadable.p_l").getSize(), FileMan::maximumFileSize + 1);
+    EXPECT_EQ (fileImage(), LibraryFile::makeImage (makeRecord ("New", 2)));
 }

@@ -1,6 +1,7 @@
 // The library window on a real processor: the page it opens on, the default library read once,
 // DONE and double clicks hiding it through the caption strip's listeners, dragging by the title
 // strip and the note-player strip, and its place on the desktop.
+#include "EditorWindowFixture.h"
 #include "LibraryPageHarness.h"
 #include "XWindowTree.h"
 
@@ -206,25 +207,152 @@ TEST_F (LibraryWindow, DraggedByTheTitleStripAndTheNotePlayerOnly)
     }
 }
 
-TEST_F (LibraryWindow, ChildOfTheEditorsWindowWithoutATaskbarEntry)
+TEST_F (LibraryWindow, PagesTakeNoClicksWhileABankTransferRuns)
 {
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-    ASSERT_NE (editor, nullptr);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
+    const auto libraryProgram = makeRecord ("Lib", 1, 7);
+    ASSERT_TRUE (replaceFileAtomically (LibClass::getDefaultLibraryFile(), LibraryFile::makeImage (libraryProgram)));
+    processor.setCurrentProgram (3);
+    open();
 
+    for (const bool running : { true, false })
+    {
+        SCOPED_TRACE (running ? "transfer running" : "no transfer");
+        processor.deviceState.transferActive = running;
+        const auto editBefore = processor.deviceState.pluginBank->getEditBuffer();
+
+        // The tabs still switch pages.
+        clickCentre (tab (0));
+        auto& presets = *comp().presetBankPage->presetList;
+        const int secondRow = presets.getTopRow() + 1;
+        mouse->click (presets, 100, 34 + 10);
+        EXPECT_EQ (processor.getCurrentProgram(), running ? 3 : secondRow);
+
+        clickCentre (tab (1));
+        mouse->click (*comp().libraryPage->libraryList, 100, 10);
+        EXPECT_EQ (processor.deviceState.pluginBank->getEditBuffer() == libraryProgram, ! running);
+
+        if (running)
+        {
+            EXPECT_EQ (processor.deviceState.pluginBank->getEditBuffer(), editBefore);
+        }
+    }
+}
+
+TEST_F (LibraryWindow, WithoutAnEditorCentredOnTheScreenWithoutATaskbarEntry)
+{
     open();
     auto* peer = window->getPeer();
     ASSERT_NE (peer, nullptr);
     EXPECT_EQ (peer->getStyleFlags() & juce::ComponentPeer::windowAppearsOnTaskbar, 0);
-    EXPECT_EQ (XWindowTree::parentOf ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle()),
-               (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle());
+}
 
-    window.reset();
-    processor.editorBeingDeleted (editor.get());
-    editor.reset();
+//==============================================================================
+// The window as the editor opens it, on the desktop beside the host's window that holds the
+// editor (a WidgetTest window here).
+namespace
+{
+unsigned long xWindowOf (juce::Component& c)
+{
+    return (unsigned long) (juce::pointer_sized_uint) c.getPeer()->getNativeHandle();
+}
 
-    // Without an editor the window is a top-level window, still without a taskbar entry.
-    open();
-    EXPECT_EQ (window->getPeer()->getStyleFlags() & juce::ComponentPeer::windowAppearsOnTaskbar, 0);
+int libraryWindowsOnTheDesktop()
+{
+    int n = 0;
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        n += dynamic_cast<Lib_Manager_Win*> (desktop.getComponent (i)) != nullptr ? 1 : 0;
+
+    return n;
+}
+} // namespace
+
+TEST (LibraryWindowOnTheDesktop, PlacedOverTheSmallestEditorWithinTheScreenInFrontOfTheHostsWindow)
+{
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    constexpr int w = MainComp::libraryWidth, h = MainComp::libraryHeight;
+    constexpr int editorW = XelmarAudioProcessorEditor::minimumWidth, editorH = XelmarAudioProcessorEditor::minimumHeight;
+
+    struct Case
+    {
+        const char* what;
+        juce::Point<int> editorAt, windowAt;
+    };
+
+    const auto middle = area.getCentre() - juce::Point<int> (editorW / 2, editorH / 2);
+    const Case cases[] = {
+        { "editor at the top left", area.getTopLeft() + juce::Point<int> (20, 20), area.getTopLeft() },
+        { "editor in the middle", middle, middle + juce::Point<int> (editorW / 2 - w / 2, editorH / 2 - h / 2) },
+        { "editor at the bottom right", area.getBottomRight() - juce::Point<int> (editorW + 20, editorH + 20), area.getBottomRight() - juce::Point<int> (w, h) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EditorInstance instance;
+        instance.editor->setSize (editorW, editorH);
+        instance.window->setSize (editorW, editorH);
+        instance.window->setTopLeftPosition (c.editorAt);
+
+        auto& m = instance.main();
+        m.showLibraryWindow();
+        ASSERT_NE (m.libraryWindow, nullptr);
+        auto& window = *m.libraryWindow;
+        ASSERT_TRUE (window.isShowing());
+
+        // A window of its own on the desktop, not one inside the editor's, without a taskbar
+        // entry, and kept in front of the host's window.
+        EXPECT_TRUE (window.isOnDesktop());
+        EXPECT_EQ (XWindowTree::parentOf (xWindowOf (window)), XWindowTree::parentOf (xWindowOf (*instance.window)));
+        EXPECT_EQ (XWindowTree::transientFor (xWindowOf (window)), xWindowOf (*instance.window));
+        EXPECT_EQ (window.getPeer()->getStyleFlags() & juce::ComponentPeer::windowAppearsOnTaskbar, 0);
+
+        // Over the editor as far as the screen allows, with the hide button and DONE on it.
+        EXPECT_EQ (window.getScreenBounds(), juce::Rectangle<int> (c.windowAt.x, c.windowAt.y, w, h));
+        auto& comp = *window.managerComp;
+        ASSERT_NE (comp.presetBankPage, nullptr);
+        EXPECT_TRUE (area.contains (comp.windowButtons->getScreenBounds()));
+        EXPECT_TRUE (area.contains (comp.presetBankPage->buttons[Plugin_Bank::doneIndex]->getScreenBounds()));
+    }
+}
+
+TEST (LibraryWindowOnTheDesktop, GoesWithTheEditorWhicheverWindowTheHostRemovesFirst)
+{
+    for (const bool hostWindowFirst : { false, true })
+    {
+        SCOPED_TRACE (hostWindowFirst ? "the host's window first (VST3 on Windows)" : "the editor first");
+        const auto file = LibClass::getDefaultLibraryFile();
+        file.deleteFile();
+
+        EditorInstance instance;
+        auto& m = instance.main();
+        m.showLibraryWindow();
+        auto& comp = *m.libraryWindow->managerComp;
+        comp.showLibraryPage();
+        comp.libraryPage->libraryList->addProgram ("Kept", makeRecord ("Kept", 4));
+        const auto libraryWindow = xWindowOf (*m.libraryWindow);
+
+        if (hostWindowFirst)
+        {
+            // The host's window, and the editor's with it, goes while the editor still exists.
+            instance.window->removeFromDesktop();
+            EXPECT_NE (XWindowTree::parentOf (libraryWindow), 0ul) << "the library window lives on its own";
+            EXPECT_TRUE (m.libraryWindow->isOnDesktop());
+        }
+
+        instance.processor->editorBeingDeleted (instance.editor);
+        delete instance.editor;
+        instance.editor = nullptr;
+
+        // Gone with the editor, before the host's window goes.
+        EXPECT_EQ (libraryWindowsOnTheDesktop(), 0);
+        EXPECT_EQ (XWindowTree::parentOf (libraryWindow), 0ul);
+        EXPECT_EQ (instance.window->isOnDesktop(), ! hostWindowFirst);
+        instance.window.reset();
+
+        juce::MemoryBlock image;
+        file.loadFileAsData (image);
+        EXPECT_EQ (LibraryFile::readRecords (image), makeRecord ("Kept", 4));
+    }
 }

@@ -309,6 +309,33 @@ TEST_F (ListView, PressBelowTheThumbScrollsUntilReleased)
     EXPECT_TRUE (log.codes.empty()) << "the scroll bar selects nothing";
 }
 
+TEST_F (ListView, RowDragsPastAnEdgeAndPressesAboveTheThumbScroll)
+{
+    // A row dragged past the bottom edge scrolls one row down per drag event, past the top edge
+    // one row up; inside the list nothing; the press alone selects.
+    mouse.press (list, 100, 10);
+    EXPECT_EQ (list.selectedRow, 0);
+    mouse.drag (list, 100, 600);
+    mouse.drag (list, 100, 620);
+    EXPECT_EQ (list.getTopRow(), 2);
+    mouse.drag (list, 100, 300);
+    EXPECT_EQ (list.getTopRow(), 2);
+    mouse.drag (list, 100, -5);
+    EXPECT_EQ (list.getTopRow(), 1);
+    mouse.release (list, 100, -5);
+    EXPECT_EQ (list.selectedRow, 0);
+    EXPECT_EQ (log.codes, (std::vector<int> { 65 }));
+
+    // A press on the scroll bar above the thumb: one row up at once.
+    list.setTopRow (60);
+    const int thumbY = list.getThumbY();
+    ASSERT_GT (thumbY, 10);
+    mouse.press (list, 320, thumbY - 5);
+    EXPECT_EQ (list.getTopRow(), 59);
+    mouse.release (list, 320, thumbY - 5);
+    EXPECT_EQ (list.selectedRow, 0) << "the scroll bar selects nothing";
+}
+
 TEST_F (ListView, ClicksSelectAndRightClicksReportTheColumn)
 {
     struct Case

@@ -1,6 +1,7 @@
 // The whole editor window inside a real processor, on the synthesizer model's virtual ports: what a
 // musician does with it and what the synthesizer and the files then hold.
 #include "EditorWindowFixture.h"
+#include "ProgramFileFixtures.h"
 
 #include "core/program/DSI_Program.h"
 #include "editor/dialogs/AboutPanel.h"
@@ -520,6 +521,63 @@ TEST_F (EditorWindowTest, ProgramAndBankFilesRoundTripAndFailuresShowAMessage)
     folder.deleteRecursively();
 }
 
+TEST_F (EditorWindowTest, BankFilesOfBothBanksFillEachBankWithItsOwnAndLargeFilesAreRefused)
+{
+    auto& m = main();
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("banks");
+    const auto both = ProgramFiles::write (folder.getChildFile ("both.syx"), ProgramFiles::twoBanks());
+    const auto one = ProgramFiles::write (folder.getChildFile ("one.p_b"), ProgramFiles::oneBank());
+    const auto cut = ProgramFiles::write (folder.getChildFile ("cut.p_b"), ProgramFiles::truncatedBank());
+    const auto huge = ProgramFiles::writeSparse (folder.getChildFile ("huge.p_b"), FileMan::maximumFileSize + 1);
+
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        int menuItem;      // 100 + the bank loaded into; 1: FILE > Load Single Program
+        int fromBank;      // slot p then holds program p of this bank of the fixtures
+        int slotsLoaded;
+        juce::String message;
+    };
+
+    const Case cases[] = {
+        { "both banks into bank B", both, 101, 1, 128, "128 of the 256 programs in this file were loaded." },
+        { "both banks into bank A", both, 100, 0, 128, "128 of the 256 programs in this file were loaded." },
+        { "one bank into bank B", one, 101, 0, 128, {} },
+        { "truncated bank into bank A", cut, 100, 0, 3, {} },
+        { "too large a bank", huge, 100, 0, 0, FileMan::tooLargeText },
+        { "too large a program", huge, 1, 0, 0, FileMan::tooLargeText },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const int bank = c.menuItem >= 100 ? c.menuItem - 100 : 0;
+        {
+            const juce::ScopedLock sl (state().dataLock);
+            state().bankCopies[bank]->initialiseWithDefault();
+        }
+        const auto untouched = bankRecord (bank, 127);
+        const auto edit = editBuffer();
+
+        answerDialogsWith (c.file);
+        if (c.menuItem == 1)
+            m.fileMenuChosen (1);
+        else
+            m.bankFileMenuChosen (c.menuItem);
+
+        for (int p = 0; p < 128; ++p)
+            ASSERT_EQ (bankRecord (bank, p), p < c.slotsLoaded ? ProgramFiles::dumpedRecordFor (c.fromBank, p) : untouched) << p;
+        EXPECT_EQ (editBuffer(), edit);
+
+        EXPECT_EQ (m.messageBox != nullptr ? m.messageBox->getText() : juce::String(), c.message);
+        if (m.messageBox != nullptr)
+            instance->click (*m.messageBox->okButton);
+    }
+
+    folder.deleteRecursively();
+}
+
 TEST (MainCompFiles, DefaultNamesNameOnlyAFileInTheChosenFolder)
 {
     EXPECT_EQ (MainComp::defaultProgramFileName ("Brass  1        "), "Brass  1.p_p");
@@ -713,8 +771,9 @@ TEST_F (EditorWindowTest, MenuIconShowsTheLibraryWindowWhichHidesAndComesBackAsI
     EXPECT_EQ (window->getWidth(), MainComp::libraryWidth);
     EXPECT_EQ (window->getHeight(), MainComp::libraryHeight);
 
-    // A child of the editor's window, placed over the editor in that window's coordinates.
-    EXPECT_EQ (window->getBounds().getCentre(), instance->editor->getBounds().getCentre());
+    // On the desktop, centred over the editor.
+    EXPECT_TRUE (window->isOnDesktop());
+    EXPECT_EQ (window->getScreenBounds().getCentre(), instance->editor->getScreenBounds().getCentre());
 
     auto& comp = *window->managerComp;
     comp.showLibraryPage();

@@ -2,6 +2,7 @@
 // buffer in step with the current slot; preset and preset-bank files written by one instance and
 // read by a second; program-bank files and the bank copies.
 #include "LibraryPageHarness.h"
+#include "ProgramFileFixtures.h"
 
 #include "core/settings/FileMan.h"
 #include "core/settings/SettingsFolder.h"
@@ -136,17 +137,24 @@ TEST_F (PresetBankPage, PresetFilesReadBackByASecondInstance)
     page->handleSaveChoice (Plugin_Bank::savePresetItem);
     EXPECT_EQ (dialogs.actions, (std::vector<int> { FileMan::savePresetBankAction, FileMan::savePresetAction }));
     EXPECT_EQ (dialogs.defaultNames, (std::vector<juce::String> { "Prophet 8 Preset Bank", "P6" }));
-    EXPECT_GE (bankFile.getSize(), 51229);
+
+    // The bank chunk's 128 programs and the program chunk, nothing more.
+    EXPECT_EQ (bankFile.getSize(), 51229);
     EXPECT_EQ (presetFile.getSize(), 433);
 
     LibraryTest::PageHarness<Plugin_Bank> second;
+    second.page->presetList->selectRow (9);
+    second.processor->cableValueChanged (30, 55, true, false, false);
+    const auto secondEdit = second.editBuffer();
 
-    // The bank: all 128 programs byte for byte, and the program being edited with its change.
+    // The bank: all 128 programs byte for byte; the second instance goes on editing its own
+    // program, in the slot its list shows.
     second.dialogs.answer = bankFile;
     second.page->handleLoadChoice (Plugin_Bank::loadPresetBankItem);
     EXPECT_EQ (second.state().pluginBank->programs, savedPrograms);
-    EXPECT_EQ (second.processor->getCurrentProgram(), 6);
-    EXPECT_EQ ((int) static_cast<juce::uint8> (second.editBuffer()[20]), 99);
+    EXPECT_EQ (second.processor->getCurrentProgram(), 9);
+    EXPECT_EQ (second.page->presetList->selectedProgram, 9);
+    EXPECT_EQ (second.editBuffer(), secondEdit);
 
     // The preset: the second instance's current slot and edit buffer.
     second.processor->setCurrentProgram (40);
@@ -159,28 +167,98 @@ TEST_F (PresetBankPage, PresetFilesReadBackByASecondInstance)
     EXPECT_EQ (second.dialogs.actions, (std::vector<int> { FileMan::loadPresetBankAction, FileMan::loadPresetAction }));
 }
 
-TEST_F (PresetBankPage, FilesThatAreNoPresetsChangeNothing)
+TEST_F (PresetBankPage, PresetBanksWithTheHostStateAfterThemLoadTheProgramsOnly)
+{
+    // The host's state: the 128 programs, then what keeps a project's program being edited (and,
+    // in the VST3 plug-in, the MIDI-control values). Older versions wrote it as preset banks.
+    for (int i = 0; i < 128; ++i)
+        setSlot (i, makeRecord ("H" + juce::String (i), 1, i));
+    processor->setCurrentProgram (70);
+    processor->cableValueChanged (12, 3, true, false, false);
+
+    juce::MemoryBlock hostState;
+    processor->getStateInformation (hostState);
+    ASSERT_GT (hostState.getSize(), 51229u);
+    const auto programs = state().pluginBank->programs;
+
+    juce::MemoryBlock plainBank (hostState);
+    plainBank.setSize (51229);
+
+    for (const auto& [what, bytes] : { std::pair<const char*, juce::MemoryBlock> { "with the host state", hostState }, { "plain", plainBank } })
+    {
+        SCOPED_TRACE (what);
+        LibraryTest::PageHarness<Plugin_Bank> other;
+        other.page->presetList->selectRow (2);
+        other.processor->cableValueChanged (12, 9, true, false, false);
+        const auto edit = other.editBuffer();
+
+        other.dialogs.answer = file ("older.fxb");
+        ASSERT_TRUE (replaceFileAtomically (other.dialogs.answer, bytes));
+        other.page->handleLoadChoice (Plugin_Bank::loadPresetBankItem);
+
+        EXPECT_EQ (other.state().pluginBank->programs, programs);
+        EXPECT_EQ (other.processor->getCurrentProgram(), 2);
+        EXPECT_EQ (other.editBuffer(), edit);
+        EXPECT_FALSE (other.page->prompt != nullptr && other.page->prompt->isVisible());
+    }
+}
+
+TEST_F (PresetBankPage, FilesThatAreNoPresetsAreRefusedSayingWhy)
 {
     const auto tiny = file ("tiny.fxb");
     tiny.replaceWithText ("0123456789");
+    const auto huge = ProgramFiles::writeSparse (file ("huge.fxb"), FileMan::maximumFileSize + 1);
 
-    // A bank chunk of the plain length, without the edit buffer behind it: read too.
-    juce::MemoryBlock plainBank;
-    processor->getStateInformation (plainBank);
-    plainBank.setSize (51229);
+    // A file in a "folder" that is a file: it cannot be written.
+    const auto notAFolder = file ("plain.txt");
+    ASSERT_TRUE (replaceFileAtomically (notAFolder, juce::MemoryBlock ("x", 1)));
+
+    struct Case
+    {
+        const char* what;
+        int item;
+        juce::File answer;
+        juce::String message;
+    };
+
+    const Case cases[] = {
+        { "preset", Plugin_Bank::loadPresetItem, tiny, FileMan::notProgramFileText },
+        { "preset bank", Plugin_Bank::loadPresetBankItem, tiny, FileMan::notBankFileText },
+        { "program bank", Plugin_Bank::loadProgramBankItem, tiny, FileMan::notBankFileText },
+        { "preset bank too large", Plugin_Bank::loadPresetBankItem, huge, FileMan::tooLargeText },
+        { "program bank too large", Plugin_Bank::loadProgramBankItem, huge, FileMan::tooLargeText },
+        { "preset cancelled", Plugin_Bank::loadPresetItem, {}, {} },
+        { "preset bank cancelled", Plugin_Bank::loadPresetBankItem, {}, {} },
+        { "program bank cancelled", Plugin_Bank::loadProgramBankItem, {}, {} },
+        { "preset not written", Plugin_Bank::savePresetItem, notAFolder.getChildFile ("p.fxp"), FileMan::cannotWriteText },
+        { "preset bank not written", Plugin_Bank::saveBankItem, notAFolder.getChildFile ("b.fxb"), FileMan::cannotWriteText },
+    };
 
     const auto before = state().pluginBank->programs;
     const auto editBefore = editBuffer();
 
-    for (const int item : { (int) Plugin_Bank::loadPresetItem, (int) Plugin_Bank::loadPresetBankItem, (int) Plugin_Bank::loadProgramBankItem })
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (item);
-        dialogs.answer = tiny;
-        page->handleLoadChoice (item);
-        dialogs.answer = juce::File();
-        page->handleLoadChoice (item);
+        SCOPED_TRACE (c.what);
+        dialogs.answer = c.answer;
+
+        if (c.item == Plugin_Bank::savePresetItem || c.item == Plugin_Bank::saveBankItem)
+            page->handleSaveChoice (c.item);
+        else
+            page->handleLoadChoice (c.item);
+
+        const bool shown = page->prompt != nullptr && page->prompt->isVisible();
+        EXPECT_EQ (shown ? page->prompt->getTitle() : juce::String(), c.message);
         EXPECT_EQ (state().pluginBank->programs, before);
         EXPECT_EQ (editBuffer(), editBefore);
+
+        // The message's one button closes it.
+        if (shown)
+        {
+            EXPECT_FALSE (page->prompt->okButton->isVisible());
+            click (*page->prompt->noButton);
+            EXPECT_FALSE (page->prompt->isVisible());
+        }
     }
 }
 
@@ -218,6 +296,14 @@ TEST_F (PresetBankPage, BanksLoadedOverTheCurrentSlotReachTheEditBuffer)
     for (int i = 0; i < 128; ++i)
         ASSERT_EQ (slot (i), state().bankCopies[0]->getProgramData (i)) << i;
     EXPECT_EQ (editBuffer(), state().bankCopies[0]->getProgramData (1));
+
+    // A file of both banks: the first 128 of its programs, and the user learns that.
+    dialogs.answer = ProgramFiles::write (file ("both.syx"), ProgramFiles::twoBanks());
+    page->handleLoadChoice (Plugin_Bank::loadProgramBankItem);
+    for (int p = 0; p < 128; p += 31)
+        EXPECT_EQ (slot (p), ProgramFiles::dumpedRecordFor (0, p)) << p;
+    ASSERT_TRUE (page->prompt != nullptr && page->prompt->isVisible());
+    EXPECT_EQ (page->prompt->getTitle(), "128 of the 256 programs in this file were loaded.");
 }
 
 TEST_F (PresetBankPage, DoneAndDoubleClick)

@@ -1,6 +1,8 @@
 #include "XWindowTree.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 unsigned long XWindowTree::parentOf (unsigned long window)
 {
@@ -21,4 +23,20 @@ unsigned long XWindowTree::parentOf (unsigned long window)
 
     XCloseDisplay (display);
     return (unsigned long) parent;
+}
+
+unsigned long XWindowTree::transientFor (unsigned long window)
+{
+    Display* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return 0;
+
+    ::Window owner = 0;
+
+    if (XGetTransientForHint (display, (::Window) window, &owner) == 0)
+        owner = 0;
+
+    XCloseDisplay (display);
+    return (unsigned long) owner;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
 // Where a native window sits in the X window tree (kept apart from JUCE: Xlib's macros clash with
-// its names).
+// its names). Each call asks the X server on a connection of its own.
 namespace XWindowTree
 {
-// The parent of an X window (the root window for a top-level one); 0 when it cannot be asked.
+// The parent of an X window (the root window for a top-level one); 0 when it cannot be asked, as
+// for a window that no longer exists.
 unsigned long parentOf (unsigned long window);
+
+// The window that an X window is marked transient for (its WM_TRANSIENT_FOR); 0 when none.
+unsigned long transientFor (unsigned long window);
 } // namespace XWindowTree

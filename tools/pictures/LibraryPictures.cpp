@@ -40,6 +40,11 @@ static const PictureSet libraryPictures ("library", [] (PictureContext& pictures
         page.handleLoadChoice (LibClass::fromBankCopy + 1);
         pictures.write (page, "library_prompt_question");
         page.hidePrompt();
+
+        // The longest message the page shows: a default library that could not be read.
+        page.showMessage ("p08Lib.p_l is too large to read: kept as p08Lib unreadable.p_l");
+        pictures.write (page, "library_message");
+        page.hidePrompt();
     }
 
     {
@@ -51,6 +56,10 @@ static const PictureSet libraryPictures ("library", [] (PictureContext& pictures
         page.askRename();
         pictures.write (page, "preset_bank_prompt_rename");
         page.textMsgCancel (Plugin_Bank::renameRequest, 4);
+
+        page.showMessage (FileMan::loadedCountText (128, 256));
+        pictures.write (page, "preset_bank_message");
+        page.textMsgNo (0, 0);
 
         page.showSetCurrent();
         pictures.write (page, "preset_bank_set_current");

@@ -170,9 +170,8 @@ void SeqPanel::updateControl (KivCont* control, int value)
     if (control == nullptr)
         return;
 
-    // A byte outside the parameter's range (a damaged program) shows as the nearest value, with
-    // that value's text.
-    value = juce::jlimit (control->getMinimum(), control->getMaximum(), value);
+    // The text is the value's own (a destination past the control's range names a slew); only
+    // the control's position stays inside its range, which setValueText sees to.
     const auto text = ParDes::getValueText (control->getDisplayKind(), value);
     control->setValueText (value, text);
 

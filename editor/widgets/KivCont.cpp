@@ -113,7 +113,8 @@ void KivCont::setValueText (int value, const juce::String& text)
 {
     value = juce::jlimit (minimum, maximum, value);
 
-    if (value == shownValue)
+    // Two values past the range sit at the same position with texts of their own.
+    if (value == shownValue && text == valueText)
         return;
 
     shownValue = value;

@@ -357,12 +357,15 @@ TEST_F (SeqPanelTest, DestinationsOneToThreeShowNoteNames)
 
 TEST_F (SeqPanelTest, ProgramsFillTheTracksAndControlsOfTheLayerShown)
 {
-    // A program whose step bytes include values above 127 (as a stored file may hold).
+    // A program whose step bytes include values above 127 (as a stored file may hold), and the
+    // second and fourth tracks' destinations past the controls' range: the slews.
     auto record = SynthModel::makeFactoryRecord (0, 5);
     record[77] = 2;
+    record[78] = 44;
     record[91] = 140;
     record[135] = 200;
     record[277] = 9;
+    record[280] = 44;
     record[300] = 7;
 
     for (const int layerOffset : { 0, 200 })
@@ -388,13 +391,17 @@ TEST_F (SeqPanelTest, ProgramsFillTheTracksAndControlsOfTheLayerShown)
             return true;
         }));
 
+        // A value past a control's range sits at its end, with the text of the value itself.
         for (const int n : { 77, 78, 79, 80, 91, 92, 94, 101 })
         {
             const auto* control = page.getControlFor (n);
-            const int expected = juce::jlimit (control->getMinimum(), control->getMaximum(), (int) record[(size_t) (layerOffset + n)]);
-            EXPECT_EQ (control->getShownValue(), expected) << n;
-            EXPECT_EQ (control->getValueText(), ParDes::getValueText (control->getDisplayKind(), expected)) << n;
+            const int value = (int) record[(size_t) (layerOffset + n)];
+            EXPECT_EQ (control->getShownValue(), juce::jlimit (control->getMinimum(), control->getMaximum(), value)) << n;
+            EXPECT_EQ (control->getValueText(), ParDes::getValueText (control->getDisplayKind(), value)) << n;
         }
+
+        EXPECT_EQ (page.getControlFor (layerOffset == 0 ? 78 : 80)->getValueText(),
+                   layerOffset == 0 ? "Sequencer 1 Slew" : "Sequencer 3 Slew");
 
         EXPECT_EQ (track (0).showNoteNames, layerOffset == 0);
     }

@@ -97,6 +97,11 @@ public:
     // other than 0 or 1 stores nothing.
     void storeProgramData (bool toBankCopy, int bank, int slot, const juce::MemoryBlock& bytes);
 
+    // The edit buffer := bank copy `bank`'s record of `slot`, without selecting that program on
+    // the synthesizer ("Use Loaded Data"); the edit buffer keeps that slot as its source (see
+    // Bank_Program). Then the program-replaced event.
+    void loadFromBankCopy (int bank, int slot);
+
     // One byte of the edit buffer (0 past its end), read under dataLock.
     int getEditBufferByte (int index) const;
 

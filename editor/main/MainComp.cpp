@@ -377,9 +377,24 @@ void MainComp::showParameter (int index, int value)
 
 void MainComp::refreshFromProgram()
 {
+    // The display's number names the program whose name it shows: the slot the edit buffer was
+    // loaded from without being selected on the synthesizer, else the synthesizer's program.
+    int bank = deviceState.synthBank, program = deviceState.synthProgram;
+    juce::String name;
+    {
+        const juce::ScopedLock sl (deviceState.dataLock);
+        auto& pluginBank = *deviceState.pluginBank;
+        name = pluginBank.getEditBufferName();
+
+        if (pluginBank.editBufferSourceBank >= 0)
+        {
+            bank = pluginBank.editBufferSourceBank;
+            program = pluginBank.editBufferSourceSlot;
+        }
+    }
+
     const int category = deviceState.getEditBufferByte (117);
-    editorPage->programDisplay->setProgram (deviceState.synthBank, deviceState.synthProgram, category, editBufferName(),
-                                            ParDes::getCategoryName (category));
+    editorPage->programDisplay->setProgram (bank, program, category, name, ParDes::getCategoryName (category));
 
     const int offset = deviceState.layerOffset;
 
@@ -593,12 +608,7 @@ void MainComp::handleGridAction (KivGrid& grid)
             }
             else
             {
-                juce::MemoryBlock record;
-                {
-                    const juce::ScopedLock sl (deviceState.dataLock);
-                    record = deviceState.bankCopies[bank]->getProgramData (program);
-                }
-                deviceState.storeProgramData (false, 0, 0, record);
+                deviceState.loadFromBankCopy (bank, program);
             }
             break;
 

@@ -126,6 +126,15 @@ protected:
         return state().pluginBank->getEditBuffer();
     }
 
+    // The synthesizer heard bank select and program change, on channel 1, and nothing else.
+    void expectProgramSelected (int bank, int program)
+    {
+        EXPECT_EQ (controllersHeard (1), (std::vector<SynthModel::Controller> { { 1, 32, bank } }));
+        std::vector<std::vector<juce::uint8>> heard;
+        waitFor ([&] { for (auto& m : model->takeShortMessages()) heard.push_back (m); return ! heard.empty(); });
+        EXPECT_EQ (heard, (std::vector<std::vector<juce::uint8>> { { 0xC0, (juce::uint8) program } }));
+    }
+
     // Every file dialog of the editor answers with `file` (an empty file: cancelled).
     void answerDialogsWith (const juce::File& file)
     {

@@ -561,7 +561,7 @@ TEST_F (EditorWindowTest, ProgramPickerSelectsInTheBankCopiesAndIgnoresBanksThat
     EXPECT_EQ (state().synthBank, 1);
     EXPECT_EQ (state().synthProgram, 12);
     EXPECT_EQ (editBuffer(), bankRecord (1, 12));
-    EXPECT_TRUE (waitFor ([&] { return ! model->takeShortMessages().empty(); }));
+    expectProgramSelected (1, 12);
 
     // Any controller 32 value is stored; a bank that does not exist offers no programs.
     state().synthBank = 5;
@@ -604,12 +604,15 @@ TEST_F (EditorWindowTest, BankPanelRowsSelectProgramsOrLoadThemWithoutMidi)
     ASSERT_TRUE (m.bankPanelShown);
     auto& grid = *m.bankPanel->grid;
 
+    auto& display = *m.editorPage->programDisplay;
     instance->clickRow (grid, 7);
     EXPECT_EQ (state().synthProgram, 7);
     EXPECT_EQ (editBuffer(), bankRecord (0, 7));
-    EXPECT_TRUE (waitFor ([&] { return ! model->takeShortMessages().empty(); }));
-    model->takeControllers();
+    expectProgramSelected (0, 7);
+    EXPECT_EQ (display.getNumberText(), "A:008");
 
+    // "Use Loaded Data": the program comes into the editor without a message, the synthesizer
+    // keeps its program, and the display names the program loaded by its number and its name.
     instance->mouse->click (*m.bankPanel->useLoadedSwitch, 5, 8);
     EditorInstance::settle();
     EXPECT_TRUE (state().useLoadedData);
@@ -617,9 +620,20 @@ TEST_F (EditorWindowTest, BankPanelRowsSelectProgramsOrLoadThemWithoutMidi)
     EditorInstance::settle();
     EXPECT_EQ (editBuffer(), bankRecord (0, 9));
     EXPECT_EQ (state().synthProgram, 7);
+    EXPECT_EQ (display.getNumberText(), "A:010");
+    EXPECT_EQ (display.nameText, nameOf (bankRecord (0, 9)));
     EditorInstance::settle (100);
     EXPECT_TRUE (model->takeShortMessages().empty());
     EXPECT_TRUE (model->takeControllers().empty());
+
+    // Stored again as it is, the program keeps its number; a program chosen on the synthesizer
+    // is shown with the synthesizer's.
+    m.sendCurrentProgram();
+    EditorInstance::settle();
+    EXPECT_EQ (display.getNumberText(), "A:010");
+    model->selectProgram (1, 20);
+    ASSERT_TRUE (waitFor ([&] { return display.getNumberText() == "B:021"; }));
+    EXPECT_EQ (display.nameText, nameOf (bankRecord (1, 20)));
 
     instance->click (*m.bankPanel->okButton);
     EXPECT_FALSE (m.bankPanelShown);

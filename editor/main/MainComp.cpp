@@ -106,6 +106,12 @@ MainComp::MainComp (XelmarAudioProcessor& owner)
 
 MainComp::~MainComp()
 {
+    // No menu of this editor, or of its library window, outlives it.
+    ParDes::closeMenusOf (*this);
+
+    if (libraryWindow != nullptr)
+        ParDes::closeMenusOf (*libraryWindow);
+
     deviceState.removeListener (this);
     deviceState.removeStateListener (this);
     cancelPendingUpdate();

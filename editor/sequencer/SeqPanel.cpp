@@ -377,18 +377,8 @@ juce::PopupMenu SeqPanel::makeOptionsMenu() const
 
 void SeqPanel::showOptionsMenu()
 {
-    // The menu's look lives as long as the menu; the page may be gone when the menu closes.
-    std::shared_ptr<juce::LookAndFeel_V2> look = ParDes::createPopupLookAndFeel();
-    auto menu = makeOptionsMenu();
-    menu.setLookAndFeel (look.get());
-
-    juce::Component::SafePointer<SeqPanel> self (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (drawModeButton.get()),
-                        [self, look] (int itemId)
-                        {
-                            if (self != nullptr)
-                                self->applyOption (itemId);
-                        });
+    ParDes::showMenu (makeOptionsMenu(), juce::PopupMenu::Options().withTargetComponent (drawModeButton.get()), *this,
+                      [this] (int itemId) { applyOption (itemId); });
 }
 
 void SeqPanel::applyOption (int itemId)

@@ -188,7 +188,7 @@ void KivCont::showValueMenu()
 {
     juce::Component::SafePointer<KivCont> self (this);
 
-    ParDes::showValuePopup (this, displayKind, maximum, [self] (int chosen)
+    ParDes::showValuePopup (*this, displayKind, maximum, [self] (int chosen)
     {
         if (self != nullptr && chosen >= 0)
             self->setValue (chosen, true);

@@ -193,8 +193,6 @@ void MainComp::layoutChildren()
     {
         editorPage->setBounds (0, AppBar::barHeight, w, (int) (170.0f * s));
         bankPanel->layoutPanel (w, keyboardTop() - 24);
-        bankPanel->setAlwaysOnTop (false);
-        bankPanel->setAlwaysOnTop (true);
     }
     else if (viewMode == programView)
     {
@@ -238,15 +236,47 @@ void MainComp::layoutChildren()
 
 void MainComp::raiseDialogs()
 {
-    // In the order they lie over each other: the later ones over the earlier ones.
-    for (juce::Component* c : { (juce::Component*) writePanel.get(), (juce::Component*) midiSetup.get(),
-                                (juce::Component*) connectionCheck.get(), (juce::Component*) messageBox.get(),
-                                (juce::Component*) aboutPanel.get(), (juce::Component*) progressBar.get() })
+    juce::Component* const panels[] = { bankPanelShown ? bankPanel.get() : nullptr,
+                                        sectionOverlay->isVisible() ? sectionOverlay.get() : nullptr,
+                                        connectionCheck.get(), midiSetup.get(), writePanel.get() };
+    juce::Component* const stoppingBoxes[] = { messageBox.get(), aboutPanel.get(), progressBar.get() };
+
+    const auto isStopping = [&] (const juce::Component* c)
     {
-        if (c != nullptr)
+        return std::find (std::begin (stoppingBoxes), std::end (stoppingBoxes), c) != std::end (stoppingBoxes);
+    };
+
+    const auto isOpen = [&] (const juce::Component* c)
+    {
+        return c != nullptr && (isStopping (c) || std::find (std::begin (panels), std::end (panels), c) != std::end (panels));
+    };
+
+    // A box that closed leaves the order; one that opened since the last call joins it at the end.
+    openingOrder.removeIf ([&] (const auto& box) { return ! isOpen (box.getComponent()); });
+
+    for (auto* c : panels)
+        if (c != nullptr && ! openingOrder.contains (c))
+            openingOrder.add (c);
+
+    for (auto* c : stoppingBoxes)
+        if (c != nullptr && ! openingOrder.contains (c))
+            openingOrder.add (c);
+
+    // The keyboard panel and the boxes stay on top of the pages; each toFront puts its component
+    // over the ones raised before it.
+    keyboard->toFront (false);
+
+    for (const bool stopping : { false, true })
+    {
+        for (auto& box : openingOrder)
         {
-            c->setAlwaysOnTop (true);
-            c->toFront (false);
+            auto* c = box.getComponent();
+
+            if (isStopping (c) == stopping)
+            {
+                c->setAlwaysOnTop (true);
+                c->toFront (false);
+            }
         }
     }
 }
@@ -568,8 +598,6 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (source == keyboard.get())
     {
-        keyboard->setAlwaysOnTop (false);
-        keyboard->setAlwaysOnTop (true);
         raiseDialogs();
     }
     else if (source == sectionOverlay.get())
@@ -577,6 +605,7 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         sectionOverlay->setVisible (false);
         sectionOverlay->suspendControls();
         editorPage->repaintControls();
+        raiseDialogs();
     }
 }
 
@@ -680,7 +709,6 @@ void MainComp::openFlashSection (int code)
     }
 
     sectionOverlay->setBounds (0, AppBar::barHeight, (int) (designWidth * s), keyboardTop() - AppBar::barHeight);
-    sectionOverlay->toFront (false);
     sectionOverlay->setVisible (true);
     raiseDialogs();
 }

@@ -14,6 +14,7 @@
 #include "editor/sequencer/SeqClass.h"
 #include "editor/sequencer/SeqPanel.h"
 #include "editor/setup/MIDI_Setup.h"
+#include "editor/setup/MIDI_scan.h"
 #include "editor/widgets/ProgBar.h"
 #include "library/window/Lib_Manager_Comp.h"
 #include "library/window/Lib_Manager_Win.h"
@@ -642,6 +643,292 @@ TEST_F (EditorWindowTest, BankPanelRowsSelectProgramsOrLoadThemWithoutMidi)
 
 //==============================================================================
 // Dialogs
+
+TEST_F (EditorWindowTest, WhatOpensLastLiesInFrontOfWhatWasOpenAndTakesItsClicks)
+{
+    // The synthesizer is silent, so that the connection check keeps scanning and a receive waits.
+    model->setSilent (true);
+
+    // A right click on the page's background inside the section, at whatever scale the page has.
+    const auto openSection = [this] (int section)
+    {
+        auto& page = *main().editorPage;
+        const auto frame = page.getSectionBounds (section).toNearestIntEdges();
+
+        for (juce::Point<int> at { frame.getX() + 1, frame.getCentreY() }; at.x < frame.getRight(); ++at.x)
+        {
+            if (page.getComponentAt (at) == &page && page.findSection (at.x, at.y) == section)
+            {
+                instance->mouse->click (page, at.x, at.y, true);
+                break;
+            }
+        }
+
+        EditorInstance::settle (20);
+        return main().sectionOverlay->isVisible() ? main().sectionOverlay.get() : nullptr;
+    };
+
+    using Open = std::function<juce::Component*()>;
+    const Open programView = [this] { return main().editorPage.get(); };
+    const Open sequencerView = [this] { instance->click (*main().editorPage->sequencerButton); return main().editorPage.get(); };
+    const Open overlay = [&] { return (juce::Component*) openSection (1); };
+    const Open bankPanel = [this] { instance->click (*main().appBar->banksButton); return main().bankPanelShown ? main().bankPanel.get() : nullptr; };
+    const Open setupPanel = [this] { instance->click (*main().appBar->midiButton); return main().midiSetup.get(); };
+    const Open writeDialog = [this] { instance->click (*main().appBar->writeButton); return main().writePanel.get(); };
+    const Open check = [this] { main().showConnectionCheck (true); return main().connectionCheck.get(); };
+    const Open message = [this] { main().showMessage ("Hello"); return main().messageBox.get(); };
+    const Open about = [this] { main().showAboutPanel (true, 0); return main().aboutPanel.get(); };
+    const Open progress = [this] { main().startBankTransfer (0, 0); return main().progressBar.get(); };
+
+    struct Pair
+    {
+        const char *first, *second;
+        const Open &openFirst, &openSecond;
+    };
+
+    const Pair pairs[] = {
+        { "program view", "section overlay", programView, overlay },
+        { "sequencer view", "section overlay on the reduced page", sequencerView, overlay },
+        { "section overlay", "bank panel", overlay, bankPanel },
+        { "section overlay", "set-up panel", overlay, setupPanel },
+        { "section overlay", "write dialog", overlay, writeDialog },
+        { "section overlay", "message box", overlay, message },
+        { "bank panel", "set-up panel", bankPanel, setupPanel },
+        { "bank panel", "write dialog", bankPanel, writeDialog },
+        { "bank panel", "about box", bankPanel, about },
+        { "bank panel", "progress bar", bankPanel, progress },
+        { "set-up panel", "bank panel", setupPanel, bankPanel },
+        { "set-up panel", "write dialog", setupPanel, writeDialog },
+        { "set-up panel", "about box", setupPanel, about },
+        { "write dialog", "message box", writeDialog, message },
+        { "connection check", "set-up panel", check, setupPanel },
+        { "connection check", "bank panel", check, bankPanel },
+        { "connection check", "about box", check, about },
+    };
+
+    for (const auto& p : pairs)
+    {
+        SCOPED_TRACE (juce::String (p.first) + ", then " + p.second);
+        auto& m = main();
+        juce::Component::SafePointer<juce::Component> first (p.openFirst());
+        ASSERT_NE (first, nullptr);
+        auto* second = p.openSecond();
+        ASSERT_NE (second, nullptr);
+
+        // What the mouse reaches at the middle of the box opened last, and where it covers the
+        // one opened before, is that box.
+        std::vector<juce::Point<int>> points { second->getBounds().getCentre() };
+
+        if (first != nullptr && first->isVisible())
+            if (const auto both = first->getBounds().getIntersection (second->getBounds()); ! both.isEmpty())
+                points.push_back (both.getCentre());
+
+        for (const auto point : points)
+        {
+            auto* found = m.getComponentAt (point);
+            EXPECT_TRUE (found == second || second->isParentOf (found)) << point.toString() << " reaches "
+                                                                      << (found != nullptr ? found->getName() : juce::String ("nothing"));
+        }
+
+        instance->close();
+        instance->open();
+    }
+}
+
+TEST_F (EditorWindowTest, ListsOpenOnTheProgramScrolledAsFarAsTheListAllows)
+{
+    auto& m = main();
+
+    struct Case
+    {
+        const char* what;
+        int program;
+        std::function<KivGrid&()> open;
+        std::function<void()> close;
+    };
+
+    const Case cases[] = {
+        { "bank panel, first opening, near the end", 125, [&]() -> KivGrid& { m.showBankPanel (true); return *m.bankPanel->grid; }, [&] { m.showBankPanel (false); } },
+        { "write dialog, near the end", 115, [&]() -> KivGrid& { m.showWritePanel (true); return *m.writePanel->grid; }, [&] { m.showWritePanel (false); } },
+        { "bank panel, near the start", 3, [&]() -> KivGrid& { m.showBankPanel (true); return *m.bankPanel->grid; }, [&] { m.showBankPanel (false); } },
+        { "write dialog, near the start", 3, [&]() -> KivGrid& { m.showWritePanel (true); return *m.writePanel->grid; }, [&] { m.showWritePanel (false); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        state().selectProgram (1, c.program, false, false);
+        auto& grid = c.open();
+        const int visible = grid.getVisibleRows();
+        ASSERT_GT (visible, 8);
+
+        // The program is selected and shown; the list is full down to its last row.
+        EXPECT_EQ (grid.selectedRow, c.program);
+        EXPECT_EQ (grid.getTopRow(), juce::jmin (c.program, 128 - visible));
+        EXPECT_EQ (grid.getScrollPosition(), grid.getTopRow());
+        c.close();
+    }
+}
+
+TEST_F (EditorWindowTest, ProgressAndMessageBoxesStayCentredInsideTheEditorAtEverySize)
+{
+    auto& m = main();
+    model->setSilent (true);
+    m.startBankTransfer (0, 0);
+    m.showMessage ("Hello");
+
+    // From the largest size the resize corner allows down to the smallest, and back.
+    for (const auto size : { juce::Point<int> { 1459, 1036 }, { 500, 300 }, { 452, 150 }, { 975, 571 } })
+    {
+        SCOPED_TRACE (size.toString());
+        instance->editor->setSize (size.x, size.y);
+        const auto area = m.getLocalBounds();
+
+        auto& bar = *m.progressBar;
+        EXPECT_EQ (bar.getBounds(), area);
+        EXPECT_EQ (bar.getTrackBounds().getPosition(), juce::Point<int> ((size.x - 400) / 2, (size.y - 40) / 2));
+        EXPECT_TRUE (area.contains (bar.cancelButton->getBounds()));
+
+        auto& message = *m.messageBox;
+        const int width = juce::jmin (460, size.x);
+        EXPECT_EQ (message.getBounds(), area);
+        EXPECT_EQ (message.getBox(), juce::Rectangle<int> ((size.x - width) / 2, (size.y - 100) / 2, width, 100));
+        EXPECT_TRUE (area.contains (message.getBox()));
+        EXPECT_TRUE (message.getBox().contains (message.okButton->getBounds()));
+    }
+}
+
+TEST_F (EditorWindowTest, ClosingTheEditorTakesItsMenusAndLeavesPendingDialogsWithoutEffect)
+{
+    const auto lcdAt = [this] (int x, int y)
+    {
+        auto& lcd = *main().editorPage->programDisplay;
+        instance->mouse->click (lcd, (int) ((float) x * lcd.scale), (int) ((float) y * lcd.scale));
+    };
+
+    struct Menu
+    {
+        const char* what;
+        std::function<void()> open;
+    };
+
+    const Menu menus[] = {
+        { "program picker, at the mouse", [&] { lcdAt (110, 30); } },
+        { "category menu, at the mouse", [&] { lcdAt (200, 30); } },
+        { "program menu of the bank list, at the mouse", [&]
+          {
+              instance->click (*main().appBar->banksButton);
+              instance->clickRow (*main().bankPanel->grid, 2, true);
+          } },
+        { "FILE, at its button", [&] { instance->click (*main().appBar->fileButton); } },
+        { "port list of the set-up panel, at the mouse", [&]
+          {
+              instance->click (*main().appBar->midiButton);
+              instance->mouse->click (*main().midiSetup, 200, 92);
+          } },
+        { "split point notes, at the mouse", [&] { instance->mouse->click (*main().editorPage->keyZone, 100, 9); } },
+    };
+
+    for (const auto& menu : menus)
+    {
+        SCOPED_TRACE (menu.what);
+        menu.open();
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }));
+        instance->close();
+        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() == nullptr; }, 2000));
+        instance->open();
+    }
+
+    // A file dialog and the replace question answered after the editor has gone do nothing.
+    const auto folder = juce::File::createTempFile ("").getParentDirectory().getChildFile ("cantrelle-closed");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    const auto existing = folder.getChildFile ("sound.p_p");
+    existing.replaceWithText ("kept");
+    const auto programFile = folder.getChildFile ("other.p_p");
+    const auto image = FileMan::makeProgramFileImage (recordNamed ("Other", 8));
+    programFile.replaceWithData (image.getData(), image.getSize());
+    state().storeProgramData (false, 0, 0, recordNamed ("Before", 4));
+    EditorInstance::settle();
+    const auto sound = editBuffer();
+
+    std::function<void (const juce::File&)> pendingDialog;
+    std::function<void (bool)> pendingQuestion;
+
+    const auto holdDialogs = [&]
+    {
+        main().fileMan.showDialog = [&] (int, const juce::String&, const juce::File&, const juce::String&,
+                                         std::function<void (const juce::File&)> done) { pendingDialog = done; };
+        main().fileMan.askToReplace = [&] (const juce::File&, std::function<void (bool)> answer) { pendingQuestion = answer; };
+    };
+
+    struct Pending
+    {
+        const char* what;
+        int fileMenuItem;
+        juce::File answer;
+        bool askedToReplace;
+    };
+
+    const Pending pendings[] = {
+        { "Load Single Program", 1, programFile, false },
+        { "Save", 2, folder.getChildFile ("new"), false },
+        { "Save over a file, asked to replace it", 2, folder.getChildFile ("sound"), true },
+    };
+
+    for (const auto& p : pendings)
+    {
+        SCOPED_TRACE (p.what);
+        holdDialogs();
+        main().fileMenuChosen (p.fileMenuItem);
+        ASSERT_TRUE (pendingDialog != nullptr);
+
+        if (p.askedToReplace)
+        {
+            pendingDialog (p.answer);
+            ASSERT_TRUE (pendingQuestion != nullptr);
+            instance->close();
+            pendingQuestion (true);
+        }
+        else
+        {
+            instance->close();
+            pendingDialog (p.answer);
+        }
+
+        EditorInstance::settle();
+        EXPECT_EQ (editBuffer(), sound);
+        EXPECT_EQ (existing.loadFileAsString(), "kept");
+        EXPECT_FALSE (folder.getChildFile ("new.p_p").exists());
+        pendingDialog = nullptr;
+        pendingQuestion = nullptr;
+        instance->open();
+    }
+
+    folder.deleteRecursively();
+}
+
+TEST_F (EditorWindowTest, SequencerDestinationPastTheRangeShowsItsSlewOnBothPages)
+{
+    auto& m = main();
+
+    // The second and fourth tracks go one past the others' destinations, to the slew of the
+    // track before; the value before it first, as a musician turning the knob would.
+    for (const auto& [number, slew] : { std::pair { 78, "Sequencer 1 Slew" }, std::pair { 80, "Sequencer 3 Slew" } })
+    {
+        SCOPED_TRACE (number);
+        auto& onPage = *m.editorPage->controls[number];
+        auto& onSequencer = *m.sequencerPage->getControlFor (number);
+
+        for (const auto& [value, text] : { std::pair<int, juce::String> { 43, "Mod 4 Amt" }, std::pair<int, juce::String> { 44, slew } })
+        {
+            model->turnKnob (number, value);
+            EXPECT_TRUE (waitFor ([&] { return onSequencer.getValueText() == text && onPage.getValueText() == text; }))
+                << value << ": " << onSequencer.getValueText() << " / " << onPage.getValueText();
+            EXPECT_EQ (onSequencer.getShownValue(), 43);
+        }
+    }
+}
 
 TEST_F (EditorWindowTest, DialogsStayInFrontOfTheKeyboardPanelAfterALayout)
 {

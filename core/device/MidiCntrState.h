@@ -118,6 +118,12 @@ public:
     // number past the list keeps the name) and opens that device.
     void selectInputPort (int index1);
     void selectOutputPort (int index1);
+
+    // The same for the device with this identifier (empty: none), wherever it is in the list now;
+    // false, with nothing changed, when no such device is present any more.
+    bool selectInputDevice (const juce::String& identifier);
+    bool selectOutputDevice (const juce::String& identifier);
+
     void openInputPort (int index1);
     void openOutputPort (int index1);
 

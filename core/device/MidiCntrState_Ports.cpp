@@ -65,6 +65,44 @@ void MidiCntrState::selectOutputPort (int index1)
     openOutputPort (index1);
 }
 
+namespace
+{
+// 1-based position of the device with this identifier, 0 for none, -1 when it is not there.
+int positionOf (const juce::Array<juce::MidiDeviceInfo>& devices, const juce::String& identifier)
+{
+    if (identifier.isEmpty())
+        return 0;
+
+    for (int i = 0; i < devices.size(); ++i)
+        if (devices.getReference (i).identifier == identifier)
+            return i + 1;
+
+    return -1;
+}
+} // namespace
+
+bool MidiCntrState::selectInputDevice (const juce::String& identifier)
+{
+    const int position = ports != nullptr ? positionOf (ports->getAvailableInputs(), identifier) : -1;
+
+    if (position < 0)
+        return false;
+
+    selectInputPort (position);
+    return true;
+}
+
+bool MidiCntrState::selectOutputDevice (const juce::String& identifier)
+{
+    const int position = ports != nullptr ? positionOf (ports->getAvailableOutputs(), identifier) : -1;
+
+    if (position < 0)
+        return false;
+
+    selectOutputPort (position);
+    return true;
+}
+
 void MidiCntrState::openInputPort (int index1)
 {
     if (ports != nullptr)

@@ -728,21 +728,42 @@ void MainComp::handleSetupCommand (int code, int value)
         return;
     }
 
-    if (code == MIDI_Setup::inputRequest)
+    if (code != MIDI_Setup::inputRequest && code != MIDI_Setup::outputRequest)
+        return;
+
+    // The panel's lists are what was present when it opened: the choice names its device by
+    // identifier, wherever that device is in the list now.
+    const bool input = code == MIDI_Setup::inputRequest;
+    auto& ports = *deviceState.ports;
+    const auto& identifiers = input ? midiSetup->inputIdentifiers : midiSetup->outputIdentifiers;
+
+    if (! juce::isPositiveAndBelow (value, identifiers.size()))
+        return;
+
+    const bool chosen = input ? deviceState.selectInputDevice (identifiers[value])
+                              : deviceState.selectOutputDevice (identifiers[value]);
+
+    if (! chosen)
     {
-        deviceState.selectInputPort (value);
-        midiSetup->inputIndex = value;
-        midiSetup->inputOpen = deviceState.ports->inputOpen;
+        // The device went after the list was made: the port in use stays, and the panel shows it.
+        const int index = input ? ports.inputIndex : ports.outputIndex;
+        const auto& devices = input ? ports.inputDevices : ports.outputDevices;
+        const int shown = index >= 0 && devices[index] != nullptr ? identifiers.indexOf (devices[index]->info.identifier) : 0;
+        (input ? midiSetup->inputIndex : midiSetup->outputIndex) = juce::jmax (0, shown);
+        midiSetup->repaint (40, 20, 750, 250);
+        showMessage ((input ? midiSetup->inputNames : midiSetup->outputNames)[value] + deviceGoneText);
+        return;
     }
-    else if (code == MIDI_Setup::outputRequest)
+
+    if (input)
     {
-        deviceState.selectOutputPort (value);
-        midiSetup->outputIndex = value;
-        midiSetup->outputOpen = deviceState.ports->outputOpen;
+        midiSetup->inputIndex = value;
+        midiSetup->inputOpen = ports.inputOpen;
     }
     else
     {
-        return;
+        midiSetup->outputIndex = value;
+        midiSetup->outputOpen = ports.outputOpen;
     }
 
     midiSetup->repaint (40, 20, 750, 250);

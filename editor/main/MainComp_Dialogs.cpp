@@ -225,7 +225,7 @@ void MainComp::showMidiSetup (bool show)
     midiSetup = std::make_unique<MIDI_Setup> (deviceState);
     addChildComponent (*midiSetup);
     midiSetup->addChangeListener (this);
-    midiSetup->setDeviceLists (ports.getInputNames(), ports.getOutputNames());
+    midiSetup->setDeviceLists (ports.getAvailableInputs(), ports.getAvailableOutputs());
     midiSetup->inputIndex = ports.inputIndex + 1;
     midiSetup->outputIndex = ports.outputIndex + 1;
     midiSetup->thirdIndex = ports.thirdIndex + 1;

@@ -56,12 +56,22 @@ MIDI_Setup::~MIDI_Setup()
         globalsPage->removeListener (this);
 }
 
-void MIDI_Setup::setDeviceLists (juce::StringArray inputs, juce::StringArray outputs)
+void MIDI_Setup::setDeviceLists (const juce::Array<juce::MidiDeviceInfo>& inputs, const juce::Array<juce::MidiDeviceInfo>& outputs)
 {
-    inputs.insert (0, "NONE");
-    outputs.insert (0, "NONE");
-    inputNames = std::move (inputs);
-    outputNames = std::move (outputs);
+    const auto fill = [] (const juce::Array<juce::MidiDeviceInfo>& devices, juce::StringArray& names, juce::StringArray& identifiers)
+    {
+        names = juce::StringArray ("NONE");
+        identifiers = juce::StringArray (juce::String());
+
+        for (const auto& d : devices)
+        {
+            names.add (d.name);
+            identifiers.add (d.identifier);
+        }
+    };
+
+    fill (inputs, inputNames, inputIdentifiers);
+    fill (outputs, outputNames, outputIdentifiers);
     repaint();
 }
 

@@ -127,6 +127,11 @@ MainComp::~MainComp()
         deviceState.transferMode = -1;
     }
 
+    // The ports chosen in an open set-up panel are in use already: closing the editor closes the
+    // panel, and with it the choice is kept for the next start.
+    if (midiSetup != nullptr)
+        showMidiSetup (false);
+
     bankPanel.reset();
     editorPage.reset();
     midiSetup.reset();

@@ -153,6 +153,56 @@ TEST_F (SetupPanelTest, PortsChosenFromTheListOpenThatDeviceEvenAfterAHotPlugAnd
     EXPECT_EQ (saved.output, model->inName);
 }
 
+TEST_F (SetupPanelTest, PortFileIsWrittenWheneverThePanelClosesAndNeverAtShutdownWithoutIt)
+{
+    devices->addInput ("Desk Keyboard Out");
+
+    struct Close
+    {
+        const char* how;
+        std::function<void()> close;
+    };
+
+    const Close closes[] = {
+        { "the MIDI button", [&] { instance->click (*main().appBar->midiButton); } },
+        { "OK", [&] { mouse().click (*panel().okButton, 30, 9); EditorInstance::settle(); } },
+        { "closing the editor", [&] { instance->close(); } },
+    };
+
+    int position = 2;
+
+    for (const auto& c : closes)
+    {
+        SCOPED_TRACE (c.how);
+        ASSERT_NE (openSetupPanel(), nullptr);
+        choosePort (inputFieldY, position);
+        const auto chosen = panel().inputNames[position];
+        portFile().deleteFile();
+
+        c.close();
+
+        if (instance->editor != nullptr)
+        {
+            EXPECT_EQ (main().midiSetup, nullptr);
+        }
+
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (portFile().loadFileAsData (bytes));
+        PortFile::Names saved;
+        ASSERT_EQ (PortFile::parse (bytes.getData(), bytes.getSize(), saved), PortFile::ParseResult::names);
+        EXPECT_EQ (saved.input, chosen);
+        EXPECT_EQ (saved.output, model->inName);
+        position = 3 - position;
+    }
+
+    // A port changed without the panel, and the plug-in shut down: the file stays as it was.
+    instance->open();
+    portFile().deleteFile();
+    state().selectInputPort (1);
+    instance.reset();
+    EXPECT_FALSE (portFile().exists());
+}
+
 // Off-line then on-line when the synthesizer answers: MainCompTest's
 // SetupPanelRequestsGlobalsAndItsOkSavesThePorts.
 TEST_F (SetupPanelTest, StatusStartsUnknownAndStaysOffLineWhileTheSynthesizerIsSilent)

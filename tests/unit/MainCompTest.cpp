@@ -423,9 +423,14 @@ TEST_F (EditorWindowTest, CopyAndPasteMoveProgramsBetweenSlotsAndTheEditBuffer)
 {
     auto& m = main();
     EXPECT_EQ (itemsOf (m.makeEditMenu())[2], "Paste ");
-    m.pasteProgram (false, 0, 0);  // an empty clipboard pastes nothing
+
+    // An empty clipboard pastes nothing, into the edit buffer or a slot.
+    const auto sound = editBuffer(), slot = bankRecord (1, 9);
+    m.pasteProgram (false, 0, 0);
     m.pasteProgram (true, 1, 9);
-    EXPECT_NE (bankRecord (1, 9), bankRecord (0, 3));
+    EditorInstance::settle();
+    EXPECT_EQ (editBuffer(), sound);
+    EXPECT_EQ (bankRecord (1, 9), slot);
 
     m.programMenuChosen (1, 0, 3);
     const auto copied = bankRecord (0, 3);

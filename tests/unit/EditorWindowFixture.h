@@ -58,6 +58,15 @@ struct EditorInstance
         window.reset();
     }
 
+    // The editor, and its window with it, at a new size.
+    void resize (int width, int height)
+    {
+        editor->setSize (width, height);
+
+        if (window != nullptr)
+            window->setSize (width, height);
+    }
+
     MainComp& main() const { return editor->getMainComp(); }
     MidiCntrState& state() const { return processor->deviceState; }
 

@@ -3,6 +3,7 @@
 #include "EditorWindowFixture.h"
 
 #include "core/program/DSI_Program.h"
+#include "core/texts/ParDes.h"
 #include "editor/dialogs/AboutPanel.h"
 #include "editor/dialogs/AppBar.h"
 #include "editor/dialogs/BankComp.h"
@@ -43,6 +44,24 @@ juce::String nameOf (const juce::MemoryBlock& record)
 int childIndex (const juce::Component& c)
 {
     return c.getParentComponent()->getIndexOfChildComponent (&c);
+}
+
+SynthModel::Record toRecord (const juce::MemoryBlock& bytes)
+{
+    SynthModel::Record r {};
+    std::copy_n (static_cast<const juce::uint8*> (bytes.getData()), std::min (r.size(), bytes.getSize()), r.begin());
+    return r;
+}
+
+// The 384 bytes of a record that a dump carries.
+juce::MemoryBlock soundOf (const juce::MemoryBlock& record)
+{
+    return { record.getData(), juce::jmin ((size_t) 384, record.getSize()) };
+}
+
+juce::MemoryBlock soundOf (const SynthModel::Record& record)
+{
+    return { record.data(), 384 };
 }
 } // namespace
 
@@ -315,21 +334,33 @@ TEST_F (EditorWindowTest, ClosingTheEditorDuringAReceiveLeavesNoHalfOpenTransfer
     model->setAnswerDelayMs (100);
     main().startBankTransfer (7, 0);
     ASSERT_TRUE (waitFor ([&] { return main().progressBar->getValue() >= 1; }));
+    const auto sound = editBuffer();
 
     instance->close();
     const int requests = model->getNumProgramRequests();
     EXPECT_FALSE (state().transferActive);
     EXPECT_FALSE (state().bankReceiving);
-    EditorInstance::settle (300);
 
-    instance->open();
-    // Progress of the old transfer, still queued, opens no bar and does not end anything.
-    state().postEvent (bankReceiveProgressEvent, 0, 0, 5);
-    state().postEvent (bankReceiveFinishedEvent, 0, 0, 0);
-    EditorInstance::settle();
-    EXPECT_EQ (main().progressBar, nullptr);
-    EXPECT_FALSE (state().transferActive);
+    // The answer in flight arrives with no editor: it asks for nothing more and leaves the sound.
+    EditorInstance::settle (300);
     EXPECT_EQ (model->getNumProgramRequests(), requests);
+    EXPECT_EQ (editBuffer(), sound);
+
+    // The editor opened again receives a bank from its first program, with the old transfer's
+    // queued events handled along the way.
+    instance->open();
+    EXPECT_EQ (main().progressBar, nullptr);
+    model->setAnswerDelayMs (1);
+    main().startBankTransfer (0, 1);
+
+    for (int p = 0; p < 3; ++p)
+        EXPECT_TRUE (waitFor ([&] { return soundOf (bankRecord (1, p)) == soundOf (SynthModel::makeFactoryRecord (1, p)); })) << p;
+
+    ASSERT_NE (main().progressBar, nullptr);
+    EXPECT_TRUE (main().progressBar->getText().startsWith ("B:")) << main().progressBar->getText();
+    EXPECT_TRUE (state().bankReceiving);
+    instance->click (*main().progressBar->cancelButton);
+    EXPECT_FALSE (state().transferActive);
 }
 
 TEST (TransmitPacer, DumpsFollowTheDeadlineButNeverOutrunTheWire)
@@ -536,6 +567,245 @@ TEST (MainCompFiles, DefaultNamesNameOnlyAFileInTheChosenFolder)
 
 //==============================================================================
 // Menus
+
+TEST_F (EditorWindowTest, EveryMenuListsItsItemsWithTheirIds)
+{
+    auto& m = main();
+    state().selectProgram (1, 4, false, false);
+    state().storeProgramData (false, 0, 0, recordNamed ("Glass Pad", 3));
+    m.showBankPanel (true);
+    EditorInstance::settle();
+
+    const juce::String pad ("Glass Pad       ");
+    const auto slot = nameOf (bankRecord (0, 3));
+    juce::String preset;
+    {
+        const juce::ScopedLock sl (state().dataLock);
+        preset = state().pluginBank->getProgramName (state().currentProgram);
+    }
+
+    std::vector<juce::String> channels, picker { "100000 Program Bank A", "100001 Program Bank B (ticked)", "-" }, categories;
+
+    for (int n = 1; n <= 16; ++n)
+        channels.push_back (juce::String (n) + " Channel " + juce::String (n));
+
+    for (int p = 0; p < 128; ++p)
+        picker.push_back (juce::String (1000 + p) + " " + nameOf (bankRecord (1, p)));
+
+    for (int c = 0; c < 26; ++c)
+        categories.push_back (juce::String (c + 1) + " " + ParDes::getCategoryName (c));
+
+    struct Menu
+    {
+        const char* what;
+        std::function<juce::PopupMenu()> make;
+        std::vector<juce::String> lines;
+    };
+
+    const std::vector<Menu> menus {
+        { "EDIT", [&] { return m.makeEditMenu(); }, { "1 Copy Program: " + pad, "2 Paste " } },
+        { "FILE", [&] { return m.makeFileMenu(); }, { "1 Load Single Program", "2 Save " + pad, "-", "3 About" } },
+        { "Send", [&] { return m.makeSendMenu(); }, { "1 Current Preset: " + pad, "2 FX Bank Preset: " + preset } },
+        { "channel", [&] { return m.makeChannelMenu(); }, channels },
+        { "program picker", [&] { return m.makeProgramPicker(); }, picker },
+        { "category", [&] { return m.makeCategoryMenu(); }, categories },
+        { "program menu", [&] { return m.makeProgramMenu (0, 3); }, { "1 Copy Program: " + slot, "2 Paste ", "-", "3 Save " + slot, "4 Load Program " } },
+        { "bank file", [&] { return m.makeBankFileMenu(); },
+          { "100 Load Program Bank To Bank A", "101 Load Program Bank To Bank B", "-", "200 Save Program Bank A", "201 Save Program Bank B" } },
+        { "MIDI bank", [&] { return m.makeMidiBankMenu(); },
+          { "Receive Program Bank  >", "  1 Bank A", "  2 Bank B", "200 Receive All Banks", "-",
+            "Transmit Program Bank  >", "  100 Bank A", "  101 Bank B", "300 Transmit All Banks" } },
+        { "factory", [&] { return m.makeFactoryMenu(); }, { "Factory Presets  >", "  100 Bank A", "  101 Bank B", "-", "99 Initialize Program Bank B" } },
+    };
+
+    for (const auto& menu : menus)
+        EXPECT_EQ (linesOf (menu.make()), menu.lines) << menu.what;
+
+    // After a copy, both Paste items name the copied program.
+    m.copyProgram();
+    const std::vector<Menu> afterCopy {
+        { "EDIT", [&] { return m.makeEditMenu(); }, { "1 Copy Program: " + pad, "2 Paste " + pad } },
+        { "program menu", [&] { return m.makeProgramMenu (0, 3); }, { "1 Copy Program: " + slot, "2 Paste " + pad, "-", "3 Save " + slot, "4 Load Program " } },
+    };
+
+    for (const auto& menu : afterCopy)
+        EXPECT_EQ (linesOf (menu.make()), menu.lines) << menu.what << " after a copy";
+}
+
+TEST_F (EditorWindowTest, EveryMenuItemReachesItsActionThroughTheMenu)
+{
+    auto& m = main();
+    const auto folder = juce::File::createTempFile ("").getParentDirectory().getChildFile ("cantrelle-menus");
+    folder.deleteRecursively();
+    folder.createDirectory();
+
+    const auto lcdAt = [this] (LCD_Comp& lcd, int x, int y)
+    {
+        instance->mouse->click (lcd, (int) ((float) x * lcd.scale), (int) ((float) y * lcd.scale));
+    };
+
+    // Waits for a SysEx message from the plug-in; true when it came.
+    const auto heardSysex = [this] (const std::vector<juce::uint8>& message)
+    {
+        std::vector<std::vector<juce::uint8>> heard;
+        return waitFor ([&]
+        {
+            for (auto& s : model->takeSysex())
+                heard.push_back (s);
+            return std::find (heard.begin(), heard.end(), message) != heard.end();
+        });
+    };
+
+    const auto cancelTransfer = [&]
+    {
+        ASSERT_NE (m.progressBar, nullptr);
+        instance->click (*m.progressBar->cancelButton);
+        EXPECT_EQ (m.progressBar, nullptr);
+    };
+
+    juce::MemoryBlock saved, preset, bankABefore, bankBBefore;
+
+    struct Row
+    {
+        const char* what;
+        std::function<void()> before, open;
+        std::vector<int> path;   // empty: a button, no menu
+        std::function<void()> check;
+    };
+
+    const std::vector<Row> rows {
+        { "FILE > Save", [&] { state().storeProgramData (false, 0, 0, recordNamed ("Glass Pad", 3)); answerDialogsWith (folder.getChildFile ("sound")); },
+          [&] { instance->click (*m.appBar->fileButton); }, { 2 },
+          [&] { EXPECT_EQ (folder.getChildFile ("sound.p_p").getSize(), 444); saved = editBuffer(); } },
+        { "FILE > Load Single Program", [&] { state().storeProgramData (false, 0, 0, recordNamed ("Other", 1)); answerDialogsWith (folder.getChildFile ("sound.p_p")); },
+          [&] { instance->click (*m.appBar->fileButton); }, { 1 },
+          [&] { EXPECT_EQ (editBuffer(), saved); } },
+        { "FILE > About", {}, [&] { instance->click (*m.appBar->fileButton); }, { 3 },
+          [&] { EXPECT_NE (m.aboutPanel, nullptr); m.showAboutPanel (false, 0); } },
+        { "Send > Current Preset", [&] { model->takeSysex(); }, [&] { instance->click (*m.appBar->sendButton); }, { 1 },
+          [&] { EXPECT_TRUE (heardSysex (SynthModel::makeEditBufferDump (toRecord (editBuffer())))); } },
+        { "Send > FX Bank Preset", [&]
+          {
+              const juce::ScopedLock sl (state().dataLock);
+              preset = state().pluginBank->getProgramData (state().currentProgram);
+          },
+          [&] { instance->click (*m.appBar->sendButton); }, { 2 },
+          [&]
+          {
+              EXPECT_NE (preset, saved);
+              EXPECT_EQ (editBuffer(), preset);
+              EXPECT_TRUE (heardSysex (SynthModel::makeEditBufferDump (toRecord (preset))));
+          } },
+        { "Recv", [&] { state().storeProgramData (false, 0, 0, recordNamed ("Other", 2)); },
+          [&] { instance->click (*m.appBar->recvButton); }, {},
+          [&]
+          {
+              EXPECT_TRUE (heardSysex ({ 0xF0, 0x01, 0x23, 0x06, 0xF7 }));
+              EXPECT_TRUE (waitFor ([&] { return soundOf (editBuffer()) == soundOf (preset); }));
+          } },
+        { "category of the program shown", {}, [&] { lcdAt (*m.editorPage->programDisplay, 200, 30); }, { 5 },
+          [&]
+          {
+              EXPECT_EQ (state().getEditBufferByte (117), 4);
+              EXPECT_EQ (m.editorPage->programDisplay->getCategoryText(), ParDes::getCategoryName (4));
+          } },
+        { "program picker > Program Bank B", [&] { state().selectProgram (0, 12, false, false); model->takeControllers(); model->takeShortMessages(); },
+          [&] { lcdAt (*m.editorPage->programDisplay, 110, 30); }, { 2 },
+          [&] { EXPECT_EQ (editBuffer(), bankRecord (1, 12)); expectProgramSelected (1, 12); } },
+        { "program picker > third program", {}, [&] { lcdAt (*m.editorPage->programDisplay, 110, 30); }, { 5 },
+          [&] { EXPECT_EQ (editBuffer(), bankRecord (1, 2)); expectProgramSelected (1, 2); } },
+        { "bank panel FILE > Save Program Bank A", [&]
+          {
+              instance->click (*m.appBar->banksButton);
+              answerDialogsWith (folder.getChildFile ("bankA"));
+              bankABefore = bankRecord (0, 7);
+              bankBBefore = bankRecord (1, 7);
+          },
+          [&] { instance->click (*m.bankPanel->fileButton); }, { 3 },
+          [&] { EXPECT_EQ (folder.getChildFile ("bankA.p_b").getSize(), 128 * 446); } },
+        { "bank panel FILE > Save Program Bank B", [&] { answerDialogsWith (folder.getChildFile ("bankB")); },
+          [&] { instance->click (*m.bankPanel->fileButton); }, { 4 },
+          [&] { EXPECT_EQ (folder.getChildFile ("bankB.p_b").getSize(), 128 * 446); } },
+        { "bank panel FILE > Load Program Bank To Bank A", [&] { answerDialogsWith (folder.getChildFile ("bankB.p_b")); },
+          [&] { instance->click (*m.bankPanel->fileButton); }, { 1 },
+          [&] { EXPECT_EQ (bankRecord (0, 7), bankBBefore); } },
+        { "bank panel FILE > Load Program Bank To Bank B", [&] { answerDialogsWith (folder.getChildFile ("bankA.p_b")); },
+          [&] { instance->click (*m.bankPanel->fileButton); }, { 2 },
+          [&] { EXPECT_EQ (bankRecord (1, 7), bankABefore); } },
+        { "bank panel MIDI > Receive Program Bank > Bank B", [&] { model->setSilent (true); model->takeSysex(); },
+          [&] { instance->click (*m.bankPanel->midiButton); }, { 1, 2 },
+          [&]
+          {
+              EXPECT_EQ (state().transferMode, 0);
+              EXPECT_TRUE (heardSysex ({ 0xF0, 0x01, 0x23, 0x05, 0x01, 0x00, 0xF7 }));
+              cancelTransfer();
+          } },
+        { "bank panel MIDI > Receive All Banks", {}, [&] { instance->click (*m.bankPanel->midiButton); }, { 2 },
+          [&]
+          {
+              EXPECT_EQ (state().transferMode, 7);
+              EXPECT_TRUE (heardSysex ({ 0xF0, 0x01, 0x23, 0x05, 0x00, 0x00, 0xF7 }));
+              cancelTransfer();
+          } },
+        { "bank panel MIDI > Transmit Program Bank > Bank B", [&] { state().storeProgramData (true, 1, 0, recordNamed ("Sent B", 5)); },
+          [&] { instance->click (*m.bankPanel->midiButton); }, { 3, 2 },
+          [&]
+          {
+              EXPECT_EQ (state().transferMode, 100);
+              EXPECT_TRUE (waitFor ([&] { return soundOf (model->getProgram (1, 0)) == soundOf (bankRecord (1, 0)); }));
+              cancelTransfer();
+          } },
+        { "bank panel MIDI > Transmit All Banks", [&] { state().storeProgramData (true, 0, 0, recordNamed ("Sent A", 6)); },
+          [&] { instance->click (*m.bankPanel->midiButton); }, { 4 },
+          [&]
+          {
+              EXPECT_EQ (state().transferMode, 107);
+              EXPECT_TRUE (waitFor ([&] { return soundOf (model->getProgram (0, 0)) == soundOf (bankRecord (0, 0)); }));
+              cancelTransfer();
+          } },
+        { "category of a program of the bank list", {},
+          [&]
+          {
+              auto& grid = *m.bankPanel->grid;
+              instance->mouse->click (grid, 250, (3 - grid.getTopRow()) * grid.rowHeight + grid.rowHeight / 2, true);
+          },
+          { 6 },
+          [&] { EXPECT_EQ (static_cast<const juce::uint8*> (bankRecord (m.getGridBank(), 3).getData())[117], 5); } },
+        { "category in the write dialog", [&] { instance->click (*m.appBar->writeButton); },
+          [&] { lcdAt (*m.writePanel->display, 200, 30); }, { 7 },
+          [&]
+          {
+              EXPECT_EQ (m.writePanel->display->category, 6);
+              instance->click (*m.writePanel->cancelButton);
+          } },
+        { "channel", {}, [&] { instance->click (*m.appBar->channelLabel); }, { 5 },
+          [&]
+          {
+              EXPECT_EQ (state().midiChannel, 5);
+              EXPECT_EQ (m.appBar->channelLabel->getText(), "Chan: 5");
+              EXPECT_EQ (state().settings[41], "5");
+          } },
+    };
+
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.what);
+
+        if (r.before)
+            r.before();
+
+        r.open();
+
+        if (r.path.empty())
+            EditorInstance::settle();
+        else
+            chooseFromMenu (r.path);
+
+        r.check();
+    }
+
+    folder.deleteRecursively();
+}
 
 TEST_F (EditorWindowTest, ChannelChosenFromTheMenuIsShownSavedAndUsedForLaterMessages)
 {

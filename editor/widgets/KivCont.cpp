@@ -111,13 +111,16 @@ int KivCont::knobFrameFor (int value, int min, int valueRange)
 
 void KivCont::setValueText (int value, const juce::String& text)
 {
+    // A value past the range sits at its end but has a text of its own (a sequencer destination
+    // one past the others is a slew): only the value given last, given again, is dropped.
+    const int given = value;
     value = juce::jlimit (minimum, maximum, value);
 
-    // Two values past the range sit at the same position with texts of their own.
-    if (value == shownValue && text == valueText)
+    if (value == shownValue && given == givenValue)
         return;
 
     shownValue = value;
+    givenValue = given;
 
     if (type == knob)
         knobFrame = knobFrameFor (value, minimum, range);

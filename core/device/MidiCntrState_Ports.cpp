@@ -67,40 +67,32 @@ void MidiCntrState::selectOutputPort (int index1)
 
 namespace
 {
-// 1-based position of the device with this identifier, 0 for none, -1 when it is not there.
-int positionOf (const juce::Array<juce::MidiDeviceInfo>& devices, const juce::String& identifier)
+// Selects the device with this identifier by its 1-based position in `devices` (0 for an empty
+// identifier); false when it is not there.
+bool selectByIdentifier (const juce::Array<juce::MidiDeviceInfo>& devices, const juce::String& identifier,
+                         const std::function<void (int)>& select)
 {
-    if (identifier.isEmpty())
-        return 0;
+    int position = identifier.isEmpty() ? 0 : -1;
 
-    for (int i = 0; i < devices.size(); ++i)
+    for (int i = 0; i < devices.size() && position < 0; ++i)
         if (devices.getReference (i).identifier == identifier)
-            return i + 1;
+            position = i + 1;
 
-    return -1;
+    if (position >= 0)
+        select (position);
+
+    return position >= 0;
 }
 } // namespace
 
 bool MidiCntrState::selectInputDevice (const juce::String& identifier)
 {
-    const int position = ports != nullptr ? positionOf (ports->getAvailableInputs(), identifier) : -1;
-
-    if (position < 0)
-        return false;
-
-    selectInputPort (position);
-    return true;
+    return ports != nullptr && selectByIdentifier (ports->getAvailableInputs(), identifier, [this] (int p) { selectInputPort (p); });
 }
 
 bool MidiCntrState::selectOutputDevice (const juce::String& identifier)
 {
-    const int position = ports != nullptr ? positionOf (ports->getAvailableOutputs(), identifier) : -1;
-
-    if (position < 0)
-        return false;
-
-    selectOutputPort (position);
-    return true;
+    return ports != nullptr && selectByIdentifier (ports->getAvailableOutputs(), identifier, [this] (int p) { selectOutputPort (p); });
 }
 
 void MidiCntrState::openInputPort (int index1)

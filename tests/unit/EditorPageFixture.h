@@ -61,13 +61,7 @@ protected:
         EditorWindowTest::TearDown();
     }
 
-    // The editor (and its window) at scale s of the design size.
-    void setScale (float s)
-    {
-        instance->resize ((int) ((float) MainComp::designWidth * s), (int) ((float) editorDesignHeight * s));
-    }
-
-    static constexpr int editorDesignHeight = 712;
+    void setScale (float s) { instance->setScale (s); }
 
     // A press outside the overlay's frame closes it.
     void closeOverlay()

@@ -67,6 +67,12 @@ struct EditorInstance
             window->setSize (width, height);
     }
 
+    // The editor's height at its design size, the keyboard panel's strip at rest below the pages.
+    static constexpr int designHeight = 712;
+
+    // The editor, and its window with it, at scale s of the design size.
+    void setScale (float s) { resize ((int) ((float) MainComp::designWidth * s), (int) ((float) designHeight * s)); }
+
     MainComp& main() const { return editor->getMainComp(); }
     MidiCntrState& state() const { return processor->deviceState; }
 

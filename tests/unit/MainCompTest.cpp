@@ -1073,7 +1073,7 @@ TEST_F (EditorWindowTest, ProgressAndMessageBoxesStayCentredInsideTheEditorAtEve
     }
 }
 
-TEST_F (EditorWindowTest, ClosingTheEditorTakesItsMenusAndLeavesPendingDialogsWithoutEffect)
+TEST_F (EditorWindowTest, ClosingTheEditorTakesItsMenusAndReplaceQuestionAndLeavesPendingDialogsWithoutEffect)
 {
     const auto lcdAt = [this] (int x, int y)
     {
@@ -1114,7 +1114,8 @@ TEST_F (EditorWindowTest, ClosingTheEditorTakesItsMenusAndLeavesPendingDialogsWi
         instance->open();
     }
 
-    // A file dialog and the replace question answered after the editor has gone do nothing.
+    // A file dialog and the replace question answered after the editor has gone do nothing; the
+    // replace question on screen goes with the editor.
     const auto folder = juce::File::createTempFile ("").getParentDirectory().getChildFile ("cantrelle-closed");
     folder.deleteRecursively();
     folder.createDirectory();
@@ -1130,11 +1131,16 @@ TEST_F (EditorWindowTest, ClosingTheEditorTakesItsMenusAndLeavesPendingDialogsWi
     std::function<void (const juce::File&)> pendingDialog;
     std::function<void (bool)> pendingQuestion;
 
-    const auto holdDialogs = [&]
+    enum Question { noQuestion, questionHeld, questionOnScreen };
+
+    // The file dialog is held by the test, and the replace question too unless it is shown.
+    const auto holdDialogs = [&] (Question question)
     {
         main().fileMan.showDialog = [&] (int, const juce::String&, const juce::File&, const juce::String&,
                                          std::function<void (const juce::File&)> done) { pendingDialog = done; };
-        main().fileMan.askToReplace = [&] (const juce::File&, std::function<void (bool)> answer) { pendingQuestion = answer; };
+
+        if (question != questionOnScreen)
+            main().fileMan.askToReplace = [&] (const juce::File&, std::function<void (bool)> answer) { pendingQuestion = answer; };
     };
 
     struct Pending
@@ -1142,28 +1148,43 @@ TEST_F (EditorWindowTest, ClosingTheEditorTakesItsMenusAndLeavesPendingDialogsWi
         const char* what;
         int fileMenuItem;
         juce::File answer;
-        bool askedToReplace;
+        Question question;
     };
 
     const Pending pendings[] = {
-        { "Load Single Program", 1, programFile, false },
-        { "Save", 2, folder.getChildFile ("new"), false },
-        { "Save over a file, asked to replace it", 2, folder.getChildFile ("sound"), true },
+        { "Load Single Program", 1, programFile, noQuestion },
+        { "Save", 2, folder.getChildFile ("new"), noQuestion },
+        { "Save over a file, asked to replace it", 2, folder.getChildFile ("sound"), questionHeld },
+        { "Save over a file, the replace question on screen", 2, folder.getChildFile ("sound"), questionOnScreen },
     };
 
     for (const auto& p : pendings)
     {
         SCOPED_TRACE (p.what);
-        holdDialogs();
+        holdDialogs (p.question);
         main().fileMenuChosen (p.fileMenuItem);
         ASSERT_TRUE (pendingDialog != nullptr);
 
-        if (p.askedToReplace)
+        if (p.question == questionHeld)
         {
             pendingDialog (p.answer);
             ASSERT_TRUE (pendingQuestion != nullptr);
             instance->close();
             pendingQuestion (true);
+        }
+        else if (p.question == questionOnScreen)
+        {
+            pendingDialog (p.answer);
+            auto* question = WidgetTest::findAlertWindow();
+            ASSERT_NE (question, nullptr);
+            EXPECT_EQ (question->getName(), "Replace File");
+            instance->close();
+            const bool gone = TestSupport::runMessageLoopUntil ([] { return WidgetTest::findAlertWindow() == nullptr; }, 2000);
+            EXPECT_TRUE (gone) << "the question of a closed editor is still on screen";
+
+            // A question left behind would keep every later window from the mouse and keys.
+            if (! gone)
+                delete WidgetTest::findAlertWindow();
         }
         else
         {

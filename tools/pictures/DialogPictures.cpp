@@ -1,6 +1,6 @@
 // The top bar, the bank panel, the write dialog, the message box and the about box of the editor
-// window, at full size and at the default window scale (0.8); and the caption strip's close button
-// in the library window's title strip.
+// window, at full size and at the default window scale (0.8); the question before a file is
+// replaced; and the caption strip's close button in the library window's title strip.
 #include "Pictures.h"
 #include "PictureEditor.h"
 
@@ -49,6 +49,22 @@ static const PictureSet dialogPictures ("dialogs", [] (PictureContext& pictures)
         main.showAboutPanel (true, 0);
         pictures.write (main, "about" + suffix);
         main.showAboutPanel (false, 0);
+    }
+
+    // The question a save asks before it writes over a file: a box of its own on the desktop,
+    // which goes with the editor.
+    {
+        PictureEditor window (pictures.processor, 1.0f);
+        window.main().fileMan.askToReplace (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Pad 1.p_p"),
+                                            [] (bool) {});
+        juce::Image question;
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* box = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
+                question = box->createComponentSnapshot (box->getLocalBounds());
+
+        pictures.write (question, "replace_question");
     }
 
     state.uiScale = 1.0f;

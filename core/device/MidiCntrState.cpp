@@ -319,6 +319,21 @@ void MidiCntrState::storeProgramData (bool toBankCopy, int bank, int slot, const
     postEvent (programReplacedEvent, 0, 0, 0);
 }
 
+void MidiCntrState::loadFromBankCopy (int bank, int slot)
+{
+    if ((bank != 0 && bank != 1) || ! juce::isPositiveAndBelow (slot, RecordLayout::programsPerBank))
+        return;
+
+    {
+        const juce::ScopedLock sl (dataLock);
+        pluginBank->setEditBuffer (bankCopies[bank]->getProgramData (slot));
+        pluginBank->editBufferSourceBank = bank;
+        pluginBank->editBufferSourceSlot = slot;
+    }
+
+    postEvent (programReplacedEvent, 0, 0, 0);
+}
+
 int MidiCntrState::getEditBufferByte (int index) const
 {
     const juce::ScopedLock sl (dataLock);

@@ -97,6 +97,11 @@ public:
     // other than 0 or 1 stores nothing.
     void storeProgramData (bool toBankCopy, int bank, int slot, const juce::MemoryBlock& bytes);
 
+    // The edit buffer := bank copy `bank`'s record of `slot`, without selecting that program on
+    // the synthesizer ("Use Loaded Data"); the edit buffer keeps that slot as its source (see
+    // Bank_Program). Then the program-replaced event.
+    void loadFromBankCopy (int bank, int slot);
+
     // One byte of the edit buffer (0 past its end), read under dataLock.
     int getEditBufferByte (int index) const;
 
@@ -113,6 +118,12 @@ public:
     // number past the list keeps the name) and opens that device.
     void selectInputPort (int index1);
     void selectOutputPort (int index1);
+
+    // The same for the device with this identifier (empty: none), wherever it is in the list now;
+    // false, with nothing changed, when no such device is present any more.
+    bool selectInputDevice (const juce::String& identifier);
+    bool selectOutputDevice (const juce::String& identifier);
+
     void openInputPort (int index1);
     void openOutputPort (int index1);
 

@@ -65,6 +65,36 @@ void MidiCntrState::selectOutputPort (int index1)
     openOutputPort (index1);
 }
 
+namespace
+{
+// Selects the device with this identifier by its 1-based position in `devices` (0 for an empty
+// identifier); false when it is not there.
+bool selectByIdentifier (const juce::Array<juce::MidiDeviceInfo>& devices, const juce::String& identifier,
+                         const std::function<void (int)>& select)
+{
+    int position = identifier.isEmpty() ? 0 : -1;
+
+    for (int i = 0; i < devices.size() && position < 0; ++i)
+        if (devices.getReference (i).identifier == identifier)
+            position = i + 1;
+
+    if (position >= 0)
+        select (position);
+
+    return position >= 0;
+}
+} // namespace
+
+bool MidiCntrState::selectInputDevice (const juce::String& identifier)
+{
+    return ports != nullptr && selectByIdentifier (ports->getAvailableInputs(), identifier, [this] (int p) { selectInputPort (p); });
+}
+
+bool MidiCntrState::selectOutputDevice (const juce::String& identifier)
+{
+    return ports != nullptr && selectByIdentifier (ports->getAvailableOutputs(), identifier, [this] (int p) { selectOutputPort (p); });
+}
+
 void MidiCntrState::openInputPort (int index1)
 {
     if (ports != nullptr)

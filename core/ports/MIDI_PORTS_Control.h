@@ -62,6 +62,10 @@ public:
     juce::StringArray getInputNames() const;
     juce::StringArray getOutputNames() const;
 
+    // The devices available now (names and identifiers), in the driver's order.
+    juce::Array<juce::MidiDeviceInfo> getAvailableInputs() const { return devices->getAvailableInputs(); }
+    juce::Array<juce::MidiDeviceInfo> getAvailableOutputs() const { return devices->getAvailableOutputs(); }
+
     // inputNames (outputNames) := the names of the devices available now.
     void refreshInputNames();
     void refreshOutputNames();

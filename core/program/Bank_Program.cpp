@@ -125,6 +125,9 @@ void Bank_Program::setEditBuffer (const void* data, size_t size)
     if (data != nullptr)
         record.copyFrom (data, 0, juce::jmin (size, (size_t) recordSize));
 
+    if (record != editBuffer)
+        editBufferSourceBank = editBufferSourceSlot = -1;
+
     editBuffer = record;
 }
 

@@ -36,8 +36,14 @@ public:
     // change nothing.
     void loadFromDataFile (int which, const juce::MemoryBlock& image);
 
+    // A record other than the one held clears the edit buffer's source slot (below).
     void setEditBuffer (const void* data, size_t size);
     void setEditBuffer (const juce::MemoryBlock& bytes) { setEditBuffer (bytes.getData(), bytes.getSize()); }
+
+    // The bank and slot of a bank copy that the edit buffer was loaded from without that program
+    // being selected on the synthesizer, -1 when it holds no such program. Stored again as it is
+    // (a copy, a send), the edit buffer keeps its source; another record replacing it clears it.
+    int editBufferSourceBank = -1, editBufferSourceSlot = -1;
     juce::MemoryBlock getEditBuffer() const;
     juce::String getEditBufferName() const;
 

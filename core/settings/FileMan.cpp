@@ -37,27 +37,34 @@ juce::String patternText (const char* p)
     if (s == "*fxp") return "*" + getPresetFileExtension();
     return s;
 }
-
-void askWithAlertWindow (const juce::File& file, std::function<void (bool)> answer)
-{
-    auto options = juce::MessageBoxOptions()
-                       .withIconType (juce::MessageBoxIconType::QuestionIcon)
-                       .withTitle ("Replace File")
-                       .withMessage ("\"" + file.getFileName() + "\" already exists.\nDo you want to replace it?")
-                       .withButton ("Replace")
-                       .withButton ("Cancel");
-
-    juce::AlertWindow::showAsync (options, [answer = std::move (answer)] (int button) { answer (button == 1); });
-}
 } // namespace
 
 FileMan::FileMan()
-    : askToReplace (askWithAlertWindow),
+    : askToReplace ([this] (const juce::File& file, std::function<void (bool)> answer)
+                    { askInQuestionBox (file, std::move (answer)); }),
       alive (std::make_shared<bool> (true))
 {
 }
 
-FileMan::~FileMan() = default;
+FileMan::~FileMan()
+{
+    // A question still open belongs to a dialog that has no owner any more: it goes unanswered.
+    delete replaceQuestion.getComponent();
+}
+
+void FileMan::askInQuestionBox (const juce::File& file, std::function<void (bool)> answer)
+{
+    // The box that AlertWindow::showAsync would show, made here so that this object keeps hold of it.
+    auto* box = juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
+        "Replace File", "\"" + file.getFileName() + "\" already exists.\nDo you want to replace it?", "Replace", "Cancel", {},
+        juce::MessageBoxIconType::QuestionIcon, 2, nullptr);
+
+    // One question at a time: an older one goes unanswered.
+    delete replaceQuestion.getComponent();
+    replaceQuestion = box;
+    const auto answered = [answer = std::move (answer)] (int button) { answer (button == 1); };
+    box->enterModalState (true, juce::ModalCallbackFunction::create (answered), true);
+}
 
 void FileMan::setDialog (int action)
 {

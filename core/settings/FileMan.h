@@ -108,7 +108,8 @@ public:
     std::function<void (int, const juce::String&, const juce::File&, const juce::String&, std::function<void (const juce::File&)>)> showDialog;
 
     // Asks whether an existing file may be replaced, answering through the callback. Replaceable
-    // so that the owner can use its own message box (and tests can answer).
+    // so that the owner can use its own message box (and tests can answer). By default a "Replace
+    // File" question box that this object holds: it goes, unanswered, when this object goes.
     std::function<void (const juce::File&, std::function<void (bool)>)> askToReplace;
 
     // The whole content of the file, empty when it is absent, too large or unreadable; fileData
@@ -152,6 +153,9 @@ private:
     ReadResult lastRead = ReadResult::missing;
     std::unique_ptr<juce::FileChooser> chooser;
     std::shared_ptr<bool> alive;
+    juce::Component::SafePointer<juce::AlertWindow> replaceQuestion;
+
+    void askInQuestionBox (const juce::File& file, std::function<void (bool)> answer);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileMan)
 };

@@ -219,31 +219,74 @@ std::unique_ptr<juce::LookAndFeel_V2> ParDes::createPopupLookAndFeel()
 
 namespace
 {
-// Shows a menu with its own pop-up look, which lives until the menu has closed; the result is
-// the chosen id minus 1, so -1 when the menu was dismissed.
-void showWithPopupLook (juce::PopupMenu menu, const juce::PopupMenu::Options& options, std::function<void (int)> onResult)
+// A menu shown with ParDes::showMenu and the component it belongs to. Message thread only.
+struct ShownMenu
 {
-    std::shared_ptr<juce::LookAndFeel_V2> look = ParDes::createPopupLookAndFeel();
-    menu.setLookAndFeel (look.get());
-    menu.showMenuAsync (options, [look, onResult = std::move (onResult)] (int id)
+    juce::Component::SafePointer<juce::Component> owner, window;
+};
+
+juce::Array<ShownMenu>& shownMenus()
+{
+    static juce::Array<ShownMenu> menus;
+    return menus;
+}
+
+// The pop-ups' result: the chosen id minus 1, so -1 when the menu was dismissed.
+std::function<void (int)> chosenValue (std::function<void (int)> onResult)
+{
+    return [onResult = std::move (onResult)] (int id)
     {
         if (onResult != nullptr)
             onResult (id - 1);
-    });
+    };
 }
 } // namespace
 
-void ParDes::showNotePopup (std::function<void (int)> onResult)
+void ParDes::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options, juce::Component& owner,
+                       std::function<void (int)> onChosen)
 {
-    showWithPopupLook (makeNoteMenu(), juce::PopupMenu::Options(), std::move (onResult));
+    std::shared_ptr<juce::LookAndFeel_V2> look = createPopupLookAndFeel();
+    auto shown = menu;
+    shown.setLookAndFeel (look.get());
+
+    auto& desktop = juce::Desktop::getInstance();
+    const int windowsBefore = desktop.getNumComponents();
+    juce::Component::SafePointer<juce::Component> guard (&owner);
+
+    shown.showMenuAsync (options, [look, guard, onChosen = std::move (onChosen)] (int id)
+    {
+        if (guard != nullptr && onChosen != nullptr)
+            onChosen (id);
+    });
+
+    // The menu's window was put on the desktop by the call above.
+    auto& menus = shownMenus();
+    menus.removeIf ([] (const ShownMenu& m) { return m.window == nullptr; });
+
+    for (int i = windowsBefore; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i); window != nullptr && window->getName() == "menu")
+            menus.add ({ guard, window });
 }
 
-void ParDes::showValuePopup (juce::Component* attachTo, int displayKind, int highest, std::function<void (int)> onResult)
+void ParDes::closeMenusOf (juce::Component& root)
 {
-    auto options = juce::PopupMenu::Options();
+    for (const auto& m : std::vector<ShownMenu> (shownMenus().begin(), shownMenus().end()))
+    {
+        auto* owner = m.owner.getComponent();
 
-    if (attachTo != nullptr)
-        options = options.withTargetComponent (attachTo);
+        // Escape is the menu's own way out: it hides and the menu ends as dismissed.
+        if (m.window != nullptr && (owner == nullptr || owner == &root || root.isParentOf (owner)))
+            m.window->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    }
+}
 
-    showWithPopupLook (makeValueMenu (displayKind, highest), options, std::move (onResult));
+void ParDes::showNotePopup (juce::Component& owner, std::function<void (int)> onResult)
+{
+    showMenu (makeNoteMenu(), juce::PopupMenu::Options(), owner, chosenValue (std::move (onResult)));
+}
+
+void ParDes::showValuePopup (juce::Component& attachTo, int displayKind, int highest, std::function<void (int)> onResult)
+{
+    showMenu (makeValueMenu (displayKind, highest), juce::PopupMenu::Options().withTargetComponent (&attachTo), attachTo,
+              chosenValue (std::move (onResult)));
 }

@@ -30,11 +30,22 @@ public:
     static juce::PopupMenu makeValueMenu (int displayKind, int highest);
 
     // Shows the note menu at the mouse and calls onResult with the chosen note, or -1 when the
-    // menu was dismissed. Asynchronous: a nested message loop is fragile inside a host.
-    static void showNotePopup (std::function<void (int)> onResult);
+    // menu was dismissed. Asynchronous: a nested message loop is fragile inside a host. The menu
+    // belongs to `owner` (see showMenu).
+    static void showNotePopup (juce::Component& owner, std::function<void (int)> onResult);
 
     // Shows the value menu at the component; onResult gets the chosen value or -1.
-    static void showValuePopup (juce::Component* attachTo, int displayKind, int highest, std::function<void (int)> onResult);
+    static void showValuePopup (juce::Component& attachTo, int displayKind, int highest, std::function<void (int)> onResult);
+
+    // Shows a menu asynchronously with the pop-up look (kept alive until the menu has closed) and
+    // calls onChosen with the id picked, 0 when the menu was dismissed, as long as `owner`
+    // exists. The menu belongs to `owner`: closeMenusOf dismisses it. Message thread.
+    static void showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options, juce::Component& owner,
+                          std::function<void (int)> onChosen);
+
+    // Dismisses every menu shown with showMenu whose owner is `root` or lies inside it, and every
+    // one whose owner has gone: a window that closes takes its menus with it.
+    static void closeMenusOf (juce::Component& root);
 
     // The look of every pop-up menu: black background, white text, grey highlight. The caller
     // keeps it alive until its menu has closed.

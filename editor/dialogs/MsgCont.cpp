@@ -2,22 +2,29 @@
 
 MsgCont::MsgCont (const juce::String& text, int w, int h)
 {
-    boxX = (w - boxWidth) / 2;
-    boxY = (h - boxHeight) / 2;
-
     label = std::make_unique<juce::Label> (juce::String(), text);
     label->setFont (juce::Font ("Arial", 18.0f, juce::Font::plain));
     label->setJustificationType (juce::Justification::centred);
     label->setBorderSize ({});
     label->setColour (juce::Label::textColourId, juce::Colour (0xfffcf5f5));
-    label->setBounds (boxX, boxY + 10, boxWidth, 24);
     addAndMakeVisible (*label);
 
     okButton = std::make_unique<KivBut> ("OK", 999, 140);
     addAndMakeVisible (*okButton);
-    okButton->setBoundsAndStyle (boxX + 368, boxY + 64, 60, 24, true);
 
     setBounds (0, 0, w, h);
+}
+
+void MsgCont::resized()
+{
+    // Centred in the area covered, whatever its size now, and never wider than it: the narrowest
+    // editor is a little narrower than the box.
+    boxWidth = juce::jmin (fullBoxWidth, getWidth());
+    boxX = (getWidth() - boxWidth) / 2;
+    boxY = (getHeight() - boxHeight) / 2;
+
+    label->setBounds (boxX, boxY + 10, boxWidth, 24);
+    okButton->setBoundsAndStyle (boxX + boxWidth - 92, boxY + 64, 60, 24, true);
 }
 
 MsgCont::~MsgCont() = default;

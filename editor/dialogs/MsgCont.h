@@ -7,17 +7,20 @@
 class MsgCont : public juce::Component
 {
 public:
-    // width, height: the size of the area that the box covers.
+    // width, height: the size of the area that the box covers. The box is centred in the
+    // component's bounds, also after they change.
     MsgCont (const juce::String& text, int width, int height);
     ~MsgCont() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
 
     juce::String getText() const { return label->getText(); }
     juce::Rectangle<int> getBox() const { return { boxX, boxY, boxWidth, boxHeight }; }
 
 private:
-    int boxX = 0, boxHeight = 100, boxY = 0, boxWidth = 460;
+    static constexpr int fullBoxWidth = 460;
+    int boxX = 0, boxHeight = 100, boxY = 0, boxWidth = fullBoxWidth;
 
 public:
     std::unique_ptr<KivBut> okButton;

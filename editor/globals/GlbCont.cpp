@@ -242,15 +242,10 @@ void GlbCont::showValueMenu()
             menu.addItem (v + 1, text);
     }
 
-    // The menu's look lives until the menu has closed.
-    std::shared_ptr<juce::LookAndFeel_V2> look = ParDes::createPopupLookAndFeel();
-    menu.setLookAndFeel (look.get());
-
-    juce::Component::SafePointer<GlbCont> self (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this), [look, self] (int id)
+    ParDes::showMenu (menu, juce::PopupMenu::Options().withTargetComponent (this), *this, [this] (int id)
     {
-        if (self != nullptr && id > 0)
-            self->setValue (id - 1);
+        if (id > 0)
+            setValue (id - 1);
     });
 }
 

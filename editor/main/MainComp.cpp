@@ -106,6 +106,12 @@ MainComp::MainComp (XelmarAudioProcessor& owner)
 
 MainComp::~MainComp()
 {
+    // No menu of this editor, or of its library window, outlives it.
+    ParDes::closeMenusOf (*this);
+
+    if (libraryWindow != nullptr)
+        ParDes::closeMenusOf (*libraryWindow);
+
     deviceState.removeListener (this);
     deviceState.removeStateListener (this);
     cancelPendingUpdate();
@@ -120,6 +126,11 @@ MainComp::~MainComp()
         deviceState.transferActive = false;
         deviceState.transferMode = -1;
     }
+
+    // The ports chosen in an open set-up panel are in use already: closing the editor closes the
+    // panel, and with it the choice is kept for the next start.
+    if (midiSetup != nullptr)
+        showMidiSetup (false);
 
     bankPanel.reset();
     editorPage.reset();
@@ -187,8 +198,6 @@ void MainComp::layoutChildren()
     {
         editorPage->setBounds (0, AppBar::barHeight, w, (int) (170.0f * s));
         bankPanel->layoutPanel (w, keyboardTop() - 24);
-        bankPanel->setAlwaysOnTop (false);
-        bankPanel->setAlwaysOnTop (true);
     }
     else if (viewMode == programView)
     {
@@ -232,15 +241,47 @@ void MainComp::layoutChildren()
 
 void MainComp::raiseDialogs()
 {
-    // In the order they lie over each other: the later ones over the earlier ones.
-    for (juce::Component* c : { (juce::Component*) writePanel.get(), (juce::Component*) midiSetup.get(),
-                                (juce::Component*) connectionCheck.get(), (juce::Component*) messageBox.get(),
-                                (juce::Component*) aboutPanel.get(), (juce::Component*) progressBar.get() })
+    juce::Component* const panels[] = { bankPanelShown ? bankPanel.get() : nullptr,
+                                        sectionOverlay->isVisible() ? sectionOverlay.get() : nullptr,
+                                        connectionCheck.get(), midiSetup.get(), writePanel.get() };
+    juce::Component* const stoppingBoxes[] = { messageBox.get(), aboutPanel.get(), progressBar.get() };
+
+    const auto isStopping = [&] (const juce::Component* c)
     {
-        if (c != nullptr)
+        return std::find (std::begin (stoppingBoxes), std::end (stoppingBoxes), c) != std::end (stoppingBoxes);
+    };
+
+    const auto isOpen = [&] (const juce::Component* c)
+    {
+        return c != nullptr && (isStopping (c) || std::find (std::begin (panels), std::end (panels), c) != std::end (panels));
+    };
+
+    // A box that closed leaves the order; one that opened since the last call joins it at the end.
+    openingOrder.removeIf ([&] (const auto& box) { return ! isOpen (box.getComponent()); });
+
+    for (auto* c : panels)
+        if (c != nullptr && ! openingOrder.contains (c))
+            openingOrder.add (c);
+
+    for (auto* c : stoppingBoxes)
+        if (c != nullptr && ! openingOrder.contains (c))
+            openingOrder.add (c);
+
+    // The keyboard panel and the boxes stay on top of the pages; each toFront puts its component
+    // over the ones raised before it.
+    keyboard->toFront (false);
+
+    for (const bool stopping : { false, true })
+    {
+        for (auto& box : openingOrder)
         {
-            c->setAlwaysOnTop (true);
-            c->toFront (false);
+            auto* c = box.getComponent();
+
+            if (isStopping (c) == stopping)
+            {
+                c->setAlwaysOnTop (true);
+                c->toFront (false);
+            }
         }
     }
 }
@@ -377,9 +418,24 @@ void MainComp::showParameter (int index, int value)
 
 void MainComp::refreshFromProgram()
 {
+    // The display's number names the program whose name it shows: the slot the edit buffer was
+    // loaded from without being selected on the synthesizer, else the synthesizer's program.
+    int bank = deviceState.synthBank, program = deviceState.synthProgram;
+    juce::String name;
+    {
+        const juce::ScopedLock sl (deviceState.dataLock);
+        auto& pluginBank = *deviceState.pluginBank;
+        name = pluginBank.getEditBufferName();
+
+        if (pluginBank.editBufferSourceBank >= 0)
+        {
+            bank = pluginBank.editBufferSourceBank;
+            program = pluginBank.editBufferSourceSlot;
+        }
+    }
+
     const int category = deviceState.getEditBufferByte (117);
-    editorPage->programDisplay->setProgram (deviceState.synthBank, deviceState.synthProgram, category, editBufferName(),
-                                            ParDes::getCategoryName (category));
+    editorPage->programDisplay->setProgram (bank, program, category, name, ParDes::getCategoryName (category));
 
     const int offset = deviceState.layerOffset;
 
@@ -547,8 +603,6 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (source == keyboard.get())
     {
-        keyboard->setAlwaysOnTop (false);
-        keyboard->setAlwaysOnTop (true);
         raiseDialogs();
     }
     else if (source == sectionOverlay.get())
@@ -556,6 +610,7 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         sectionOverlay->setVisible (false);
         sectionOverlay->suspendControls();
         editorPage->repaintControls();
+        raiseDialogs();
     }
 }
 
@@ -593,12 +648,7 @@ void MainComp::handleGridAction (KivGrid& grid)
             }
             else
             {
-                juce::MemoryBlock record;
-                {
-                    const juce::ScopedLock sl (deviceState.dataLock);
-                    record = deviceState.bankCopies[bank]->getProgramData (program);
-                }
-                deviceState.storeProgramData (false, 0, 0, record);
+                deviceState.loadFromBankCopy (bank, program);
             }
             break;
 
@@ -664,7 +714,6 @@ void MainComp::openFlashSection (int code)
     }
 
     sectionOverlay->setBounds (0, AppBar::barHeight, (int) (designWidth * s), keyboardTop() - AppBar::barHeight);
-    sectionOverlay->toFront (false);
     sectionOverlay->setVisible (true);
     raiseDialogs();
 }
@@ -684,21 +733,42 @@ void MainComp::handleSetupCommand (int code, int value)
         return;
     }
 
-    if (code == MIDI_Setup::inputRequest)
+    if (code != MIDI_Setup::inputRequest && code != MIDI_Setup::outputRequest)
+        return;
+
+    // The panel's lists are what was present when it opened: the choice names its device by
+    // identifier, wherever that device is in the list now.
+    const bool input = code == MIDI_Setup::inputRequest;
+    auto& ports = *deviceState.ports;
+    const auto& identifiers = input ? midiSetup->inputIdentifiers : midiSetup->outputIdentifiers;
+
+    if (! juce::isPositiveAndBelow (value, identifiers.size()))
+        return;
+
+    const bool chosen = input ? deviceState.selectInputDevice (identifiers[value])
+                              : deviceState.selectOutputDevice (identifiers[value]);
+
+    if (! chosen)
     {
-        deviceState.selectInputPort (value);
-        midiSetup->inputIndex = value;
-        midiSetup->inputOpen = deviceState.ports->inputOpen;
+        // The device went after the list was made: the port in use stays, and the panel shows it.
+        const int index = input ? ports.inputIndex : ports.outputIndex;
+        const auto& devices = input ? ports.inputDevices : ports.outputDevices;
+        const int shown = index >= 0 && devices[index] != nullptr ? identifiers.indexOf (devices[index]->info.identifier) : 0;
+        (input ? midiSetup->inputIndex : midiSetup->outputIndex) = juce::jmax (0, shown);
+        midiSetup->repaint (40, 20, 750, 250);
+        showMessage ((input ? midiSetup->inputNames : midiSetup->outputNames)[value] + deviceGoneText);
+        return;
     }
-    else if (code == MIDI_Setup::outputRequest)
+
+    if (input)
     {
-        deviceState.selectOutputPort (value);
-        midiSetup->outputIndex = value;
-        midiSetup->outputOpen = deviceState.ports->outputOpen;
+        midiSetup->inputIndex = value;
+        midiSetup->inputOpen = ports.inputOpen;
     }
     else
     {
-        return;
+        midiSetup->outputIndex = value;
+        midiSetup->outputOpen = ports.outputOpen;
     }
 
     midiSetup->repaint (40, 20, 750, 250);

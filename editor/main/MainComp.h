@@ -175,13 +175,19 @@ public:
     void showLibraryWindow();
     void winToolCommand (WinMovCan* source, int command) override;
 
-    // Keeps the dialogs that lie over everything in front of the keyboard panel.
+    // The one rule of which box lies over which, applied after anything opened, closed or was
+    // laid out. From the bottom: the pages (in the sequencer view the reduced program page over
+    // the sequencer page); the keyboard panel; the panels that commands open over the pages (bank
+    // panel, section overlay, connection check, set-up panel, write dialog), the one opened last
+    // in front; the boxes that stop the rest of the editor (message box, about box, progress
+    // bar), the one opened last in front.
     void raiseDialogs();
 
     // Texts of the message box.
     static constexpr const char* cannotWriteText = FileMan::cannotWriteText;
     static constexpr const char* notProgramFileText = FileMan::notProgramFileText;
     static constexpr const char* notBankFileText = FileMan::notBankFileText;
+    static constexpr const char* deviceGoneText = " is no longer connected.";   // after the device's name
 
     //==============================================================================
     XelmarAudioProcessor* const processor;
@@ -241,6 +247,9 @@ private:
     void rereadBankList();
     void sendNextDump();
     void closeAboutBox();
+
+    // The boxes open now, in the order they were opened (see raiseDialogs).
+    juce::Array<juce::Component::SafePointer<juce::Component>> openingOrder;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
 };

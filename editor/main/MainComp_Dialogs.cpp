@@ -19,7 +19,8 @@
 
 namespace
 {
-// Shows `grid`'s row `row` selected and as the first row in view.
+// Shows `grid`'s row `row` selected and as the first row in view, as far as the list allows: the
+// grid must have its height by then.
 void showRow (KivGrid& grid, int row)
 {
     if (! juce::isPositiveAndBelow (row, grid.rowCount))
@@ -64,10 +65,7 @@ void MainComp::showBankPanel (bool show)
     {
         bankPanel->useLoadedSwitch->isOn = deviceState.useLoadedData;
         bankPanel->useLoadedSwitch->repaint();
-
-        auto& grid = *bankPanel->grid;
-        grid.setFilter (0, deviceState.synthBank);
-        showRow (grid, deviceState.synthProgram);
+        bankPanel->grid->setFilter (0, deviceState.synthBank);
     }
     else
     {
@@ -76,6 +74,10 @@ void MainComp::showBankPanel (bool show)
 
     bankPanel->setVisible (show);
     layoutChildren();
+
+    // Scrolled once the list has its height, so that it fills its rows to the end.
+    if (show)
+        showRow (*bankPanel->grid, deviceState.synthProgram);
 }
 
 //==============================================================================
@@ -104,8 +106,8 @@ void MainComp::showWritePanel (bool show)
     writePanel->writeButton->addListener (this);
     writePanel->cancelButton->addListener (this);
     writePanel->display->addChangeListener (this);
-    showRow (*writePanel->grid, program);
     writePanel->layout (getWidth(), keyboardTop() - AppBar::barHeight);
+    showRow (*writePanel->grid, program);
     writePanel->setVisible (true);
     raiseDialogs();
 }
@@ -223,7 +225,7 @@ void MainComp::showMidiSetup (bool show)
     midiSetup = std::make_unique<MIDI_Setup> (deviceState);
     addChildComponent (*midiSetup);
     midiSetup->addChangeListener (this);
-    midiSetup->setDeviceLists (ports.getInputNames(), ports.getOutputNames());
+    midiSetup->setDeviceLists (ports.getAvailableInputs(), ports.getAvailableOutputs());
     midiSetup->inputIndex = ports.inputIndex + 1;
     midiSetup->outputIndex = ports.outputIndex + 1;
     midiSetup->thirdIndex = ports.thirdIndex + 1;

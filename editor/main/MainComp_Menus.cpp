@@ -25,20 +25,14 @@ bool isBank (int bank)
 
 void MainComp::showPopup (const juce::PopupMenu& menu, juce::Component* target, std::function<void (int)> chosen)
 {
-    // The look lives as long as the menu; this component may be gone when the menu closes.
-    std::shared_ptr<juce::LookAndFeel_V2> look = ParDes::createPopupLookAndFeel();
-    auto shown = menu;
-    shown.setLookAndFeel (look.get());
-
     auto options = juce::PopupMenu::Options();
 
     if (target != nullptr)
         options = options.withTargetComponent (target);
 
-    juce::Component::SafePointer<MainComp> self (this);
-    shown.showMenuAsync (options, [self, look, chosen = std::move (chosen)] (int id)
+    ParDes::showMenu (menu, options, *this, [chosen = std::move (chosen)] (int id)
     {
-        if (self != nullptr && id != 0)
+        if (id != 0)
             chosen (id);
     });
 }

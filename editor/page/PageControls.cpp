@@ -80,7 +80,7 @@ void PageControls::showSplitMenu (KivCont& splitControl, bool endGestureNow)
 {
     juce::Component::SafePointer<KivCont> split (&splitControl);
 
-    ParDes::showNotePopup ([split, endGestureNow] (int note)
+    ParDes::showNotePopup (splitControl, [split, endGestureNow] (int note)
     {
         if (split != nullptr && note >= 0)
             split->setValue (juce::jmin (note, 120), endGestureNow);

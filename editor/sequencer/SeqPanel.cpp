@@ -170,9 +170,8 @@ void SeqPanel::updateControl (KivCont* control, int value)
     if (control == nullptr)
         return;
 
-    // A byte outside the parameter's range (a damaged program) shows as the nearest value, with
-    // that value's text.
-    value = juce::jlimit (control->getMinimum(), control->getMaximum(), value);
+    // The text is the value's own (a destination past the control's range names a slew); only
+    // the control's position stays inside its range, which setValueText sees to.
     const auto text = ParDes::getValueText (control->getDisplayKind(), value);
     control->setValueText (value, text);
 
@@ -378,18 +377,8 @@ juce::PopupMenu SeqPanel::makeOptionsMenu() const
 
 void SeqPanel::showOptionsMenu()
 {
-    // The menu's look lives as long as the menu; the page may be gone when the menu closes.
-    std::shared_ptr<juce::LookAndFeel_V2> look = ParDes::createPopupLookAndFeel();
-    auto menu = makeOptionsMenu();
-    menu.setLookAndFeel (look.get());
-
-    juce::Component::SafePointer<SeqPanel> self (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (drawModeButton.get()),
-                        [self, look] (int itemId)
-                        {
-                            if (self != nullptr)
-                                self->applyOption (itemId);
-                        });
+    ParDes::showMenu (makeOptionsMenu(), juce::PopupMenu::Options().withTargetComponent (drawModeButton.get()), *this,
+                      [this] (int itemId) { applyOption (itemId); });
 }
 
 void SeqPanel::applyOption (int itemId)

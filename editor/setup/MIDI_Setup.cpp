@@ -56,12 +56,22 @@ MIDI_Setup::~MIDI_Setup()
         globalsPage->removeListener (this);
 }
 
-void MIDI_Setup::setDeviceLists (juce::StringArray inputs, juce::StringArray outputs)
+void MIDI_Setup::setDeviceLists (const juce::Array<juce::MidiDeviceInfo>& inputs, const juce::Array<juce::MidiDeviceInfo>& outputs)
 {
-    inputs.insert (0, "NONE");
-    outputs.insert (0, "NONE");
-    inputNames = std::move (inputs);
-    outputNames = std::move (outputs);
+    const auto fill = [] (const juce::Array<juce::MidiDeviceInfo>& devices, juce::StringArray& names, juce::StringArray& identifiers)
+    {
+        names = juce::StringArray ("NONE");
+        identifiers = juce::StringArray (juce::String());
+
+        for (const auto& d : devices)
+        {
+            names.add (d.name);
+            identifiers.add (d.identifier);
+        }
+    };
+
+    fill (inputs, inputNames, inputIdentifiers);
+    fill (outputs, outputNames, outputIdentifiers);
     repaint();
 }
 
@@ -168,27 +178,22 @@ void MIDI_Setup::showDevicePopup (int which)
     for (int i = 0; i < names.size(); ++i)
         menu.addItem (i + 1, names[i]);
 
-    // The menu's look lives until the menu has closed.
-    std::shared_ptr<juce::LookAndFeel_V2> look = ParDes::createPopupLookAndFeel();
-    menu.setLookAndFeel (look.get());
-
-    juce::Component::SafePointer<MIDI_Setup> self (this);
-    menu.showMenuAsync (juce::PopupMenu::Options(), [look, self, which] (int id)
+    ParDes::showMenu (menu, juce::PopupMenu::Options(), *this, [this, which] (int id)
     {
-        if (self == nullptr || id <= 0)
+        if (id <= 0)
             return;
 
         const int position = id - 1;
 
         if (which == inputRequest)
-            self->inputIndex = position;
+            inputIndex = position;
         else
-            self->outputIndex = position;
+            outputIndex = position;
 
-        self->actionCode = which;
-        self->actionValue = position;
-        self->repaint();
-        self->sendChangeMessage();
+        actionCode = which;
+        actionValue = position;
+        repaint();
+        sendChangeMessage();
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "core/device/DeadlineTimer.h"
@@ -39,8 +40,10 @@ public:
     explicit MIDI_Setup (MidiCntrState& deviceState);
     ~MIDI_Setup() override;
 
-    // Each list becomes "NONE" followed by the given names in their order.
-    void setDeviceLists (juce::StringArray inputs, juce::StringArray outputs);
+    // Each list becomes "NONE" followed by the names of the given devices in their order; the
+    // devices' identifiers are kept beside them, so that a choice names its device even after the
+    // devices present have changed.
+    void setDeviceLists (const juce::Array<juce::MidiDeviceInfo>& inputs, const juce::Array<juce::MidiDeviceInfo>& outputs);
 
     // Lays the panel out below the top bar of an editor of the given size and shows it.
     void setEditorSize (int width, int height);
@@ -72,6 +75,10 @@ public:
     bool outputOpen = false;
     juce::StringArray inputNames { "NONE" };
     juce::StringArray outputNames { "NONE" };
+
+    // The identifier of the device at each position of the lists above; empty for "NONE".
+    juce::StringArray inputIdentifiers { juce::String() };
+    juce::StringArray outputIdentifiers { juce::String() };
     int inputIndex = 0;
     int outputIndex = 0;
 

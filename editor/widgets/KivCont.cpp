@@ -111,12 +111,16 @@ int KivCont::knobFrameFor (int value, int min, int valueRange)
 
 void KivCont::setValueText (int value, const juce::String& text)
 {
+    // A value past the range sits at its end but has a text of its own (a sequencer destination
+    // one past the others is a slew): only the value given last, given again, is dropped.
+    const int given = value;
     value = juce::jlimit (minimum, maximum, value);
 
-    if (value == shownValue)
+    if (value == shownValue && given == givenValue)
         return;
 
     shownValue = value;
+    givenValue = given;
 
     if (type == knob)
         knobFrame = knobFrameFor (value, minimum, range);
@@ -187,7 +191,7 @@ void KivCont::showValueMenu()
 {
     juce::Component::SafePointer<KivCont> self (this);
 
-    ParDes::showValuePopup (this, displayKind, maximum, [self] (int chosen)
+    ParDes::showValuePopup (*this, displayKind, maximum, [self] (int chosen)
     {
         if (self != nullptr && chosen >= 0)
             self->setValue (chosen, true);

@@ -80,6 +80,7 @@ public:
 private:
     int displayKind = 0;
     int shownValue = -1;
+    int givenValue = -1;   // the value setValueText was last given, before clamping
     int parameterNumber = 0;
     int minimum = 0, maximum = 127;
 

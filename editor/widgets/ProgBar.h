@@ -9,7 +9,8 @@
 class ProgBar : public juce::Component
 {
 public:
-    // width, height: the size of the area that the overlay covers.
+    // width, height: the size of the area that the overlay covers. The box is centred in the
+    // overlay's bounds, also after they change.
     ProgBar (int width, int height);
     ~ProgBar() override;
 
@@ -22,6 +23,7 @@ public:
     juce::Rectangle<int> getTrackBounds() const { return trackButton->getBounds(); }
 
     void paint (juce::Graphics&) override;
+    void resized() override;
 
 private:
     int value = 0, minimum = 0, maximum = 127;

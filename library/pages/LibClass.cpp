@@ -344,7 +344,7 @@ void LibClass::askRename()
 
     const int r = libraryList->selectedRecord;
     const auto name = getLibraryRecordName (libraryList->records, r);
-    showTextPrompt ("Rename " + name + ":", name, getLibraryRecordCategory (libraryList->records, r), "CANCEL", "OK", renameRequest);
+    showTextPrompt ("Rename " + name.trimEnd() + ":", name, getLibraryRecordCategory (libraryList->records, r), "CANCEL", "OK", renameRequest);
 }
 
 void LibClass::renameSelected()
@@ -366,7 +366,7 @@ void LibClass::renameSelected()
 void LibClass::askDelete()
 {
     if (libraryList->hasValidSelection())
-        showQuestion ("Delete " + getLibraryRecordName (libraryList->records, libraryList->selectedRecord) + " ?",
+        showQuestion ("Delete " + getLibraryRecordName (libraryList->records, libraryList->selectedRecord).trimEnd() + " ?",
                       "CANCEL", "OK", {}, deleteRequest, 0);
 
     updateButtons();

@@ -1,11 +1,13 @@
-// The program page's drawing and updating costs, at scale 1.0 and 1.5 (the Arg is the scale in
-// percent): a full repaint of the page, the first drawing of a new page, one parameter-changed
-// event to the repaint of its control, and a whole program arriving (104 controls updated, then
-// drawn).
+// The program page's drawing and updating costs in the editor window, at scale 1.0 and 1.5 (the
+// Arg is the scale in percent): a full repaint of the page, the first drawing of the page of a new
+// editor, one parameter-changed event to the repaint of its control, and a whole program arriving
+// (every control of the editor updated, then the page drawn).
 // Run: build/tests/bench/EditorPageBench
-#include "PageHost.h"
-
 #include "BenchMain.h"
+
+#include "editor/main/MainComp.h"
+#include "editor/page/EditorPanel.h"
+#include "editor/shell/XelmarAudioProcessorEditor.h"
 
 namespace
 {
@@ -16,13 +18,35 @@ float scaleOf (const benchmark::State& state)
     return (float) state.range (0) / 100.0f;
 }
 
-// Draws the host's window content as its peer would for the given area: the page through its
-// cached image, of which only the invalid parts are drawn again.
-void paintArea (PageHost& host, juce::Image& image, juce::Rectangle<int> area)
+// The processor's editor as a host opens it, at scale s of the design size, its about box closed.
+class Editor
+{
+public:
+    explicit Editor (float s = 1.0f)
+        : editor (dynamic_cast<XelmarAudioProcessorEditor*> (processor->createEditorIfNeeded()))
+    {
+        editor->setSize ((int) (1216.0f * s), (int) (712.0f * s));
+        main().showAboutPanel (false, 0);
+    }
+
+    ~Editor() { processor->editorBeingDeleted (editor.get()); }
+
+    MainComp& main() { return editor->getMainComp(); }
+    EditorPanel& page() { return *main().editorPage; }
+
+    juce::Image makeImage() { return { juce::Image::RGB, page().getWidth(), page().getHeight(), true }; }
+
+private:
+    std::unique_ptr<XelmarAudioProcessorEditor> editor;
+};
+
+// Draws the page as its window's peer would for the given area: through the page's cached
+// image, of which only the invalid parts are drawn again.
+void paintArea (EditorPanel& page, juce::Image& image, juce::Rectangle<int> area)
 {
     juce::Graphics g (image);
     g.reduceClipRegion (area);
-    host.paintEntireComponent (g, true);
+    page.paintEntireComponent (g, true);
 }
 
 juce::MemoryBlock programWithValue (int value)
@@ -38,63 +62,66 @@ juce::MemoryBlock programWithValue (int value)
 // Every pixel of the page drawn again, children included.
 void FullRepaint (benchmark::State& state)
 {
-    PageHost host (*processor, scaleOf (state));
-    juce::Image image (juce::Image::RGB, host.getWidth(), host.getHeight(), true);
+    Editor editor (scaleOf (state));
+    auto& page = editor.page();
+    auto image = editor.makeImage();
 
     for (auto _ : state)
     {
-        host.page.repaint();
-        paintArea (host, image, host.getLocalBounds());
+        page.repaint();
+        paintArea (page, image, page.getLocalBounds());
         benchmark::ClobberMemory();
     }
 }
 
-// The first drawing of a page just made, as when the host opens the editor: nothing drawn or
-// scaled yet is kept from an earlier page.
+// The first drawing of the page of an editor just opened: nothing drawn or scaled yet is kept
+// from an earlier page.
 void FirstPaint (benchmark::State& state)
 {
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto host = std::make_unique<PageHost> (*processor, scaleOf (state));
-        juce::Image image (juce::Image::RGB, host->getWidth(), host->getHeight(), true);
+        auto editor = std::make_unique<Editor> (scaleOf (state));
+        auto image = editor->makeImage();
         state.ResumeTiming();
 
-        paintArea (*host, image, host->getLocalBounds());
+        paintArea (editor->page(), image, editor->page().getLocalBounds());
         benchmark::ClobberMemory();
 
         state.PauseTiming();
-        host.reset();
+        editor.reset();
         state.ResumeTiming();
     }
 }
 
-// A parameter-changed event taken from the device state's queue, routed to its knob, and the
-// knob's area drawn.
+// A parameter-changed event taken from the device state's queue by the editor, routed to its
+// knob, and the knob's area drawn.
 void EventToRepaint (benchmark::State& state)
 {
-    PageHost host (*processor, scaleOf (state));
-    juce::Image image (juce::Image::RGB, host.getWidth(), host.getHeight(), true);
-    paintArea (host, image, host.getLocalBounds());
-    const auto area = host.page.controls[16]->getBoundsInParent();
+    Editor editor (scaleOf (state));
+    auto& page = editor.page();
+    auto image = editor.makeImage();
+    paintArea (page, image, page.getLocalBounds());
+    const auto area = page.controls[16]->getBoundsInParent();
     int value = 0;
 
     for (auto _ : state)
     {
         value = (value + 1) % 128;
         processor->deviceState.postEvent (parameterChangedEvent, 0, 16, (unsigned) value);
-        host.handleEvents();
-        paintArea (host, image, area);
+        editor.main().handleAsyncUpdate();
+        paintArea (page, image, area);
         benchmark::ClobberMemory();
     }
 }
 
-// A new program in the edit buffer: every control, envelope editor and the strip take their new
-// values. Arg 0: the update alone; 1: the update and the page drawn.
+// A new program in the edit buffer: every control of the editor's pages, the envelope editors
+// and the strip take their new values. Arg 0: the update alone; 1: the update and the page drawn.
 void ProgramUpdate (benchmark::State& state)
 {
-    PageHost host (*processor);
-    juce::Image image (juce::Image::RGB, host.getWidth(), host.getHeight(), true);
+    Editor editor;
+    auto& page = editor.page();
+    auto image = editor.makeImage();
     const juce::MemoryBlock programs[] = { programWithValue (0), programWithValue (1) };
     const bool draw = state.range (0) != 0;
     int which = 0;
@@ -107,10 +134,10 @@ void ProgramUpdate (benchmark::State& state)
         processor->deviceState.takeEvents();
         state.ResumeTiming();
 
-        host.refreshFromProgram();
+        editor.main().refreshFromProgram();
 
         if (draw)
-            paintArea (host, image, host.getLocalBounds());
+            paintArea (page, image, page.getLocalBounds());
 
         benchmark::ClobberMemory();
     }

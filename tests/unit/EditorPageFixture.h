@@ -1,22 +1,22 @@
 #pragma once
 
-// The program page and its overlay in a real window, hosted on a processor whose ports lead to
-// the synthesizer model, with a program whose two layers differ in every value.
-#include "DeviceLinkFixture.h"
-#include "PageHost.h"
-#include "WidgetTestSupport.h"
+// The program page and its overlay in the real editor window at its full design size, on a
+// processor whose ports lead to the synthesizer model, with a program whose two layers differ in
+// every value.
+#include "EditorWindowFixture.h"
+
+#include "editor/page/EditorPanel.h"
+#include "editor/page/FlashPanel.h"
 
 #include <algorithm>
 #include <set>
 
-class EditorPageTest : public DeviceLinkTest
+class EditorPageTest : public EditorWindowTest
 {
 protected:
-    std::unique_ptr<XelmarAudioProcessor> processor;
+    XelmarAudioProcessor* processor = nullptr;
     TestSupport::RecordingHost host;
-    std::unique_ptr<WidgetTest::Window> window;
-    std::unique_ptr<PageHost> pageHost;
-    std::unique_ptr<WidgetTest::Mouse> mouse;
+    WidgetTest::Mouse* mouse = nullptr;
 
     static constexpr int splitByte = 60, stackByte = 2;
 
@@ -46,31 +46,32 @@ protected:
 
     void SetUp() override
     {
-        DeviceLinkTest::SetUp();
-        processor = std::make_unique<XelmarAudioProcessor>();
+        EditorWindowTest::SetUp();
+        processor = instance->processor.get();
+        setScale (1.0f);
         processor->deviceState.storeProgramData (false, 0, 0, fixtureRecord());
-        processor->deviceState.takeEvents();
+        ASSERT_TRUE (waitFor ([this] { return control (16).getShownValue() == fixtureValue (16, 0); }));
         processor->addListener (&host);
-
-        window = std::make_unique<WidgetTest::Window> (EditorPanel::designWidth, EditorPanel::designHeight);
-        pageHost = std::make_unique<PageHost> (*processor);
-        window->addAndMakeVisible (*pageHost);
-        mouse = std::make_unique<WidgetTest::Mouse> (*window);
-        TestSupport::runMessageLoopFor (20);
+        mouse = instance->mouse.get();
     }
 
     void TearDown() override
     {
-        mouse.reset();
-        pageHost.reset();
-        window.reset();
         processor->removeListener (&host);
-        processor.reset();
-        DeviceLinkTest::TearDown();
+        EditorWindowTest::TearDown();
     }
 
-    EditorPanel& page() { return pageHost->page; }
-    FlashPanel& overlay() { return pageHost->overlay; }
+    void setScale (float s) { instance->setScale (s); }
+
+    // A press outside the overlay's frame closes it.
+    void closeOverlay()
+    {
+        mouse->click (overlay(), 5, 5);
+        ASSERT_TRUE (waitFor ([&] { return ! overlay().isVisible(); }));
+    }
+
+    EditorPanel& page() { return *main().editorPage; }
+    FlashPanel& overlay() { return *main().sectionOverlay; }
     KivCont& control (int row) { return *page().controls[row]; }
 
     // Waits until the model has heard NRPN `number` set to `value`; returns whether it did.

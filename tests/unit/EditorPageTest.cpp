@@ -70,7 +70,7 @@ TEST_F (EditorPageTest, EveryKindOfControlReachesTheSynthesizerAndTheHostInsideG
     for (const auto& c : editCases)
     {
         SCOPED_TRACE (c.name);
-        pageHost->selectLayer (c.layer);
+        main().selectLayer (c.layer);
         host.take();
         auto& target = control (c.row);
         const int before = target.getShownValue();
@@ -153,7 +153,7 @@ TEST_F (EditorPageTest, KnobsTurnedOnTheSynthesizerMoveThePage)
     for (const auto& c : knobCases)
     {
         SCOPED_TRACE (c.name);
-        pageHost->selectLayer (c.layer);
+        main().selectLayer (c.layer);
 
         std::vector<int> shownBefore;
         for (auto* k : page().controls)
@@ -250,7 +250,7 @@ TEST_F (EditorPageTest, RightClicksReportTheSectionOrEnvelopeUnderThePointer)
     for (const auto& c : clicks)
     {
         SCOPED_TRACE (juce::String (c.name) + " at scale " + juce::String (c.scale));
-        pageHost->setScale (c.scale);
+        setScale (c.scale);
 
         if (c.on != nullptr)
             mouse->click (*c.on, c.on->getWidth() / 2, c.on->getHeight() / 2, c.right);
@@ -266,7 +266,7 @@ TEST_F (EditorPageTest, RightClicksReportTheSectionOrEnvelopeUnderThePointer)
         {
             const int expectedSection = c.codes.back() == 101 ? 1 : c.codes.back() == 102 ? 2 : c.codes.back() == 103 ? 3 : c.codes.back() - 100;
             EXPECT_EQ (overlay().currentSection, expectedSection);
-            pageHost->closeOverlay();
+            closeOverlay();
         }
     }
 
@@ -308,22 +308,24 @@ TEST_F (EditorPageTest, SplitPointNoteMenuOfTheStrip)
 TEST_F (EditorPageTest, RescaledPageDrawsAsAPageBuiltAtThatScale)
 {
     // The page keeps what it draws behind its controls for its size: after a new scale nothing of
-    // the old one may show. Every pixel is compared with a page made at the new scale.
-    const auto snapshot = [] (PageHost& host)
+    // the old one may show. Every pixel is compared with the page of an editor opened at that size.
+    const auto snapshot = [this]
     {
-        return host.createComponentSnapshot (host.getLocalBounds());
+        return page().createComponentSnapshot (page().getLocalBounds());
     };
 
-    snapshot (*pageHost);
+    snapshot();
 
     for (const float scale : { 0.8f, 1.5f })
     {
         SCOPED_TRACE (scale);
-        pageHost->setScale (scale);
-        const auto rescaled = snapshot (*pageHost);
+        setScale (scale);
+        const auto rescaled = snapshot();
 
-        PageHost fresh (*processor, scale);
-        const auto expected = snapshot (fresh);
+        // The editor opens again at the size it was closed with.
+        instance->close();
+        instance->open();
+        const auto expected = snapshot();
         ASSERT_EQ (rescaled.getBounds(), expected.getBounds());
         int differing = 0;
 

@@ -58,6 +58,21 @@ struct EditorInstance
         window.reset();
     }
 
+    // The editor, and its window with it, at a new size.
+    void resize (int width, int height)
+    {
+        editor->setSize (width, height);
+
+        if (window != nullptr)
+            window->setSize (width, height);
+    }
+
+    // The editor's height at its design size, the keyboard panel's strip at rest below the pages.
+    static constexpr int designHeight = 712;
+
+    // The editor, and its window with it, at scale s of the design size.
+    void setScale (float s) { resize ((int) ((float) MainComp::designWidth * s), (int) ((float) designHeight * s)); }
+
     MainComp& main() const { return editor->getMainComp(); }
     MidiCntrState& state() const { return processor->deviceState; }
 
@@ -126,6 +141,15 @@ protected:
         return state().pluginBank->getEditBuffer();
     }
 
+    // The synthesizer heard bank select and program change, on channel 1, and nothing else.
+    void expectProgramSelected (int bank, int program)
+    {
+        EXPECT_EQ (controllersHeard (1), (std::vector<SynthModel::Controller> { { 1, 32, bank } }));
+        std::vector<std::vector<juce::uint8>> heard;
+        waitFor ([&] { for (auto& m : model->takeShortMessages()) heard.push_back (m); return ! heard.empty(); });
+        EXPECT_EQ (heard, (std::vector<std::vector<juce::uint8>> { { 0xC0, (juce::uint8) program } }));
+    }
+
     // Every file dialog of the editor answers with `file` (an empty file: cancelled).
     void answerDialogsWith (const juce::File& file)
     {
@@ -154,18 +178,63 @@ protected:
         return false;
     }
 
-    // Opens the menu that `c` shows when clicked, and picks the item `downs` places down.
-    void pickFromMenu (juce::Component& c, int downs)
+    // The items of a menu, one line each in order: "id text" (with " (ticked)" or " (disabled)"),
+    // "-" for a separator, "text >" for a submenu followed by its items indented by two blanks.
+    static std::vector<juce::String> linesOf (const juce::PopupMenu& menu, const juce::String& indent = {})
     {
-        instance->click (c);
-        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }));
-        auto* menu = WidgetTest::findMenuWindow();
+        std::vector<juce::String> lines;
 
-        for (int i = 0; i < downs; ++i)
-            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
 
-        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            if (item.isSeparator)
+            {
+                lines.push_back (indent + "-");
+            }
+            else if (item.subMenu != nullptr)
+            {
+                lines.push_back (indent + item.text + " >");
+                const auto inner = linesOf (*item.subMenu, indent + "  ");
+                lines.insert (lines.end(), inner.begin(), inner.end());
+            }
+            else
+            {
+                lines.push_back (indent + juce::String (item.itemID) + " " + item.text + (item.isTicked ? " (ticked)" : "")
+                                 + (item.isEnabled ? "" : " (disabled)"));
+            }
+        }
+
+        return lines;
+    }
+
+    // Picks from the pop-up menu that is opening, with the keys a user would press: `path` holds
+    // the item's place at each level (from 1, separators not counted); a submenu opens with the
+    // right arrow, on its first item.
+    static void chooseFromMenu (const std::vector<int>& path)
+    {
+        juce::Component* menu = nullptr;
+
+        for (size_t level = 0; level < path.size(); ++level)
+        {
+            const auto* before = menu;
+            ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return (menu = WidgetTest::findMenuWindow()) != nullptr && menu != before; }))
+                << "no menu at level " << level;
+
+            for (int i = level == 0 ? 0 : 1; i < path[level]; ++i)
+                menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+
+            menu->keyPressed (juce::KeyPress (level + 1 < path.size() ? juce::KeyPress::rightKey : juce::KeyPress::returnKey));
+        }
+
         TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() == nullptr; });
         EditorInstance::settle();
+    }
+
+    // Opens the menu that `c` shows when clicked, and picks its item number `item`.
+    void pickFromMenu (juce::Component& c, int item)
+    {
+        instance->click (c);
+        chooseFromMenu ({ item });
     }
 };

@@ -1,8 +1,12 @@
 #include "core/settings/FileMan.h"
 #include "core/program/Bank_Program.h"
 #include "core/settings/SettingsFolder.h"
+#include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
 
 #if JUCE_LINUX
  #include <csignal>
@@ -229,6 +233,65 @@ TEST (FileMan, ChosenFileHandling)
         EXPECT_EQ (result, c.result ? 1 : 0) << c.what;
         EXPECT_EQ (asked, c.asks) << c.what;
         EXPECT_EQ (fm.chosenFile, c.chosen) << c.what;
+    }
+}
+
+TEST (FileMan, ReplaceQuestionNamesTheFileAnswersByItsButtonsAndGoesWithItsFileMan)
+{
+    const auto dir = freshFolder ("question");
+    const auto existing = writeFile (dir, "taken.fxb", { 1, 2, 3 });
+    const auto before = dir.getChildFile ("before");
+
+    struct Case
+    {
+        const char* button;   // null: no answer, the FileMan goes
+        int result;           // 1 replace, 0 keep, -1 no answer
+    };
+
+    for (const auto& c : { Case { "Replace", 1 }, Case { "Cancel", 0 }, Case { nullptr, -1 } })
+    {
+        SCOPED_TRACE (c.button != nullptr ? c.button : "the FileMan goes");
+        auto fm = std::make_unique<FileMan>();
+        fm->chosenFile = before;
+        int result = -1;
+        fm->handleChosenFile (FileMan::saveMode, FileMan::savePresetBankAction, dir.getChildFile ("taken"),
+                              [&] (bool ok) { result = ok ? 1 : 0; });
+
+        auto* box = WidgetTest::findAlertWindow();
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (box->getName(), "Replace File");
+        EXPECT_EQ (box->getDescription(), "Replace File. \"taken.fxb\" already exists.\nDo you want to replace it?");
+
+        std::map<juce::String, juce::TextButton*> buttons;
+        for (auto* child : box->getChildren())
+            if (auto* b = dynamic_cast<juce::TextButton*> (child))
+                buttons[b->getButtonText()] = b;
+
+        ASSERT_EQ (buttons.size(), 2u);
+        ASSERT_EQ (buttons.count ("Replace") + buttons.count ("Cancel"), 2u);
+
+        if (c.button != nullptr)
+        {
+            buttons[c.button]->triggerClick();
+            ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return result >= 0; }));
+            EXPECT_EQ (fm->chosenFile, c.result == 1 ? existing : before);
+        }
+        else
+        {
+            fm.reset();
+        }
+
+        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findAlertWindow() == nullptr; }));
+
+        // Once a message posted now has arrived, so has every one posted before it: the box's
+        // answer too.
+        auto delivered = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return *delivered; }));
+        EXPECT_EQ (result, c.result);
+
+        // A question left behind would keep every later window from the mouse and keys.
+        delete WidgetTest::findAlertWindow();
     }
 }
 

@@ -45,7 +45,7 @@ TEST_F (FlashPanelTest, OpensOnTheSectionWithThePagesValuesAndClosesOnAPressOuts
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("section " + juce::String (c.section) + " layer " + juce::String (c.layer));
-        pageHost->selectLayer (c.layer);
+        main().selectLayer (c.layer);
         openByRightClick (c.section);
 
         // The enlarged frame: 5 larger each way (the split section a further 200 x 30), times 1.2,

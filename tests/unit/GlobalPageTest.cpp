@@ -181,6 +181,91 @@ TEST_F (GlobalPageTest, ChoiceMenuListsEveryValueWithATextAndSetsTheChosenOne)
     }
 }
 
+TEST_F (GlobalPageTest, EveryControlHasTheNameRangeTextsAndPlaceOfItsRow)
+{
+    enum Kind { choice = GlbCont::choice, switchKind = GlbCont::switchKind, knob = GlbCont::knob };
+
+    // The numbers from `first` on, one for each value from 0.
+    const auto numbers = [] (int first, int count)
+    {
+        std::vector<juce::String> texts;
+        for (int v = 0; v < count; ++v)
+            texts.push_back (juce::String (first + v));
+        return texts;
+    };
+
+    std::vector<juce::String> channels { "ALL CHANNELS" };
+    for (int c = 1; c <= 16; ++c)
+        channels.push_back ("CHANNEL " + juce::String (c));
+
+    struct Row
+    {
+        const char* name;
+        Kind kind;
+        int maximum;
+        juce::Rectangle<int> bounds;
+        int labelOffset;
+        std::vector<juce::String> texts;   // of the values 0 to maximum + 1
+    };
+
+    const std::vector<juce::String> curves { "Curve 1", "Curve 2", "Curve 3", "Curve 4", "4" };
+
+    const Row rows[GlbCont::numControls] = {
+        { "Coarse", knob, 24, { 44, 50, 64, 65 }, 0, numbers (-12, 26) },
+        { "Fine", knob, 100, { 114, 50, 64, 65 }, 0, numbers (-50, 102) },
+        { "MIDI Channel:", choice, 16, { 340, 50, 100, 30 }, 120, [&] { auto t = channels; t.push_back (""); return t; }() },
+        { "Poly Chain", choice, 3, { 140, 264, 100, 30 }, 120, { "OFF", "Out 4", "Out 8", "IN", "4" } },
+        { "MIDI Clock Mode", choice, 3, { 580, 50, 100, 30 }, 120, { "Internal", "Intr with send", "External", "Ext with send", "4" } },
+        { "Local Control", switchKind, 1, { 610, 78, 40, 30 }, 150, numbers (0, 3) },
+        { "MIDI Param Send", choice, 2, { 140, 128, 100, 30 }, 120, { "NRPN", "CC", "OFF", "3" } },
+        { "MIDI Param Recv.", choice, 3, { 140, 162, 100, 30 }, 120, { "All", "NRPN only", "CC only", "OFF", "4" } },
+        { "MIDI Program Enable", switchKind, 1, { 410, 162, 40, 24 }, 150, numbers (0, 3) },
+        { "Pressure Enable", switchKind, 1, { 410, 196, 40, 24 }, 150, numbers (0, 3) },
+        { "MIDI Controller Enable", switchKind, 1, { 410, 128, 40, 30 }, 150, numbers (0, 3) },
+        { "MIDI SysEx Enable", switchKind, 1, { 170, 196, 40, 30 }, 150, numbers (0, 3) },
+        { "Pedal Destination", choice, 5, { 620, 196, 100, 30 }, 120,
+          { "Foot Control", "Breath Control", "Expression", "Volume", "Filter Freq.", "Filter Freq. / 2", "6" } },
+        { "Dumper Polarity", choice, 3, { 620, 230, 100, 30 }, 120, { "Norm +", "Norm -", "Arp +", "Arp -", "4" } },
+        { "Velocity Curve", choice, 3, { 380, 264, 100, 30 }, 120, curves },
+        { "Pressure Curve", choice, 3, { 380, 298, 100, 30 }, 120, curves },
+        { "Audio Output", choice, 1, { 340, 78, 100, 30 }, 120, { "Stereo", "Mono", "2" } },
+        { "LCD Param Change ", switchKind, 1, { 650, 264, 40, 24 }, 150, numbers (0, 3) },
+        { "Controller Reset", choice, 1, { 140, 298, 100, 30 }, 120, { "Normal", "Program Change", "2" } },
+        { "Balance Tweak", choice, 14, { 380, 230, 100, 30 }, 120, numbers (0, 16) },
+        { "Pot Mode", choice, 2, { 620, 128, 100, 30 }, 120, { "Relative", "Pass Thru", "Jump", "3" } },
+        { "Encoder Mode", choice, 1, { 620, 162, 100, 30 }, 120, { "Detented", "Non-detented", "2" } },
+        { "LCD Contrast", choice, 24, { 620, 298, 100, 30 }, 120, numbers (0, 26) },
+        { "Multi Mode", switchKind, 1, { 170, 230, 40, 24 }, 150, numbers (0, 3) },
+    };
+
+    for (int i = 0; i < GlbCont::numControls; ++i)
+    {
+        const auto& row = rows[i];
+        SCOPED_TRACE (row.name);
+        auto& c = control (i);
+
+        EXPECT_EQ (GlbCont::parameterName (i), row.name);
+        EXPECT_EQ (c.kind, (int) row.kind);
+        EXPECT_EQ (c.getBounds(), row.bounds);
+        EXPECT_EQ (GlbCont::labelOffset (i), row.labelOffset);
+        ASSERT_EQ (row.texts.size(), (size_t) row.maximum + 2);
+
+        for (int v = 0; v <= row.maximum + 1; ++v)
+            EXPECT_EQ (GlbCont::valueText (i, v), row.texts[(size_t) v]) << v;
+
+        // The range as the control keeps it: a step up from the top and a step down from the
+        // bottom change nothing.
+        storeAsFromDump (i, row.maximum);
+        mouse().wheel (c, 5, 5, 1.0f);
+        EXPECT_EQ (c.getStoredValue(), row.maximum);
+        storeAsFromDump (i, 0);
+        mouse().wheel (c, 5, 5, -1.0f);
+        EXPECT_EQ (c.getStoredValue(), 0);
+    }
+
+    EXPECT_TRUE (controllersHeard (0).empty());
+}
+
 TEST (GlobalPageTexts, ValueTextsFollowEachParametersRule)
 {
     struct Text

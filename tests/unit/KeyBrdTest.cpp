@@ -267,12 +267,13 @@ TEST_F (KeyBrdTest, GlissandoReleasesOnOneDragEventAndPlaysOnTheNext)
 
 TEST_F (KeyBrdTest, OctaveSelectorMovesTheKeysByWholeOctaves)
 {
+    // A new panel starts at octave 2 whatever octave is stored, and does not change the stored one.
+    state->keyboardOctave = 4;
     auto& panel = makePanel();
     panel.setTopLeftPosition (0, 540);
     auto& selector = *panel.octaveSelector;
-    EXPECT_EQ (selector.getOctaveStart(), 24);
-    state->keyboardOctave = 4;
     EXPECT_EQ (selector.getOctaveStart(), 24) << "a new panel does not read the stored octave";
+    EXPECT_EQ (state->keyboardOctave.load(), 4);
 
     struct Case
     {

@@ -337,7 +337,7 @@ TEST_F (LibraryPage, RenameAndTheFilterItKeeps)
     EXPECT_EQ (page->categoryLabel->text, "");
     list().selectRow (1);
     click (button (LibClass::renameIndex));
-    EXPECT_EQ (promptTitle(), "Rename Pad1            :");
+    EXPECT_EQ (promptTitle(), "Rename Pad1:");
     EXPECT_EQ (prompt().textEditor->getText(), "Pad1            ");
     EXPECT_EQ (prompt().chosenCategory, 2);
 
@@ -454,7 +454,7 @@ TEST_F (LibraryPage, ButtonsFollowTheRowsShown)
     page->categorySelected (3);
     list().selectRow (0);
     click (button (LibClass::deleteIndex));
-    EXPECT_EQ (promptTitle(), "Delete Keys1            ?");
+    EXPECT_EQ (promptTitle(), "Delete Keys1 ?");
     answer (yes);
     EXPECT_EQ (list().getNumRecords(), 0);
 }

@@ -4,6 +4,7 @@
 #include "ProgramFileFixtures.h"
 
 #include "core/program/DSI_Program.h"
+#include "core/texts/ParDes.h"
 #include "editor/dialogs/AboutPanel.h"
 #include "editor/dialogs/AppBar.h"
 #include "editor/dialogs/BankComp.h"
@@ -15,6 +16,7 @@
 #include "editor/sequencer/SeqClass.h"
 #include "editor/sequencer/SeqPanel.h"
 #include "editor/setup/MIDI_Setup.h"
+#include "editor/setup/MIDI_scan.h"
 #include "editor/widgets/ProgBar.h"
 #include "library/window/Lib_Manager_Comp.h"
 #include "library/window/Lib_Manager_Win.h"
@@ -43,6 +45,24 @@ juce::String nameOf (const juce::MemoryBlock& record)
 int childIndex (const juce::Component& c)
 {
     return c.getParentComponent()->getIndexOfChildComponent (&c);
+}
+
+SynthModel::Record toRecord (const juce::MemoryBlock& bytes)
+{
+    SynthModel::Record r {};
+    std::copy_n (static_cast<const juce::uint8*> (bytes.getData()), std::min (r.size(), bytes.getSize()), r.begin());
+    return r;
+}
+
+// The 384 bytes of a record that a dump carries.
+juce::MemoryBlock soundOf (const juce::MemoryBlock& record)
+{
+    return { record.getData(), juce::jmin ((size_t) 384, record.getSize()) };
+}
+
+juce::MemoryBlock soundOf (const SynthModel::Record& record)
+{
+    return { record.data(), 384 };
 }
 } // namespace
 
@@ -315,21 +335,33 @@ TEST_F (EditorWindowTest, ClosingTheEditorDuringAReceiveLeavesNoHalfOpenTransfer
     model->setAnswerDelayMs (100);
     main().startBankTransfer (7, 0);
     ASSERT_TRUE (waitFor ([&] { return main().progressBar->getValue() >= 1; }));
+    const auto sound = editBuffer();
 
     instance->close();
     const int requests = model->getNumProgramRequests();
     EXPECT_FALSE (state().transferActive);
     EXPECT_FALSE (state().bankReceiving);
-    EditorInstance::settle (300);
 
-    instance->open();
-    // Progress of the old transfer, still queued, opens no bar and does not end anything.
-    state().postEvent (bankReceiveProgressEvent, 0, 0, 5);
-    state().postEvent (bankReceiveFinishedEvent, 0, 0, 0);
-    EditorInstance::settle();
-    EXPECT_EQ (main().progressBar, nullptr);
-    EXPECT_FALSE (state().transferActive);
+    // The answer in flight arrives with no editor: it asks for nothing more and leaves the sound.
+    EditorInstance::settle (300);
     EXPECT_EQ (model->getNumProgramRequests(), requests);
+    EXPECT_EQ (editBuffer(), sound);
+
+    // The editor opened again receives a bank from its first program, with the old transfer's
+    // queued events handled along the way.
+    instance->open();
+    EXPECT_EQ (main().progressBar, nullptr);
+    model->setAnswerDelayMs (1);
+    main().startBankTransfer (0, 1);
+
+    for (int p = 0; p < 3; ++p)
+        EXPECT_TRUE (waitFor ([&] { return soundOf (bankRecord (1, p)) == soundOf (SynthModel::makeFactoryRecord (1, p)); })) << p;
+
+    ASSERT_NE (main().progressBar, nullptr);
+    EXPECT_TRUE (main().progressBar->getText().startsWith ("B:")) << main().progressBar->getText();
+    EXPECT_TRUE (state().bankReceiving);
+    instance->click (*main().progressBar->cancelButton);
+    EXPECT_FALSE (state().transferActive);
 }
 
 TEST (TransmitPacer, DumpsFollowTheDeadlineButNeverOutrunTheWire)
@@ -423,9 +455,14 @@ TEST_F (EditorWindowTest, CopyAndPasteMoveProgramsBetweenSlotsAndTheEditBuffer)
 {
     auto& m = main();
     EXPECT_EQ (itemsOf (m.makeEditMenu())[2], "Paste ");
-    m.pasteProgram (false, 0, 0);  // an empty clipboard pastes nothing
+
+    // An empty clipboard pastes nothing, into the edit buffer or a slot.
+    const auto sound = editBuffer(), slot = bankRecord (1, 9);
+    m.pasteProgram (false, 0, 0);
     m.pasteProgram (true, 1, 9);
-    EXPECT_NE (bankRecord (1, 9), bankRecord (0, 3));
+    EditorInstance::settle();
+    EXPECT_EQ (editBuffer(), sound);
+    EXPECT_EQ (bankRecord (1, 9), slot);
 
     m.programMenuChosen (1, 0, 3);
     const auto copied = bankRecord (0, 3);
@@ -589,6 +626,245 @@ TEST (MainCompFiles, DefaultNamesNameOnlyAFileInTheChosenFolder)
 //==============================================================================
 // Menus
 
+TEST_F (EditorWindowTest, EveryMenuListsItsItemsWithTheirIds)
+{
+    auto& m = main();
+    state().selectProgram (1, 4, false, false);
+    state().storeProgramData (false, 0, 0, recordNamed ("Glass Pad", 3));
+    m.showBankPanel (true);
+    EditorInstance::settle();
+
+    const juce::String pad ("Glass Pad       ");
+    const auto slot = nameOf (bankRecord (0, 3));
+    juce::String preset;
+    {
+        const juce::ScopedLock sl (state().dataLock);
+        preset = state().pluginBank->getProgramName (state().currentProgram);
+    }
+
+    std::vector<juce::String> channels, picker { "100000 Program Bank A", "100001 Program Bank B (ticked)", "-" }, categories;
+
+    for (int n = 1; n <= 16; ++n)
+        channels.push_back (juce::String (n) + " Channel " + juce::String (n));
+
+    for (int p = 0; p < 128; ++p)
+        picker.push_back (juce::String (1000 + p) + " " + nameOf (bankRecord (1, p)));
+
+    for (int c = 0; c < 26; ++c)
+        categories.push_back (juce::String (c + 1) + " " + ParDes::getCategoryName (c));
+
+    struct Menu
+    {
+        const char* what;
+        std::function<juce::PopupMenu()> make;
+        std::vector<juce::String> lines;
+    };
+
+    const std::vector<Menu> menus {
+        { "EDIT", [&] { return m.makeEditMenu(); }, { "1 Copy Program: " + pad, "2 Paste " } },
+        { "FILE", [&] { return m.makeFileMenu(); }, { "1 Load Single Program", "2 Save " + pad, "-", "3 About" } },
+        { "Send", [&] { return m.makeSendMenu(); }, { "1 Current Preset: " + pad, "2 FX Bank Preset: " + preset } },
+        { "channel", [&] { return m.makeChannelMenu(); }, channels },
+        { "program picker", [&] { return m.makeProgramPicker(); }, picker },
+        { "category", [&] { return m.makeCategoryMenu(); }, categories },
+        { "program menu", [&] { return m.makeProgramMenu (0, 3); }, { "1 Copy Program: " + slot, "2 Paste ", "-", "3 Save " + slot, "4 Load Program " } },
+        { "bank file", [&] { return m.makeBankFileMenu(); },
+          { "100 Load Program Bank To Bank A", "101 Load Program Bank To Bank B", "-", "200 Save Program Bank A", "201 Save Program Bank B" } },
+        { "MIDI bank", [&] { return m.makeMidiBankMenu(); },
+          { "Receive Program Bank  >", "  1 Bank A", "  2 Bank B", "200 Receive All Banks", "-",
+            "Transmit Program Bank  >", "  100 Bank A", "  101 Bank B", "300 Transmit All Banks" } },
+        { "factory", [&] { return m.makeFactoryMenu(); }, { "Factory Presets  >", "  100 Bank A", "  101 Bank B", "-", "99 Initialize Program Bank B" } },
+    };
+
+    for (const auto& menu : menus)
+        EXPECT_EQ (linesOf (menu.make()), menu.lines) << menu.what;
+
+    // After a copy, both Paste items name the copied program.
+    m.copyProgram();
+    const std::vector<Menu> afterCopy {
+        { "EDIT", [&] { return m.makeEditMenu(); }, { "1 Copy Program: " + pad, "2 Paste " + pad } },
+        { "program menu", [&] { return m.makeProgramMenu (0, 3); }, { "1 Copy Program: " + slot, "2 Paste " + pad, "-", "3 Save " + slot, "4 Load Program " } },
+    };
+
+    for (const auto& menu : afterCopy)
+        EXPECT_EQ (linesOf (menu.make()), menu.lines) << menu.what << " after a copy";
+}
+
+TEST_F (EditorWindowTest, EveryMenuItemReachesItsActionThroughTheMenu)
+{
+    auto& m = main();
+    const auto folder = juce::File::createTempFile ("").getParentDirectory().getChildFile ("cantrelle-menus");
+    folder.deleteRecursively();
+    folder.createDirectory();
+
+    const auto lcdAt = [this] (LCD_Comp& lcd, int x, int y)
+    {
+        instance->mouse->click (lcd, (int) ((float) x * lcd.scale), (int) ((float) y * lcd.scale));
+    };
+
+    // Waits for a SysEx message from the plug-in; true when it came.
+    const auto heardSysex = [this] (const std::vector<juce::uint8>& message)
+    {
+        std::vector<std::vector<juce::uint8>> heard;
+        return waitFor ([&]
+        {
+            for (auto& s : model->takeSysex())
+                heard.push_back (s);
+            return std::find (heard.begin(), heard.end(), message) != heard.end();
+        });
+    };
+
+    const auto cancelTransfer = [&]
+    {
+        ASSERT_NE (m.progressBar, nullptr);
+        instance->click (*m.progressBar->cancelButton);
+        EXPECT_EQ (m.progressBar, nullptr);
+    };
+
+    juce::MemoryBlock saved, preset, bankABefore, bankBBefore;
+
+    struct Row
+    {
+        const char* what;
+        std::function<void()> before, open;
+        std::vector<int> path;   // empty: a button, no menu
+        std::function<void()> check;
+    };
+
+    const std::vector<Row> rows {
+        { "FILE > Save", [&] { state().storeProgramData (false, 0, 0, recordNamed ("Glass Pad", 3)); answerDialogsWith (folder.getChildFile ("sound")); },
+          [&] { instance->click (*m.appBar->fileButton); }, { 2 },
+          [&] { EXPECT_EQ (folder.getChildFile ("sound.p_p").getSize(), 444); saved = editBuffer(); } },
+        { "FILE > Load Single Program", [&] { state().storeProgramData (false, 0, 0, recordNamed ("Other", 1)); answerDialogsWith (folder.getChildFile ("sound.p_p")); },
+          [&] { instance->click (*m.appBar->fileButton); }, { 1 },
+          [&] { EXPECT_EQ (editBuffer(), saved); } },
+        { "FILE > About", {}, [&] { instance->click (*m.appBar->fileButton); }, { 3 },
+          [&] { EXPECT_NE (m.aboutPanel, nullptr); m.showAboutPanel (false, 0); } },
+        { "Send > Current Preset", [&] { model->takeSysex(); }, [&] { instance->click (*m.appBar->sendButton); }, { 1 },
+          [&] { EXPECT_TRUE (heardSysex (SynthModel::makeEditBufferDump (toRecord (editBuffer())))); } },
+        { "Send > FX Bank Preset", [&]
+          {
+              const juce::ScopedLock sl (state().dataLock);
+              preset = state().pluginBank->getProgramData (state().currentProgram);
+          },
+          [&] { instance->click (*m.appBar->sendButton); }, { 2 },
+          [&]
+          {
+              EXPECT_NE (preset, saved);
+              EXPECT_EQ (editBuffer(), preset);
+              EXPECT_TRUE (heardSysex (SynthModel::makeEditBufferDump (toRecord (preset))));
+          } },
+        { "Recv", [&] { state().storeProgramData (false, 0, 0, recordNamed ("Other", 2)); },
+          [&] { instance->click (*m.appBar->recvButton); }, {},
+          [&]
+          {
+              EXPECT_TRUE (heardSysex ({ 0xF0, 0x01, 0x23, 0x06, 0xF7 }));
+              EXPECT_TRUE (waitFor ([&] { return soundOf (editBuffer()) == soundOf (preset); }));
+          } },
+        { "category of the program shown", {}, [&] { lcdAt (*m.editorPage->programDisplay, 200, 30); }, { 5 },
+          [&]
+          {
+              EXPECT_EQ (state().getEditBufferByte (117), 4);
+              EXPECT_EQ (m.editorPage->programDisplay->getCategoryText(), ParDes::getCategoryName (4));
+          } },
+        { "program picker > Program Bank B", [&] { state().selectProgram (0, 12, false, false); model->takeControllers(); model->takeShortMessages(); },
+          [&] { lcdAt (*m.editorPage->programDisplay, 110, 30); }, { 2 },
+          [&] { EXPECT_EQ (editBuffer(), bankRecord (1, 12)); expectProgramSelected (1, 12); } },
+        { "program picker > third program", {}, [&] { lcdAt (*m.editorPage->programDisplay, 110, 30); }, { 5 },
+          [&] { EXPECT_EQ (editBuffer(), bankRecord (1, 2)); expectProgramSelected (1, 2); } },
+        { "bank panel FILE > Save Program Bank A", [&]
+          {
+              instance->click (*m.appBar->banksButton);
+              answerDialogsWith (folder.getChildFile ("bankA"));
+              bankABefore = bankRecord (0, 7);
+              bankBBefore = bankRecord (1, 7);
+          },
+          [&] { instance->click (*m.bankPanel->fileButton); }, { 3 },
+          [&] { EXPECT_EQ (folder.getChildFile ("bankA.p_b").getSize(), 128 * 446); } },
+        { "bank panel FILE > Save Program Bank B", [&] { answerDialogsWith (folder.getChildFile ("bankB")); },
+          [&] { instance->click (*m.bankPanel->fileButton); }, { 4 },
+          [&] { EXPECT_EQ (folder.getChildFile ("bankB.p_b").getSize(), 128 * 446); } },
+        { "bank panel FILE > Load Program Bank To Bank A", [&] { answerDialogsWith (folder.getChildFile ("bankB.p_b")); },
+          [&] { instance->click (*m.bankPanel->fileButton); }, { 1 },
+          [&] { EXPECT_EQ (bankRecord (0, 7), bankBBefore); } },
+        { "bank panel FILE > Load Program Bank To Bank B", [&] { answerDialogsWith (folder.getChildFile ("bankA.p_b")); },
+          [&] { instance->click (*m.bankPanel->fileButton); }, { 2 },
+          [&] { EXPECT_EQ (bankRecord (1, 7), bankABefore); } },
+        { "bank panel MIDI > Receive Program Bank > Bank B", [&] { model->setSilent (true); model->takeSysex(); },
+          [&] { instance->click (*m.bankPanel->midiButton); }, { 1, 2 },
+          [&]
+          {
+              EXPECT_EQ (state().transferMode, 0);
+              EXPECT_TRUE (heardSysex ({ 0xF0, 0x01, 0x23, 0x05, 0x01, 0x00, 0xF7 }));
+              cancelTransfer();
+          } },
+        { "bank panel MIDI > Receive All Banks", {}, [&] { instance->click (*m.bankPanel->midiButton); }, { 2 },
+          [&]
+          {
+              EXPECT_EQ (state().transferMode, 7);
+              EXPECT_TRUE (heardSysex ({ 0xF0, 0x01, 0x23, 0x05, 0x00, 0x00, 0xF7 }));
+              cancelTransfer();
+          } },
+        { "bank panel MIDI > Transmit Program Bank > Bank B", [&] { state().storeProgramData (true, 1, 0, recordNamed ("Sent B", 5)); },
+          [&] { instance->click (*m.bankPanel->midiButton); }, { 3, 2 },
+          [&]
+          {
+              EXPECT_EQ (state().transferMode, 100);
+              EXPECT_TRUE (waitFor ([&] { return soundOf (model->getProgram (1, 0)) == soundOf (bankRecord (1, 0)); }));
+              cancelTransfer();
+          } },
+        { "bank panel MIDI > Transmit All Banks", [&] { state().storeProgramData (true, 0, 0, recordNamed ("Sent A", 6)); },
+          [&] { instance->click (*m.bankPanel->midiButton); }, { 4 },
+          [&]
+          {
+              EXPECT_EQ (state().transferMode, 107);
+              EXPECT_TRUE (waitFor ([&] { return soundOf (model->getProgram (0, 0)) == soundOf (bankRecord (0, 0)); }));
+              cancelTransfer();
+          } },
+        { "category of a program of the bank list", {},
+          [&]
+          {
+              auto& grid = *m.bankPanel->grid;
+              instance->mouse->click (grid, 250, (3 - grid.getTopRow()) * grid.rowHeight + grid.rowHeight / 2, true);
+          },
+          { 6 },
+          [&] { EXPECT_EQ (static_cast<const juce::uint8*> (bankRecord (m.getGridBank(), 3).getData())[117], 5); } },
+        { "category in the write dialog", [&] { instance->click (*m.appBar->writeButton); },
+          [&] { lcdAt (*m.writePanel->display, 200, 30); }, { 7 },
+          [&]
+          {
+              EXPECT_EQ (m.writePanel->display->category, 6);
+              instance->click (*m.writePanel->cancelButton);
+          } },
+        { "channel", {}, [&] { instance->click (*m.appBar->channelLabel); }, { 5 },
+          [&]
+          {
+              EXPECT_EQ (state().midiChannel, 5);
+              EXPECT_EQ (m.appBar->channelLabel->getText(), "Chan: 5");
+              EXPECT_EQ (state().settings[41], "5");
+          } },
+    };
+
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.what);
+
+        if (r.before)
+            r.before();
+
+        r.open();
+
+        if (r.path.empty())
+            EditorInstance::settle();
+        else
+            chooseFromMenu (r.path);
+
+        r.check();
+    }
+
+    folder.deleteRecursively();
+}
+
 TEST_F (EditorWindowTest, ChannelChosenFromTheMenuIsShownSavedAndUsedForLaterMessages)
 {
     auto& m = main();
@@ -619,7 +895,7 @@ TEST_F (EditorWindowTest, ProgramPickerSelectsInTheBankCopiesAndIgnoresBanksThat
     EXPECT_EQ (state().synthBank, 1);
     EXPECT_EQ (state().synthProgram, 12);
     EXPECT_EQ (editBuffer(), bankRecord (1, 12));
-    EXPECT_TRUE (waitFor ([&] { return ! model->takeShortMessages().empty(); }));
+    expectProgramSelected (1, 12);
 
     // Any controller 32 value is stored; a bank that does not exist offers no programs.
     state().synthBank = 5;
@@ -662,12 +938,15 @@ TEST_F (EditorWindowTest, BankPanelRowsSelectProgramsOrLoadThemWithoutMidi)
     ASSERT_TRUE (m.bankPanelShown);
     auto& grid = *m.bankPanel->grid;
 
+    auto& display = *m.editorPage->programDisplay;
     instance->clickRow (grid, 7);
     EXPECT_EQ (state().synthProgram, 7);
     EXPECT_EQ (editBuffer(), bankRecord (0, 7));
-    EXPECT_TRUE (waitFor ([&] { return ! model->takeShortMessages().empty(); }));
-    model->takeControllers();
+    expectProgramSelected (0, 7);
+    EXPECT_EQ (display.getNumberText(), "A:008");
 
+    // "Use Loaded Data": the program comes into the editor without a message, the synthesizer
+    // keeps its program, and the display names the program loaded by its number and its name.
     instance->mouse->click (*m.bankPanel->useLoadedSwitch, 5, 8);
     EditorInstance::settle();
     EXPECT_TRUE (state().useLoadedData);
@@ -675,9 +954,20 @@ TEST_F (EditorWindowTest, BankPanelRowsSelectProgramsOrLoadThemWithoutMidi)
     EditorInstance::settle();
     EXPECT_EQ (editBuffer(), bankRecord (0, 9));
     EXPECT_EQ (state().synthProgram, 7);
+    EXPECT_EQ (display.getNumberText(), "A:010");
+    EXPECT_EQ (display.nameText, nameOf (bankRecord (0, 9)));
     EditorInstance::settle (100);
     EXPECT_TRUE (model->takeShortMessages().empty());
     EXPECT_TRUE (model->takeControllers().empty());
+
+    // Stored again as it is, the program keeps its number; a program chosen on the synthesizer
+    // is shown with the synthesizer's.
+    m.sendCurrentProgram();
+    EditorInstance::settle();
+    EXPECT_EQ (display.getNumberText(), "A:010");
+    model->selectProgram (1, 20);
+    ASSERT_TRUE (waitFor ([&] { return display.getNumberText() == "B:021"; }));
+    EXPECT_EQ (display.nameText, nameOf (bankRecord (1, 20)));
 
     instance->click (*m.bankPanel->okButton);
     EXPECT_FALSE (m.bankPanelShown);
@@ -686,6 +976,313 @@ TEST_F (EditorWindowTest, BankPanelRowsSelectProgramsOrLoadThemWithoutMidi)
 
 //==============================================================================
 // Dialogs
+
+TEST_F (EditorWindowTest, WhatOpensLastLiesInFrontOfWhatWasOpenAndTakesItsClicks)
+{
+    // The synthesizer is silent, so that the connection check keeps scanning and a receive waits.
+    model->setSilent (true);
+
+    // A right click on the page's background inside the section, at whatever scale the page has.
+    const auto openSection = [this] (int section)
+    {
+        auto& page = *main().editorPage;
+        const auto frame = page.getSectionBounds (section).toNearestIntEdges();
+
+        for (juce::Point<int> at { frame.getX() + 1, frame.getCentreY() }; at.x < frame.getRight(); ++at.x)
+        {
+            if (page.getComponentAt (at) == &page && page.findSection (at.x, at.y) == section)
+            {
+                instance->mouse->click (page, at.x, at.y, true);
+                break;
+            }
+        }
+
+        EditorInstance::settle (20);
+        return main().sectionOverlay->isVisible() ? main().sectionOverlay.get() : nullptr;
+    };
+
+    using Open = std::function<juce::Component*()>;
+    const Open programView = [this] { return main().editorPage.get(); };
+    const Open sequencerView = [this] { instance->click (*main().editorPage->sequencerButton); return main().editorPage.get(); };
+    const Open overlay = [&] { return (juce::Component*) openSection (1); };
+    const Open bankPanel = [this] { instance->click (*main().appBar->banksButton); return main().bankPanelShown ? main().bankPanel.get() : nullptr; };
+    const Open setupPanel = [this] { instance->click (*main().appBar->midiButton); return main().midiSetup.get(); };
+    const Open writeDialog = [this] { instance->click (*main().appBar->writeButton); return main().writePanel.get(); };
+    const Open check = [this] { main().showConnectionCheck (true); return main().connectionCheck.get(); };
+    const Open message = [this] { main().showMessage ("Hello"); return main().messageBox.get(); };
+    const Open about = [this] { main().showAboutPanel (true, 0); return main().aboutPanel.get(); };
+    const Open progress = [this] { main().startBankTransfer (0, 0); return main().progressBar.get(); };
+
+    struct Pair
+    {
+        const char *first, *second;
+        const Open &openFirst, &openSecond;
+    };
+
+    const Pair pairs[] = {
+        { "program view", "section overlay", programView, overlay },
+        { "sequencer view", "section overlay on the reduced page", sequencerView, overlay },
+        { "section overlay", "bank panel", overlay, bankPanel },
+        { "section overlay", "set-up panel", overlay, setupPanel },
+        { "section overlay", "write dialog", overlay, writeDialog },
+        { "section overlay", "message box", overlay, message },
+        { "bank panel", "set-up panel", bankPanel, setupPanel },
+        { "bank panel", "write dialog", bankPanel, writeDialog },
+        { "bank panel", "about box", bankPanel, about },
+        { "bank panel", "progress bar", bankPanel, progress },
+        { "set-up panel", "bank panel", setupPanel, bankPanel },
+        { "set-up panel", "write dialog", setupPanel, writeDialog },
+        { "set-up panel", "about box", setupPanel, about },
+        { "write dialog", "message box", writeDialog, message },
+        { "connection check", "set-up panel", check, setupPanel },
+        { "connection check", "bank panel", check, bankPanel },
+        { "connection check", "about box", check, about },
+    };
+
+    for (const auto& p : pairs)
+    {
+        SCOPED_TRACE (juce::String (p.first) + ", then " + p.second);
+        auto& m = main();
+        juce::Component::SafePointer<juce::Component> first (p.openFirst());
+        ASSERT_NE (first, nullptr);
+        auto* second = p.openSecond();
+        ASSERT_NE (second, nullptr);
+
+        // What the mouse reaches at the middle of the box opened last, and where it covers the
+        // one opened before, is that box.
+        std::vector<juce::Point<int>> points { second->getBounds().getCentre() };
+
+        if (first != nullptr && first->isVisible())
+            if (const auto both = first->getBounds().getIntersection (second->getBounds()); ! both.isEmpty())
+                points.push_back (both.getCentre());
+
+        for (const auto point : points)
+        {
+            auto* found = m.getComponentAt (point);
+            EXPECT_TRUE (found == second || second->isParentOf (found)) << point.toString() << " reaches "
+                                                                      << (found != nullptr ? found->getName() : juce::String ("nothing"));
+        }
+
+        instance->close();
+        instance->open();
+    }
+}
+
+TEST_F (EditorWindowTest, ListsOpenOnTheProgramScrolledAsFarAsTheListAllows)
+{
+    auto& m = main();
+
+    struct Case
+    {
+        const char* what;
+        int program;
+        std::function<KivGrid&()> open;
+        std::function<void()> close;
+    };
+
+    const Case cases[] = {
+        { "bank panel, first opening, near the end", 125, [&]() -> KivGrid& { m.showBankPanel (true); return *m.bankPanel->grid; }, [&] { m.showBankPanel (false); } },
+        { "write dialog, near the end", 115, [&]() -> KivGrid& { m.showWritePanel (true); return *m.writePanel->grid; }, [&] { m.showWritePanel (false); } },
+        { "bank panel, near the start", 3, [&]() -> KivGrid& { m.showBankPanel (true); return *m.bankPanel->grid; }, [&] { m.showBankPanel (false); } },
+        { "write dialog, near the start", 3, [&]() -> KivGrid& { m.showWritePanel (true); return *m.writePanel->grid; }, [&] { m.showWritePanel (false); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        state().selectProgram (1, c.program, false, false);
+        auto& grid = c.open();
+        const int visible = grid.getVisibleRows();
+        ASSERT_GT (visible, 8);
+
+        // The program is selected and shown; the list is full down to its last row.
+        EXPECT_EQ (grid.selectedRow, c.program);
+        EXPECT_EQ (grid.getTopRow(), juce::jmin (c.program, 128 - visible));
+        EXPECT_EQ (grid.getScrollPosition(), grid.getTopRow());
+        c.close();
+    }
+}
+
+TEST_F (EditorWindowTest, ProgressAndMessageBoxesStayCentredInsideTheEditorAtEverySize)
+{
+    auto& m = main();
+    model->setSilent (true);
+    m.startBankTransfer (0, 0);
+    m.showMessage ("Hello");
+
+    // From the largest size the resize corner allows down to the smallest, and back.
+    for (const auto size : { juce::Point<int> { 1459, 1036 }, { 500, 300 }, { 452, 150 }, { 975, 571 } })
+    {
+        SCOPED_TRACE (size.toString());
+        instance->editor->setSize (size.x, size.y);
+        const auto area = m.getLocalBounds();
+
+        auto& bar = *m.progressBar;
+        EXPECT_EQ (bar.getBounds(), area);
+        EXPECT_EQ (bar.getTrackBounds().getPosition(), juce::Point<int> ((size.x - 400) / 2, (size.y - 40) / 2));
+        EXPECT_TRUE (area.contains (bar.cancelButton->getBounds()));
+
+        auto& message = *m.messageBox;
+        const int width = juce::jmin (460, size.x);
+        EXPECT_EQ (message.getBounds(), area);
+        EXPECT_EQ (message.getBox(), juce::Rectangle<int> ((size.x - width) / 2, (size.y - 100) / 2, width, 100));
+        EXPECT_TRUE (area.contains (message.getBox()));
+        EXPECT_TRUE (message.getBox().contains (message.okButton->getBounds()));
+    }
+}
+
+TEST_F (EditorWindowTest, ClosingTheEditorTakesItsMenusAndReplaceQuestionAndLeavesPendingDialogsWithoutEffect)
+{
+    const auto lcdAt = [this] (int x, int y)
+    {
+        auto& lcd = *main().editorPage->programDisplay;
+        instance->mouse->click (lcd, (int) ((float) x * lcd.scale), (int) ((float) y * lcd.scale));
+    };
+
+    struct Menu
+    {
+        const char* what;
+        std::function<void()> open;
+    };
+
+    const Menu menus[] = {
+        { "program picker, at the mouse", [&] { lcdAt (110, 30); } },
+        { "category menu, at the mouse", [&] { lcdAt (200, 30); } },
+        { "program menu of the bank list, at the mouse", [&]
+          {
+              instance->click (*main().appBar->banksButton);
+              instance->clickRow (*main().bankPanel->grid, 2, true);
+          } },
+        { "FILE, at its button", [&] { instance->click (*main().appBar->fileButton); } },
+        { "port list of the set-up panel, at the mouse", [&]
+          {
+              instance->click (*main().appBar->midiButton);
+              instance->mouse->click (*main().midiSetup, 200, 92);
+          } },
+        { "split point notes, at the mouse", [&] { instance->mouse->click (*main().editorPage->keyZone, 100, 9); } },
+    };
+
+    for (const auto& menu : menus)
+    {
+        SCOPED_TRACE (menu.what);
+        menu.open();
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }));
+        instance->close();
+        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() == nullptr; }, 2000));
+        instance->open();
+    }
+
+    // A file dialog and the replace question answered after the editor has gone do nothing; the
+    // replace question on screen goes with the editor.
+    const auto folder = juce::File::createTempFile ("").getParentDirectory().getChildFile ("cantrelle-closed");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    const auto existing = folder.getChildFile ("sound.p_p");
+    existing.replaceWithText ("kept");
+    const auto programFile = folder.getChildFile ("other.p_p");
+    const auto image = FileMan::makeProgramFileImage (recordNamed ("Other", 8));
+    programFile.replaceWithData (image.getData(), image.getSize());
+    state().storeProgramData (false, 0, 0, recordNamed ("Before", 4));
+    EditorInstance::settle();
+    const auto sound = editBuffer();
+
+    std::function<void (const juce::File&)> pendingDialog;
+    std::function<void (bool)> pendingQuestion;
+
+    enum Question { noQuestion, questionHeld, questionOnScreen };
+
+    // The file dialog is held by the test, and the replace question too unless it is shown.
+    const auto holdDialogs = [&] (Question question)
+    {
+        main().fileMan.showDialog = [&] (int, const juce::String&, const juce::File&, const juce::String&,
+                                         std::function<void (const juce::File&)> done) { pendingDialog = done; };
+
+        if (question != questionOnScreen)
+            main().fileMan.askToReplace = [&] (const juce::File&, std::function<void (bool)> answer) { pendingQuestion = answer; };
+    };
+
+    struct Pending
+    {
+        const char* what;
+        int fileMenuItem;
+        juce::File answer;
+        Question question;
+    };
+
+    const Pending pendings[] = {
+        { "Load Single Program", 1, programFile, noQuestion },
+        { "Save", 2, folder.getChildFile ("new"), noQuestion },
+        { "Save over a file, asked to replace it", 2, folder.getChildFile ("sound"), questionHeld },
+        { "Save over a file, the replace question on screen", 2, folder.getChildFile ("sound"), questionOnScreen },
+    };
+
+    for (const auto& p : pendings)
+    {
+        SCOPED_TRACE (p.what);
+        holdDialogs (p.question);
+        main().fileMenuChosen (p.fileMenuItem);
+        ASSERT_TRUE (pendingDialog != nullptr);
+
+        if (p.question == questionHeld)
+        {
+            pendingDialog (p.answer);
+            ASSERT_TRUE (pendingQuestion != nullptr);
+            instance->close();
+            pendingQuestion (true);
+        }
+        else if (p.question == questionOnScreen)
+        {
+            pendingDialog (p.answer);
+            auto* question = WidgetTest::findAlertWindow();
+            ASSERT_NE (question, nullptr);
+            EXPECT_EQ (question->getName(), "Replace File");
+            instance->close();
+            const bool gone = TestSupport::runMessageLoopUntil ([] { return WidgetTest::findAlertWindow() == nullptr; }, 2000);
+            EXPECT_TRUE (gone) << "the question of a closed editor is still on screen";
+
+            // A question left behind would keep every later window from the mouse and keys.
+            if (! gone)
+                delete WidgetTest::findAlertWindow();
+        }
+        else
+        {
+            instance->close();
+            pendingDialog (p.answer);
+        }
+
+        EditorInstance::settle();
+        EXPECT_EQ (editBuffer(), sound);
+        EXPECT_EQ (existing.loadFileAsString(), "kept");
+        EXPECT_FALSE (folder.getChildFile ("new.p_p").exists());
+        pendingDialog = nullptr;
+        pendingQuestion = nullptr;
+        instance->open();
+    }
+
+    folder.deleteRecursively();
+}
+
+TEST_F (EditorWindowTest, SequencerDestinationPastTheRangeShowsItsSlewOnBothPages)
+{
+    auto& m = main();
+
+    // The second and fourth tracks go one past the others' destinations, to the slew of the
+    // track before; the value before it first, as a musician turning the knob would.
+    for (const auto& [number, slew] : { std::pair { 78, "Sequencer 1 Slew" }, std::pair { 80, "Sequencer 3 Slew" } })
+    {
+        SCOPED_TRACE (number);
+        auto& onPage = *m.editorPage->controls[number];
+        auto& onSequencer = *m.sequencerPage->getControlFor (number);
+
+        for (const auto& [value, text] : { std::pair<int, juce::String> { 43, "Mod 4 Amt" }, std::pair<int, juce::String> { 44, slew } })
+        {
+            model->turnKnob (number, value);
+            EXPECT_TRUE (waitFor ([&] { return onSequencer.getValueText() == text && onPage.getValueText() == text; }))
+                << value << ": " << onSequencer.getValueText() << " / " << onPage.getValueText();
+            EXPECT_EQ (onSequencer.getShownValue(), 43);
+        }
+    }
+}
 
 TEST_F (EditorWindowTest, DialogsStayInFrontOfTheKeyboardPanelAfterALayout)
 {

@@ -139,13 +139,63 @@ TEST (ParDes, DismissedValuePopupReportsMinusOne)
     anchor.setVisible (true);
 
     int result = -2;
-    ParDes::showValuePopup (&anchor, 92, 12, [&] (int v) { result = v; });
+    ParDes::showValuePopup (anchor, 92, 12, [&] (int v) { result = v; });
     juce::PopupMenu::dismissAllActiveMenus();
 
     for (int i = 0; i < 100 && result == -2; ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 
     EXPECT_EQ (result, -1);
+}
+
+TEST (ParDes, ClosingAWindowDismissesTheMenusOfWhatItHoldsAndNoOthers)
+{
+    // A window with a control inside, and a second window.
+    juce::Component window, control;
+    auto other = std::make_unique<juce::Component>();
+    window.setBounds (0, 0, 200, 100);
+    control.setBounds (10, 10, 40, 20);
+    window.addAndMakeVisible (control);
+    other->setBounds (300, 0, 40, 20);
+
+    for (auto* w : { &window, other.get() })
+    {
+        w->addToDesktop (0);
+        w->setVisible (true);
+    }
+
+    int ofControl = -2, ofWindow = -2, ofOther = -2;
+    ParDes::showValuePopup (control, 92, 12, [&] (int v) { ofControl = v; });
+    ParDes::showNotePopup (window, [&] (int v) { ofWindow = v; });
+    ParDes::showValuePopup (*other, 92, 12, [&] (int v) { ofOther = v; });
+
+    const auto menusShowing = []
+    {
+        int n = 0;
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* c = juce::Desktop::getInstance().getComponent (i); c->getName() == "menu" && c->isShowing())
+                ++n;
+        return n;
+    };
+
+    ASSERT_EQ (menusShowing(), 3);
+    ParDes::closeMenusOf (window);
+    EXPECT_EQ (menusShowing(), 1);
+
+    for (int i = 0; i < 100 && (ofControl == -2 || ofWindow == -2); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    EXPECT_EQ (ofControl, -1);
+    EXPECT_EQ (ofWindow, -1);
+    EXPECT_EQ (ofOther, -2);
+
+    // A menu whose owner has gone goes with the next window that closes, and answers no one.
+    other.reset();
+    juce::Component unrelated;
+    ParDes::closeMenusOf (unrelated);
+    EXPECT_EQ (menusShowing(), 0);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (ofOther, -2);
 }
 
 TEST (KivResor, ImageSizes)

@@ -1,9 +1,10 @@
-// The sequencer page driven with the mouse in a window, against the synthesizer model: what the
-// synthesizer hears (NRPN), what the host is told, and what the tracks show once the values come
-// back through the main component's routing (SeqPageHarness).
-#include "DeviceLinkFixture.h"
-#include "SeqPageHarness.h"
-#include "WidgetTestSupport.h"
+// The sequencer view of the editor window driven with the mouse, against the synthesizer model:
+// what the synthesizer hears (NRPN), what the host is told, and what the tracks and controls show
+// once the values come back through the editor's main component.
+#include "EditorWindowFixture.h"
+
+#include "editor/page/EditorPanel.h"
+#include "editor/sequencer/SeqPanel.h"
 
 using TestSupport::HostCall;
 
@@ -30,59 +31,77 @@ struct Point
     int x, y;
 };
 
-class SeqPanelTest : public DeviceLinkTest
+class SeqPanelTest : public EditorWindowTest
 {
 protected:
-    std::unique_ptr<XelmarAudioProcessor> processor;
     TestSupport::RecordingHost host;
-    std::unique_ptr<WidgetTest::Window> window;
-    std::unique_ptr<WidgetTest::Mouse> mouse;
-    std::unique_ptr<SeqPageHarness> harness;
 
     void SetUp() override
     {
-        DeviceLinkTest::SetUp();
-        processor = std::make_unique<XelmarAudioProcessor>();
-        processor->addListener (&host);
-        window = std::make_unique<WidgetTest::Window> (1216, 700);
-        mouse = std::make_unique<WidgetTest::Mouse> (*window);
+        EditorWindowTest::SetUp();
+        processor().addListener (&host);
     }
 
     void TearDown() override
     {
-        harness.reset();
-        mouse.reset();
-        window.reset();
-        processor->removeListener (&host);
-        processor.reset();
-        DeviceLinkTest::TearDown();
+        processor().removeListener (&host);
+        EditorWindowTest::TearDown();
     }
 
-    // A new page on the current edit buffer, with nothing heard or reported yet.
-    SeqPanel& openPage (float scale = 1.0f)
+    XelmarAudioProcessor& processor() { return *instance->processor; }
+    WidgetTest::Mouse& mouse() { return *instance->mouse; }
+    SeqPanel& page() { return *main().sequencerPage; }
+    SeqClass& track (int t) { return page().getTrack (t); }
+
+    // The program page's control of parameter number n.
+    KivCont& programPageControl (int n) { return *main().editorPage->controls[n]; }
+
+    // A new editor on the edit buffer as it is now, at scale s of the design size, on layer A (0)
+    // or B (1) and switched to its sequencer view with its buttons; nothing heard or reported
+    // yet. Each case has an editor of its own, so that nothing of one case reaches the next.
+    SeqPanel& openPage (float scale = 1.0f, int layer = 0)
     {
-        harness.reset();
-        harness = std::make_unique<SeqPageHarness> (*processor, *window, scale);
-        forgetTraffic();
-        return harness->page;
-    }
+        instance->close();
+        instance->open();
+        instance->setScale (scale);
 
-    SeqClass& track (int t) { return harness->page.getTrack (t); }
+        // The buttons act as they are pressed.
+        if (layer == 1)
+            mouse().click (*main().editorPage->layerButton, 5, 5);
+
+        mouse().click (*main().editorPage->sequencerButton, 5, 5);
+        EXPECT_EQ (main().viewMode, MainComp::sequencerView);
+        forgetTraffic();
+        return page();
+    }
 
     // Steps of the edit buffer (record indexes of the layer given), shown on a new page.
     void loadSteps (int track, std::initializer_list<int> values, int layerOffset = 0)
     {
         int s = 0;
         for (int v : values)
-            processor->deviceState.setEditBufferByte (layerOffset + 120 + 16 * track + s++, v);
+            state().setEditBufferByte (layerOffset + 120 + 16 * track + s++, v);
+    }
+
+    // Waits until every edit of the tracks has reached the processor and every event that the
+    // processor posted for it has reached the editor.
+    void settle()
+    {
+        EXPECT_TRUE (waitFor ([this]
+        {
+            for (int t = 0; t < SeqPanel::numTracks; ++t)
+                if (! track (t).pendingChanges.codes.isEmpty())
+                    return false;
+
+            return ! main().isUpdatePending();
+        }));
     }
 
     void forgetTraffic()
     {
-        TestSupport::runMessageLoopFor (30);
+        settle();
         takeNrpns();
         host.take();
-        processor->deviceState.takeEvents();
     }
 
     // The NRPN values the model has heard since the last call, decoded as the synthesizer does:
@@ -132,19 +151,19 @@ protected:
 
         for (const auto& c : host.take())
             if (c.kind == HostCall::valueChanged)
-                out.push_back ({ c.index, juce::roundToInt (c.value * (float) processor->getParameterScale (c.index)) });
+                out.push_back ({ c.index, juce::roundToInt (c.value * (float) processor().getParameterScale (c.index)) });
 
         return out;
     }
 
     void drag (juce::Component& c, const std::vector<Point>& path)
     {
-        mouse->press (c, path.front().x, path.front().y);
+        mouse().press (c, path.front().x, path.front().y);
 
         for (size_t i = 1; i < path.size(); ++i)
-            mouse->drag (c, path[i].x, path[i].y);
+            mouse().drag (c, path[i].x, path[i].y);
 
-        mouse->release (c, path.back().x, path.back().y);
+        mouse().release (c, path.back().x, path.back().y);
     }
 
     int nrpnMsb = 0, nrpnLsb = 0, dataMsb = 0;
@@ -190,9 +209,8 @@ TEST_F (SeqPanelTest, DragsChangeTheStepsOfTheirDrawModeWithinTheBarRange)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        processor->deviceState.layerOffset = c.layerOffset;
         loadSteps (c.track, { 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30 }, c.layerOffset);
-        openPage();
+        openPage (1.0f, c.layerOffset / 200);
 
         for (int t = 0; t < SeqPanel::numTracks; ++t)
         {
@@ -206,7 +224,7 @@ TEST_F (SeqPanelTest, DragsChangeTheStepsOfTheirDrawModeWithinTheBarRange)
         // Nothing shows before the values come back from the processor.
         EXPECT_EQ (track (c.track).shownValues, shownBefore);
 
-        harness->settle();
+        settle();
         EXPECT_EQ (nrpnsAfter (c.sent), c.sent);
         EXPECT_EQ (hostValues(), c.sent);
 
@@ -218,10 +236,8 @@ TEST_F (SeqPanelTest, DragsChangeTheStepsOfTheirDrawModeWithinTheBarRange)
         EXPECT_EQ (track (c.track).shownValues, expectedShown);
 
         for (const auto& s : c.sent)
-            EXPECT_EQ (processor->deviceState.getEditBufferByte (s.index), expectedShown[(size_t) ((s.index - c.layerOffset - 120) % 16)]);
+            EXPECT_EQ (state().getEditBufferByte (s.index), expectedShown[(size_t) ((s.index - c.layerOffset - 120) % 16)]);
     }
-
-    processor->deviceState.layerOffset = 0;
 }
 
 TEST_F (SeqPanelTest, ToggleRowAndWheelKeepToTheTracksRange)
@@ -257,7 +273,7 @@ TEST_F (SeqPanelTest, ToggleRowAndWheelKeepToTheTracksRange)
     {
         SCOPED_TRACE (c.name);
         const int index = 120 + 16 * c.track + step;
-        processor->deviceState.setEditBufferByte (index, c.start);
+        state().setEditBufferByte (index, c.start);
         openPage();
         auto& t = track (c.track);
         t.quantize = c.quantize;
@@ -267,14 +283,14 @@ TEST_F (SeqPanelTest, ToggleRowAndWheelKeepToTheTracksRange)
             const int before = t.shownValues[step];
 
             if (c.gesture == toggle)
-                mouse->click (t, mid (step), toggleRowY);
+                mouse().click (t, mid (step), toggleRowY);
             else
-                mouse->wheel (t, mid (step), 80, c.gesture == wheelUp ? 1.0f : -1.0f);
+                mouse().wheel (t, mid (step), 80, c.gesture == wheelUp ? 1.0f : -1.0f);
 
             // The wheel moves the bar at once; the toggle row waits for the value to come back.
             EXPECT_EQ (t.shownValues[step], c.gesture == toggle || expected < 0 ? before : expected);
 
-            harness->settle();
+            settle();
             const auto sent = expected < 0 ? std::vector<Sent>() : std::vector<Sent> { { index, expected } };
             EXPECT_EQ (nrpnsAfter (sent), sent);
             EXPECT_EQ (hostValues(), sent);
@@ -291,10 +307,10 @@ TEST_F (SeqPanelTest, PressesOnAStepBoundaryOrOutsideTheStepsChangeNothing)
     for (const int x : { 0, stepWidth, 5 * stepWidth, 16 * stepWidth, 16 * stepWidth + 5 })
     {
         SCOPED_TRACE (x);
-        mouse->click (track (0), x, toggleRowY);
+        mouse().click (track (0), x, toggleRowY);
         drag (track (0), { { x, 100 }, { x, yFor (90) }, { mid (3), yFor (80) } });
-        mouse->wheel (track (0), x, 80, 1.0f);
-        harness->settle();
+        mouse().wheel (track (0), x, 80, 1.0f);
+        settle();
         EXPECT_EQ (nrpnsAfter ({}), std::vector<Sent>());
         EXPECT_TRUE (hostValues().empty());
     }
@@ -307,23 +323,22 @@ TEST_F (SeqPanelTest, ADragStartsFromWhatTheStepShows)
 
     // A drag ends on 60; the wheel then takes the step to 61.
     drag (track (0), { { mid (6), 100 }, { mid (6), yFor (60) } });
-    harness->settle();
-    mouse->wheel (track (0), mid (6), 80, 1.0f);
-    harness->settle();
+    settle();
+    mouse().wheel (track (0), mid (6), 80, 1.0f);
+    settle();
     EXPECT_EQ (nrpnsAfter ({ { 126, 61 } }), (std::vector<Sent> { { 126, 60 }, { 126, 61 } }));
     host.take();
 
     // A new drag to 60 sends it, though the last drag also ended there.
     drag (track (0), { { mid (6), 100 }, { mid (6), yFor (60) } });
-    harness->settle();
+    settle();
     EXPECT_EQ (nrpnsAfter ({ { 126, 60 } }), (std::vector<Sent> { { 126, 60 } }));
     EXPECT_EQ (track (0).shownValues[6], 60);
 }
 
 TEST_F (SeqPanelTest, DestinationsOneToThreeShowNoteNames)
 {
-    openPage();
-    auto& page = harness->page;
+    auto& page = openPage();
 
     struct Case
     {
@@ -339,11 +354,11 @@ TEST_F (SeqPanelTest, DestinationsOneToThreeShowNoteNames)
     {
         SCOPED_TRACE (juce::String (c.parameter) + " = " + juce::String (c.value));
         page.getControlFor (c.parameter)->setValue (c.value, true);
-        harness->settle();
+        settle();
         EXPECT_EQ (track (c.parameter - 77).showNoteNames, c.names);
         EXPECT_EQ (track (c.parameter - 77).labelText (125), c.names ? "D+5" : "125");
         EXPECT_EQ (page.getControlFor (c.parameter)->getShownValue(), c.value);
-        EXPECT_EQ (harness->editorControl (c.parameter).getShownValue(), c.value);
+        EXPECT_EQ (programPageControl (c.parameter).getShownValue(), c.value);
         EXPECT_EQ (nrpnsAfter ({ { c.parameter, c.value } }), (std::vector<Sent> { { c.parameter, c.value } }));
     }
 
@@ -357,20 +372,21 @@ TEST_F (SeqPanelTest, DestinationsOneToThreeShowNoteNames)
 
 TEST_F (SeqPanelTest, ProgramsFillTheTracksAndControlsOfTheLayerShown)
 {
-    // A program whose step bytes include values above 127 (as a stored file may hold).
+    // A program whose step bytes include values above 127 (as a stored file may hold), and the
+    // second and fourth tracks' destinations past the controls' range: the slews.
     auto record = SynthModel::makeFactoryRecord (0, 5);
     record[77] = 2;
+    record[78] = 44;
     record[91] = 140;
     record[135] = 200;
     record[277] = 9;
+    record[280] = 44;
     record[300] = 7;
 
     for (const int layerOffset : { 0, 200 })
     {
         SCOPED_TRACE (layerOffset);
-        processor->deviceState.layerOffset = layerOffset;
-        openPage();
-        auto& page = harness->page;
+        auto& page = openPage (1.0f, layerOffset / 200);
 
         std::array<std::array<int, 16>, SeqPanel::numTracks> steps {};
         for (int t = 0; t < SeqPanel::numTracks; ++t)
@@ -381,25 +397,26 @@ TEST_F (SeqPanelTest, ProgramsFillTheTracksAndControlsOfTheLayerShown)
         model->sendRaw (SynthModel::makeEditBufferDump (record));
         ASSERT_TRUE (waitFor ([&]
         {
-            harness->deliverEvents();
             for (int t = 0; t < SeqPanel::numTracks; ++t)
                 if (track (t).shownValues != steps[(size_t) t])
                     return false;
             return true;
         }));
 
+        // A value past a control's range sits at its end, with the text of the value itself.
         for (const int n : { 77, 78, 79, 80, 91, 92, 94, 101 })
         {
             const auto* control = page.getControlFor (n);
-            const int expected = juce::jlimit (control->getMinimum(), control->getMaximum(), (int) record[(size_t) (layerOffset + n)]);
-            EXPECT_EQ (control->getShownValue(), expected) << n;
-            EXPECT_EQ (control->getValueText(), ParDes::getValueText (control->getDisplayKind(), expected)) << n;
+            const int value = (int) record[(size_t) (layerOffset + n)];
+            EXPECT_EQ (control->getShownValue(), juce::jlimit (control->getMinimum(), control->getMaximum(), value)) << n;
+            EXPECT_EQ (control->getValueText(), ParDes::getValueText (control->getDisplayKind(), value)) << n;
         }
+
+        EXPECT_EQ (page.getControlFor (layerOffset == 0 ? 78 : 80)->getValueText(),
+                   layerOffset == 0 ? "Sequencer 1 Slew" : "Sequencer 3 Slew");
 
         EXPECT_EQ (track (0).showNoteNames, layerOffset == 0);
     }
-
-    processor->deviceState.layerOffset = 0;
 }
 
 TEST_F (SeqPanelTest, TrackEditEnlargesOneTrackAndOkReturnsToThePage)
@@ -407,8 +424,9 @@ TEST_F (SeqPanelTest, TrackEditEnlargesOneTrackAndOkReturnsToThePage)
     for (const float scale : { 1.0f, 0.5f })
     {
         SCOPED_TRACE (scale);
-        processor->deviceState.setEditBufferByte (155, 30);
+        state().setEditBufferByte (155, 30);
         auto& page = openPage (scale);
+        WidgetTest::ActionRecorder<SeqPanel> actions (page);
         const auto scaled = [scale] (int x, int y, int w, int h)
         {
             return juce::Rectangle<int> ((int) ((float) x * scale), (int) ((float) y * scale), (int) ((float) w * scale), (int) ((float) h * scale));
@@ -425,16 +443,18 @@ TEST_F (SeqPanelTest, TrackEditEnlargesOneTrackAndOkReturnsToThePage)
         };
 
         const auto onPage = pageBounds();
+        const auto reducedProgramPage = main().editorPage->getBounds();
         EXPECT_EQ (track (2).getBounds(), scaled (158, 334, 522, 155));
         EXPECT_TRUE (page.getProgramButton().isVisible());
         EXPECT_FALSE (page.getOkButton().isVisible());
         EXPECT_EQ (page.getEditButton (2).getBounds(), scaled (75, 421, 60, 18));
 
-        // Edit of the third track: the page asks its owner, which enlarges the track.
-        mouse->click (page.getEditButton (2), 5, 5);
-        harness->settle();
-        EXPECT_EQ (harness->actions, std::vector<int> { SeqPanel::trackEditRequested });
-        ASSERT_TRUE (page.editMode);
+        // Edit of the third track: the page asks its owner, which enlarges the track and hides
+        // the reduced program page.
+        mouse().click (page.getEditButton (2), 5, 5);
+        ASSERT_TRUE (waitFor ([&] { return page.editMode; }));
+        EXPECT_EQ (actions.codes, std::vector<int> { SeqPanel::trackEditRequested });
+        EXPECT_FALSE (main().editorPage->isVisible());
         EXPECT_EQ (track (2).getBounds(), scaled (118, 108, 976, 522));
         EXPECT_EQ (track (2).viewMode, SeqClass::enlarged);
         EXPECT_EQ (track (0).getBounds(), scaled (250, 28, 136, 60));
@@ -450,25 +470,25 @@ TEST_F (SeqPanelTest, TrackEditEnlargesOneTrackAndOkReturnsToThePage)
         EXPECT_EQ (page.getControlFor (101)->getLabel(), "");
 
         // A drag in the enlarged track reads its own scales: 60 at y 295 of 522 (at scale 1).
-        processor->deviceState.takeEvents();
         drag (track (2), { { (int) (213 * scale), (int) (300 * scale) }, { (int) (213 * scale), (int) (295 * scale) } });
-        harness->settle();
+        settle();
         EXPECT_EQ (hostValues(), (std::vector<Sent> { { 155, 60 } }));
 
         // A thumbnail click enlarges that track instead.
-        mouse->click (track (0), 10, 10);
-        harness->settle();
-        EXPECT_EQ (page.getEditedTrack(), 0);
+        mouse().click (track (0), 10, 10);
+        ASSERT_TRUE (waitFor ([&] { return page.getEditedTrack() == 0; }));
         EXPECT_EQ (track (0).getBounds(), scaled (118, 108, 976, 522));
         EXPECT_EQ (track (2).getBounds(), scaled (536, 28, 136, 60));
         EXPECT_EQ (page.getControlFor (77)->getBounds().getPosition(), scaled (121, 54, 0, 0).getPosition());
         EXPECT_LT (page.getControlFor (79)->getRight(), 0);
 
-        // OK: back to the page layout, and the owner is told.
-        harness->actions.clear();
-        mouse->click (page.getOkButton(), 5, 5);
-        harness->settle();
-        EXPECT_EQ (harness->actions, std::vector<int> { SeqPanel::trackEditClosed });
+        // OK: back to the page layout, and the owner is told: the reduced program page is back.
+        actions.codes.clear();
+        mouse().click (page.getOkButton(), 5, 5);
+        ASSERT_TRUE (waitFor ([&] { return main().editorPage->isVisible(); }));
+        EXPECT_EQ (actions.codes, std::vector<int> { SeqPanel::trackEditClosed });
+        EXPECT_EQ (main().editorPage->getBounds(), reducedProgramPage);
+        EXPECT_TRUE (main().editorPage->isAlwaysOnTop());
         EXPECT_FALSE (page.editMode);
         EXPECT_EQ (pageBounds(), onPage);
         EXPECT_EQ (track (0).viewMode, SeqClass::onPage);
@@ -485,7 +505,7 @@ TEST_F (SeqPanelTest, DrawModeMenuSetsEveryTrack)
 
     const auto choose = [&] (int downs)
     {
-        mouse->click (page.getDrawModeButton(), 5, 5);
+        mouse().click (page.getDrawModeButton(), 5, 5);
         EXPECT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }));
         auto* menu = WidgetTest::findMenuWindow();
 

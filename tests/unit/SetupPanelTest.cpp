@@ -2,6 +2,8 @@
 // mouse, with the processor on virtual ports and the synthesizer model behind them.
 #include "EditorWindowFixture.h"
 
+#include "editor/dialogs/MsgCont.h"
+
 namespace
 {
 // Takes what the model's side of an extra output device receives, and nothing else.
@@ -22,10 +24,12 @@ protected:
     MIDI_Setup& panel() { return *main().midiSetup; }
 
     // Opens the port list with a press on its field and picks the entry at `position` with the
-    // keyboard, as a user would; returns once the editor has taken the new position.
-    void choosePort (int fieldY, int position)
+    // keyboard, as a user would; returns once the editor has taken the choice and the panel shows
+    // `shown` (the position chosen unless the device has gone).
+    void choosePort (int fieldY, int position, int shown = -1)
     {
         const bool input = fieldY == inputFieldY;
+        shown = shown < 0 ? position : shown;
         mouse().click (panel(), 200, fieldY);
         ASSERT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }));
         auto* menu = WidgetTest::findMenuWindow();
@@ -36,7 +40,8 @@ protected:
         menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
         ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&]
         {
-            return main().midiSetup != nullptr && (input ? panel().inputIndex : panel().outputIndex) == position;
+            return main().midiSetup != nullptr && (input ? panel().inputIndex : panel().outputIndex) == shown
+                   && (shown == position || main().messageBox != nullptr);
         }));
     }
 
@@ -59,7 +64,7 @@ protected:
     }
 };
 
-TEST_F (SetupPanelTest, PortsChosenByPositionOpenThatDeviceAndTheLampsFollow)
+TEST_F (SetupPanelTest, PortsChosenFromTheListOpenThatDeviceEvenAfterAHotPlugAndTheLampsFollow)
 {
     const auto desk = devices->addInput ("Desk Keyboard Out");
     devices->addOutput ("Desk Synth In", ignoring);
@@ -82,17 +87,21 @@ TEST_F (SetupPanelTest, PortsChosenByPositionOpenThatDeviceAndTheLampsFollow)
         std::function<void()> before;
         juce::String savedName;
         bool open;
+        int shown, deviceIndex;   // the panel's position and the open device's place in the list now
+        juce::String message;
     };
 
     const std::vector<Step> steps {
-        { "another input", inputFieldY, 2, {}, "Desk Keyboard Out", true },
-        { "no input", inputFieldY, 0, {}, "NONE", false },
-        { "the model's input again", inputFieldY, 1, {}, model->outName, true },
-        { "an input unplugged after the list was shown", inputFieldY, 3,
-          [&] { devices->removeInput (cable->info.identifier); }, model->outName, false },
-        { "another output", outputFieldY, 2, {}, "Desk Synth In", true },
-        { "no output", outputFieldY, 0, {}, "NONE", false },
-        { "the model's output again", outputFieldY, 1, {}, model->inName, true },
+        { "another input", inputFieldY, 2, {}, "Desk Keyboard Out", true, 2, 1, {} },
+        { "no input", inputFieldY, 0, {}, "NONE", false, 0, -1, {} },
+        { "the model's input again", inputFieldY, 1, {}, model->outName, true, 1, 0, {} },
+        { "an input unplugged after the list was shown, one further down chosen", inputFieldY, 3,
+          [&] { devices->removeInput (desk->info.identifier); }, "Loose Cable Out", true, 3, 1, {} },
+        { "the unplugged input chosen: the port in use stays", inputFieldY, 2, {}, "Loose Cable Out", true, 3, 1,
+          "Desk Keyboard Out" + juce::String (MainComp::deviceGoneText) },
+        { "another output", outputFieldY, 2, {}, "Desk Synth In", true, 2, 1, {} },
+        { "no output", outputFieldY, 0, {}, "NONE", false, 0, -1, {} },
+        { "the model's output again", outputFieldY, 1, {}, model->inName, true, 1, 0, {} },
     };
 
     for (const auto& s : steps)
@@ -102,24 +111,33 @@ TEST_F (SetupPanelTest, PortsChosenByPositionOpenThatDeviceAndTheLampsFollow)
         if (s.before)
             s.before();
 
-        choosePort (s.fieldY, s.position);
+        choosePort (s.fieldY, s.position, s.shown);
 
+        if (s.message.isNotEmpty())
+        {
+            ASSERT_NE (main().messageBox, nullptr);
+            EXPECT_EQ (main().messageBox->getText(), s.message);
+            instance->click (*main().messageBox->okButton);
+        }
+
+        EXPECT_EQ (main().messageBox, nullptr);
         const bool input = s.fieldY == inputFieldY;
-        EXPECT_EQ (input ? panel().inputIndex : panel().outputIndex, s.position);
+        EXPECT_EQ (input ? panel().inputIndex : panel().outputIndex, s.shown);
         EXPECT_EQ (state().portNames[input ? 0 : 1], s.savedName);
         EXPECT_EQ (input ? state().ports->inputOpen.load() : state().ports->outputOpen.load(), s.open);
         EXPECT_EQ (input ? panel().inputOpen : panel().outputOpen, s.open);
-        EXPECT_EQ (input ? state().ports->inputIndex : state().ports->outputIndex, s.position - 1);
+        EXPECT_EQ (input ? state().ports->inputIndex : state().ports->outputIndex, s.deviceIndex);
         EXPECT_TRUE (s.open ? isLit (lampColour (s.fieldY)) : isDark (lampColour (s.fieldY)));
     }
 
     // Only the chosen input listens: the other devices were closed on the way.
-    EXPECT_EQ (desk->getNumListeningPorts(), 0);
+    EXPECT_EQ (cable->getNumListeningPorts(), 1);
     EXPECT_EQ (model->out->getNumListeningPorts(), 0);
 
-    // Input unplugged; the model's input chosen once more, and the output still the model.
+    // The model's input chosen once more, and the output still the model.
     choosePort (inputFieldY, 1);
     EXPECT_EQ (model->out->getNumListeningPorts(), 1);
+    EXPECT_EQ (cable->getNumListeningPorts(), 0);
 
     // OK writes both names to the port file and the panel goes.
     portFile().deleteFile();
@@ -133,6 +151,56 @@ TEST_F (SetupPanelTest, PortsChosenByPositionOpenThatDeviceAndTheLampsFollow)
     ASSERT_EQ (PortFile::parse (bytes.getData(), bytes.getSize(), saved), PortFile::ParseResult::names);
     EXPECT_EQ (saved.input, model->outName);
     EXPECT_EQ (saved.output, model->inName);
+}
+
+TEST_F (SetupPanelTest, PortFileIsWrittenWheneverThePanelClosesAndNeverAtShutdownWithoutIt)
+{
+    devices->addInput ("Desk Keyboard Out");
+
+    struct Close
+    {
+        const char* how;
+        std::function<void()> close;
+    };
+
+    const Close closes[] = {
+        { "the MIDI button", [&] { instance->click (*main().appBar->midiButton); } },
+        { "OK", [&] { mouse().click (*panel().okButton, 30, 9); EditorInstance::settle(); } },
+        { "closing the editor", [&] { instance->close(); } },
+    };
+
+    int position = 2;
+
+    for (const auto& c : closes)
+    {
+        SCOPED_TRACE (c.how);
+        ASSERT_NE (openSetupPanel(), nullptr);
+        choosePort (inputFieldY, position);
+        const auto chosen = panel().inputNames[position];
+        portFile().deleteFile();
+
+        c.close();
+
+        if (instance->editor != nullptr)
+        {
+            EXPECT_EQ (main().midiSetup, nullptr);
+        }
+
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (portFile().loadFileAsData (bytes));
+        PortFile::Names saved;
+        ASSERT_EQ (PortFile::parse (bytes.getData(), bytes.getSize(), saved), PortFile::ParseResult::names);
+        EXPECT_EQ (saved.input, chosen);
+        EXPECT_EQ (saved.output, model->inName);
+        position = 3 - position;
+    }
+
+    // A port changed without the panel, and the plug-in shut down: the file stays as it was.
+    instance->open();
+    portFile().deleteFile();
+    state().selectInputPort (1);
+    instance.reset();
+    EXPECT_FALSE (portFile().exists());
 }
 
 // Off-line then on-line when the synthesizer answers: MainCompTest's
@@ -193,7 +261,7 @@ TEST_F (SetupPanelTest, OnlyAPressInsideAPortFieldOpensItsList)
 
     // A dismissed list changes nothing, and with no device present the list does not open.
     EXPECT_EQ (panel().inputIndex, 1);
-    panel().setDeviceLists ({}, { "Some Out" });
+    panel().setDeviceLists ({}, { juce::MidiDeviceInfo ("Some Out", "some-out") });
     mouse().click (panel(), 200, inputFieldY);
     TestSupport::runMessageLoopFor (60);
     EXPECT_EQ (WidgetTest::findMenuWindow(), nullptr);

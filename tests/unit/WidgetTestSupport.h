@@ -158,4 +158,16 @@ inline juce::Component* findMenuWindow()
 
     return nullptr;
 }
+
+// A question box (JUCE's AlertWindow) on the desktop, if any.
+inline juce::AlertWindow* findAlertWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* box = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
+            return box;
+
+    return nullptr;
+}
 } // namespace WidgetTest

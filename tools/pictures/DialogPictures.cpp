@@ -1,43 +1,13 @@
-// The top bar, the bank panel, the write dialog, the message box and the about box over the program
-// page as the editor window lays them out, at full size and at the default window scale (0.8);
-// and the caption strip's close button in the library window's title strip.
+// The top bar, the bank panel, the write dialog, the message box and the about box of the editor
+// window, at full size and at the default window scale (0.8); the question before a file is
+// replaced; and the caption strip's close button in the library window's title strip.
 #include "Pictures.h"
-#include "tests/support/PageHost.h"
+#include "PictureEditor.h"
 
-#include "editor/dialogs/AboutPanel.h"
 #include "editor/dialogs/AppBar.h"
 #include "editor/dialogs/BankComp.h"
-#include "editor/dialogs/MsgCont.h"
 #include "editor/dialogs/WinMovCan.h"
 #include "editor/dialogs/WriteSnd.h"
-
-namespace
-{
-// The editor window around the dialogs: black, the top bar with its labels set, the program page
-// below it, the keyboard panel at rest (below the window's bottom edge).
-class EditorFrame : public juce::Component
-{
-public:
-    EditorFrame (XelmarAudioProcessor& processor, float s)
-        : page (processor, s), bar (processor.deviceState)
-    {
-        setSize ((int) (1216.0f * s), (int) (692.0f * s));
-        addAndMakeVisible (page);
-        page.setTopLeftPosition (0, AppBar::barHeight);
-        addAndMakeVisible (bar);
-        bar.setBounds (0, 0, getWidth(), AppBar::barHeight);
-        bar.channelLabel->setText ("Chan: 1");
-        bar.statusLabel->setText ("DSI:  PROPHET'08 ON-LINE");
-    }
-
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
-
-    int keyboardTop() const { return getHeight(); }
-
-    PageHost page;
-    AppBar bar;
-};
-} // namespace
 
 static const PictureSet dialogPictures ("dialogs", [] (PictureContext& pictures)
 {
@@ -45,57 +15,56 @@ static const PictureSet dialogPictures ("dialogs", [] (PictureContext& pictures)
 
     for (const float scale : { 1.0f, 0.8f })
     {
-        state.uiScale = scale;
         const auto suffix = "_" + juce::String (scale, 1);
-        EditorFrame frame (pictures.processor, scale);
-        const int w = frame.getWidth();
 
-        pictures.write (frame, { 0, 0, w, AppBar::barHeight }, "topbar" + suffix);
+        // Bank B's sixth program, which the bank panel and the write dialog open on.
+        PictureEditor window (pictures.processor, scale, 1, 5);
+        auto& main = window.main();
+        main.appBar->channelLabel->setText ("Chan: 1");
 
-        // The bank panel over the page's top strip, showing bank A with its sixth program selected;
+        pictures.write (main, { 0, 0, main.getWidth(), AppBar::barHeight }, "topbar" + suffix);
+
+        // The bank panel over the page's top strip, showing bank B with its sixth program selected;
         // then the unassigned programs of both banks (the factory banks' category), scrolled to
         // where bank A's end and bank B's begin.
-        {
-            frame.page.setSize (w, (int) (170.0f * scale));
-            BankComp bank (state);
-            frame.addAndMakeVisible (bank);
-            bank.layoutPanel (w, frame.keyboardTop() - 24);
-            bank.grid->selectedRow = 5;
-            bank.grid->setTopRow (5);
-            pictures.write (frame, "bank" + suffix);
+        main.showBankPanel (true);
+        pictures.write (main, "bank" + suffix);
 
-            bank.grid->setFilter (1, 0);
-            bank.grid->setTopRow (120);
-            pictures.write (frame, "bank_category" + suffix);
-        }
+        main.bankPanel->grid->setFilter (1, 0);
+        main.bankPanel->grid->setTopRow (120);
+        pictures.write (main, "bank_category" + suffix);
+        main.showBankPanel (false);
 
-        frame.page.setScale (scale);
-        frame.page.setTopLeftPosition (0, AppBar::barHeight);
+        main.showWritePanel (true);
+        pictures.write (main, "write" + suffix);
 
-        {
-            WriteSnd write (&state, 1, 5, "Warm Brass", 12);
-            frame.addAndMakeVisible (write);
-            write.layout (w, frame.keyboardTop() - 23);
-            write.grid->selectedRow = 5;
-            write.grid->setTopRow (5);
-            pictures.write (frame, "write" + suffix);
+        main.writePanel->openRename (main.writePanel->display->nameText);
+        pictures.write (main, "write_rename" + suffix);
+        main.showWritePanel (false);
 
-            write.openRename (write.display->nameText);
-            pictures.write (frame, "write_rename" + suffix);
-        }
+        main.showMessage ("Program Bank A received");
+        pictures.write (main, "message" + suffix);
+        main.closeMessage();
 
-        {
-            MsgCont message ("Program Bank A received", w, frame.getHeight());
-            frame.addAndMakeVisible (message);
-            pictures.write (frame, "message" + suffix);
-        }
+        main.showAboutPanel (true, 0);
+        pictures.write (main, "about" + suffix);
+        main.showAboutPanel (false, 0);
+    }
 
-        {
-            AboutPanel about (0);
-            about.setBounds (frame.getLocalBounds());
-            frame.addAndMakeVisible (about);
-            pictures.write (frame, "about" + suffix);
-        }
+    // The question a save asks before it writes over a file: a box of its own on the desktop,
+    // which goes with the editor.
+    {
+        PictureEditor window (pictures.processor, 1.0f);
+        window.main().fileMan.askToReplace (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Pad 1.p_p"),
+                                            [] (bool) {});
+        juce::Image question;
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* box = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
+                question = box->createComponentSnapshot (box->getLocalBounds());
+
+        pictures.write (question, "replace_question");
     }
 
     state.uiScale = 1.0f;

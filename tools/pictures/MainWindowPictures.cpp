@@ -1,40 +1,10 @@
 // The whole editor window as the host shows it, in each of its views and with each of its
 // dialogs, at the full design size and at 1.5 times that.
 #include "Pictures.h"
+#include "PictureEditor.h"
 
 #include "editor/dialogs/AppBar.h"
-#include "editor/main/MainComp.h"
 #include "editor/setup/MIDI_Setup.h"
-#include "editor/shell/XelmarAudioProcessorEditor.h"
-
-namespace
-{
-// One editor of the picture tool's processor, sized for scale s, showing a factory program with
-// the synthesizer on-line. The first editor's about box is closed.
-class Window
-{
-public:
-    Window (XelmarAudioProcessor& p, float s) : processor (p)
-    {
-        editor.reset (dynamic_cast<XelmarAudioProcessorEditor*> (processor.createEditorIfNeeded()));
-        editor->setSize ((int) (1216.0f * s), (int) (712.0f * s));
-        main().showAboutPanel (false, 0);
-        processor.deviceState.selectProgram (0, 5, false, false);
-        processor.deviceState.postEvent (synthOnlineEvent, 0, 0, 0);
-        main().handleAsyncUpdate();
-    }
-
-    ~Window()
-    {
-        processor.editorBeingDeleted (editor.get());
-    }
-
-    MainComp& main() { return editor->getMainComp(); }
-
-    XelmarAudioProcessor& processor;
-    std::unique_ptr<XelmarAudioProcessorEditor> editor;
-};
-} // namespace
 
 static const PictureSet mainWindowPictures ("mainwindow", [] (PictureContext& pictures)
 {
@@ -60,7 +30,7 @@ static const PictureSet mainWindowPictures ("mainwindow", [] (PictureContext& pi
     {
         for (const auto& view : views)
         {
-            Window window (pictures.processor, scale);
+            PictureEditor window (pictures.processor, scale);
             view.open (window.main());
             pictures.write (*window.editor, juce::String ("window_") + view.name + "_" + juce::String (scale, 1));
             window.main().finishBankTransfer();

@@ -1,7 +1,10 @@
 // The program editor page with a factory split program, at three scales and on both layers, and the
 // section overlay of every section.
 #include "Pictures.h"
-#include "tests/support/PageHost.h"
+#include "PictureEditor.h"
+
+#include "editor/page/EditorPanel.h"
+#include "editor/page/FlashPanel.h"
 
 namespace
 {
@@ -23,53 +26,34 @@ Slot pickSplitProgram (MidiCntrState& state)
 
     return { 0, 0 };
 }
-
-void loadFactoryProgram (XelmarAudioProcessor& processor, Slot slot)
-{
-    auto& state = processor.deviceState;
-    juce::MemoryBlock record;
-    {
-        const juce::ScopedLock sl (state.dataLock);
-        record = state.bankCopies[slot.bank]->getProgramData (slot.program);
-    }
-
-    state.synthBank = slot.bank;
-    state.synthProgram = slot.program;
-    state.storeProgramData (false, 0, 0, record);
-    state.takeEvents();
-}
 } // namespace
 
 static const PictureSet pagePictures ("page", [] (PictureContext& pictures)
 {
     auto& processor = pictures.processor;
-    loadFactoryProgram (processor, pickSplitProgram (processor.deviceState));
+    const auto slot = pickSplitProgram (processor.deviceState);
 
+    for (const float scale : { 1.0f, 0.75f, 1.2f })
     {
-        PageHost host (processor);
-
-        for (const float scale : { 1.0f, 0.75f, 1.2f })
-        {
-            host.setScale (scale);
-            pictures.write (host, "page_A_" + juce::String (scale, 2));
-        }
-
-        host.setScale (1.0f);
-        host.selectLayer (1);
-        pictures.write (host, "page_B_1.00");
-
-        // The overlay over the page, on layer B for the split section (its strip shades the
-        // lower zone) and on layer A for the others.
-        for (int section = 0; section < editorSectionCount; ++section)
-        {
-            host.selectLayer (section == splitSection ? 1 : 0);
-            host.openFlashSection (100 + section);
-            pictures.write (host, "overlay_" + juce::String (section));
-            host.closeOverlay();
-        }
-
-        host.selectLayer (0);
+        PictureEditor window (processor, scale, slot.bank, slot.program);
+        pictures.write (*window.main().editorPage, "page_A_" + juce::String (scale, 2));
     }
 
+    PictureEditor window (processor, 1.0f, slot.bank, slot.program);
+    auto& main = window.main();
+    main.selectLayer (1);
+    pictures.write (*main.editorPage, "page_B_1.00");
+
+    // The overlay over the page, on layer B for the split section (its strip shades the lower
+    // zone) and on layer A for the others; each closed as a press outside it closes it.
+    for (int section = 0; section < editorSectionCount; ++section)
+    {
+        main.selectLayer (section == splitSection ? 1 : 0);
+        main.openFlashSection (100 + section);
+        pictures.write (main, window.pageArea(), "overlay_" + juce::String (section));
+        main.sectionOverlay->sendSynchronousChangeMessage();
+    }
+
+    main.selectLayer (0);
     processor.deviceState.takeEvents();
 });

@@ -1,6 +1,7 @@
-// The sequencer page and its track-edit mode at two scales, showing a program whose tracks use
-// every kind of step: notes named in quarter tones, plain numbers, resets and rests.
+// The editor's sequencer view and its track-edit mode at two scales, showing a program whose
+// tracks use every kind of step: notes named in quarter tones, plain numbers, resets and rests.
 #include "Pictures.h"
+#include "PictureEditor.h"
 
 #include "editor/sequencer/SeqPanel.h"
 
@@ -30,22 +31,28 @@ void loadProgram (MidiCntrState& state)
 
 static const PictureSet sequencerPictures ("sequencer", [] (PictureContext& pictures)
 {
-    loadProgram (pictures.processor.deviceState);
+    auto& state = pictures.processor.deviceState;
 
     for (const float scale : { 1.0f, 0.5f })
     {
         const auto suffix = "_" + juce::String (scale, 1);
-        SeqPanel page (pictures.processor);
-        page.setSize ((int) (SeqPanel::designWidth * scale), (int) (SeqPanel::designHeight * scale));
-        page.refreshFromProgram();
+        PictureEditor window (pictures.processor, scale);
+        auto& main = window.main();
 
-        page.setPageScale (scale);
-        pictures.write (page, "sequencer_page" + suffix);
+        // The steps are changed in the edit buffer of the program the editor shows; the editor
+        // is told as it is of any new program.
+        loadProgram (state);
+        state.postEvent (programReplacedEvent, 0, 0, 0);
+        main.handleAsyncUpdate();
 
-        page.editTrack (0);
-        pictures.write (page, "sequencer_track_edit" + suffix);
+        // The view as its button opens it, and track edit as the page's Edit buttons ask for it.
+        main.handleCommand (MainComp::sequencerView);
+        pictures.write (main, window.pageArea(), "sequencer_page" + suffix);
 
-        page.editTrack (1);
-        pictures.write (page, "sequencer_track_edit_2" + suffix);
+        main.handleSequencerAction (SeqPanel::trackEditRequested, 0);
+        pictures.write (main, window.pageArea(), "sequencer_track_edit" + suffix);
+
+        main.handleSequencerAction (SeqPanel::trackEditRequested, 1);
+        pictures.write (main, window.pageArea(), "sequencer_track_edit_2" + suffix);
     }
 });

@@ -49,9 +49,10 @@ std::unique_ptr<MIDI_Setup> openPanel (Backdrop& backdrop, MidiCntrState& state,
 {
     auto panel = std::make_unique<MIDI_Setup> (state);
     backdrop.addChildComponent (*panel);
-    panel->setDeviceLists ({ "Prophet '08 USB MIDI Out", "Desk Keyboard",
-                             "Studio Interface MIDI 2 (Port B, long name for the field)" },
-                           { "Prophet '08 USB MIDI In", "Drum Machine" });
+    using Device = juce::MidiDeviceInfo;
+    panel->setDeviceLists ({ Device ("Prophet '08 USB MIDI Out", "in-1"), Device ("Desk Keyboard", "in-2"),
+                             Device ("Studio Interface MIDI 2 (Port B, long name for the field)", "in-3") },
+                           { Device ("Prophet '08 USB MIDI In", "out-1"), Device ("Drum Machine", "out-2") });
     panel->inputIndex = input;
     panel->inputOpen = inputOpen;
     panel->outputIndex = output;

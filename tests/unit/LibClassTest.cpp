@@ -372,7 +372,7 @@ TEST_F (LibraryPage, InFilterModeARowActsOnItsRecord)
     EXPECT_EQ (editBuffer(), keys2);
 
     click (button (LibClass::renameIndex));
-    EXPECT_EQ (promptTitle(), "Rename Keys2           :");
+    EXPECT_EQ (promptTitle(), "Rename Keys2:");
     prompt().textEditor->setText ("Organ");
     answer (yes);
     EXPECT_EQ (names(), (std::vector<juce::String> { "Keys1", "Pad1", "Organ" }));

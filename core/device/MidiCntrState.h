@@ -157,8 +157,9 @@ public:
 
     // kind 5 program (bank, program), 6 edit buffer, 14 global parameters.
     void sendDumpRequest (int kind, int bank, int program);
-    void sendEditBufferDump (const juce::MemoryBlock& record);
-    void sendProgramDump (int bank, int program, const juce::MemoryBlock& record);
+    // The dumps go out on the output's own thread; the ticket tells when (MIDI_PORTS_Control).
+    MIDI_PORTS_Control::Ticket sendEditBufferDump (const juce::MemoryBlock& record);
+    MIDI_PORTS_Control::Ticket sendProgramDump (int bank, int program, const juce::MemoryBlock& record);
 
     // Ends a bank receive at once. The dump of the slot requested last may still be on its way;
     // for lateDumpGraceMs it is ignored, so that it does not replace the edit buffer (the sound

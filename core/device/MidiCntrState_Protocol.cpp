@@ -244,22 +244,22 @@ void MidiCntrState::sendDumpRequest (int kind, int bank, int program)
     }
 }
 
-void MidiCntrState::sendEditBufferDump (const juce::MemoryBlock& record)
+MIDI_PORTS_Control::Ticket MidiCntrState::sendEditBufferDump (const juce::MemoryBlock& record)
 {
     if (ports == nullptr)
-        return;
+        return 0;
 
     const auto dump = ProgramSysex::makeEditBufferDump (record.getData(), record.getSize());
-    ports->sendSysex (dump.getData(), (int) dump.getSize());
+    return ports->sendSysex (dump.getData(), (int) dump.getSize());
 }
 
-void MidiCntrState::sendProgramDump (int bank, int program, const juce::MemoryBlock& record)
+MIDI_PORTS_Control::Ticket MidiCntrState::sendProgramDump (int bank, int program, const juce::MemoryBlock& record)
 {
     if (ports == nullptr)
-        return;
+        return 0;
 
     const auto dump = ProgramSysex::makeProgramDump (bank, program, record.getData(), record.getSize());
-    ports->sendSysex (dump.getData(), (int) dump.getSize());
+    return ports->sendSysex (dump.getData(), (int) dump.getSize());
 }
 
 void MidiCntrState::cancelBankReceive()

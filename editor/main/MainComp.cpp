@@ -21,8 +21,7 @@
 #include "library/window/Lib_Manager_Win.h"
 
 MainComp::MainComp (XelmarAudioProcessor& owner)
-    : transmitClock ([] { return juce::Time::getMillisecondCounterHiRes(); }),
-      transmitPacer (446, transmitMarginMs),
+    : transmitPacer (446, transmitMarginMs),
       processor (&owner),
       deviceState (owner.deviceState)
 {

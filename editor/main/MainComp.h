@@ -153,14 +153,15 @@ public:
     // Ends a running receive so that no half-open transfer is left behind.
     void cancelBankReceive();
 
-    // Bank transmit pacing: one 446-byte program dump every ~147 ms.
-    static constexpr int transmitTimerMs = 10;
+    // Bank transmit pacing: one 446-byte program dump every ~147 ms, handed to the output's own
+    // thread (the message thread never waits for the line) once the one before has gone. The
+    // timer looks that often whether the next may go; the times come from the link's clock
+    // (MIDI_PORTS_Control::now), which tests drive.
+    static constexpr int transmitTimerMs = 2;
     static constexpr double transmitMarginMs = 4.0;
-
-    // The clock that paces a transmit, in milliseconds; replaceable so that tests can drive it.
-    std::function<double()> transmitClock;
     TransmitPacer transmitPacer;
     int transmitBank = 0, transmitSlot = 0;
+    SendLog::Ticket transmitTicket = 0;
 
     //==============================================================================
     // Panels and dialogs (MainComp_Dialogs.cpp)
@@ -239,6 +240,7 @@ private:
 
     // The bank panel's list reads its rows again, keeping its selection and scroll position.
     void rereadBankList();
+    void advanceTransmit();
     void sendNextDump();
     void closeAboutBox();
 

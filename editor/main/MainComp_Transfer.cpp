@@ -1,6 +1,6 @@
 // Bank transfers: receiving banks from the synthesizer (advanced by the device state on the MIDI
 // input thread, shown here through its progress events) and transmitting the bank copies to it
-// (paced here by the timer, on the message thread).
+// (paced here by the timer, on the message thread, and sent by the output's own thread).
 #include "editor/main/MainComp.h"
 
 #include "core/processor/XelmarAudioProcessor.h"
@@ -36,6 +36,8 @@ void MainComp::startBankTransfer (int mode, int bank)
     if (progressBar->isShowing())
         progressBar->grabKeyboardFocus();
 
+    stopTimer();
+
     if (receive)
     {
         deviceState.transferBank = bank;
@@ -47,22 +49,28 @@ void MainComp::startBankTransfer (int mode, int bank)
 
     transmitBank = bank;
     transmitSlot = 0;
-    transmitPacer.start (transmitClock());
-    stopTimer();
+    transmitTicket = 0;
     startTimer (transmitTimerMs);
 }
 
 void MainComp::timerCallback()
 {
-    if (! isTransmitMode (deviceState.transferMode) || progressBar == nullptr)
-    {
+    if (progressBar == nullptr || ! deviceState.transferActive)
         stopTimer();
-        return;
-    }
+    else if (isTransmitMode (deviceState.transferMode))
+        advanceTransmit();
+}
 
-    // The deadline decides, not the number of ticks: JUCE's timers drift and stall.
-    if (transmitPacer.isDue (transmitClock()))
-        sendNextDump();
+void MainComp::advanceTransmit()
+{
+    auto& ports = *deviceState.ports;
+
+    // The times the output's thread reports decide, not the number of ticks: JUCE's timers drift
+    // and stall, and an output may take as long as the line to send a dump.
+    if (transmitTicket != 0 && ! transmitPacer.isDue (ports.now(), ports.getSendReport (transmitTicket)))
+        return;
+
+    sendNextDump();
 }
 
 void MainComp::sendNextDump()
@@ -74,8 +82,7 @@ void MainComp::sendNextDump()
         record = deviceState.bankCopies[bank]->getProgramData (slot);
     }
 
-    deviceState.sendProgramDump (bank, slot, record);
-    transmitPacer.sent (transmitClock());
+    transmitTicket = deviceState.sendProgramDump (bank, slot, record);
     showTransferProgress (bank, slot);
 
     if (++transmitSlot < RecordLayout::programsPerBank)

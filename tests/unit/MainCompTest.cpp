@@ -331,50 +331,176 @@ TEST_F (EditorWindowTest, ClosingTheEditorDuringAReceiveLeavesNoHalfOpenTransfer
     EXPECT_EQ (model->getNumProgramRequests(), requests);
 }
 
-TEST (TransmitPacer, DumpsFollowTheDeadlineButNeverOutrunTheWire)
+TEST (TransmitPacer, NextDumpWaitsForThePreviousAndItsTimeOnTheLine)
 {
     TransmitPacer pacer (446, 4.0);
     EXPECT_NEAR (pacer.getWireTime(), 142.72, 0.001);
+    const double interval = pacer.getInterval();
 
-    pacer.start (1000.0);
-    EXPECT_TRUE (pacer.isDue (1000.0));
+    struct Case
+    {
+        const char* what;
+        SendLog::Report previous;
+        double due;
+    };
 
-    // On time: one interval after the last deadline, however late within it the tick came.
-    pacer.sent (1003.0);
-    EXPECT_DOUBLE_EQ (pacer.getNextDue(), 1000.0 + pacer.getInterval());
-    EXPECT_FALSE (pacer.isDue (1146.0));
+    const Case cases[] = {
+        { "an output that returns at once: the wire's rate", { true, 1000.0, 1000.0 }, 1000.0 + interval },
+        { "an output that returns once the bytes are out", { true, 1000.0, 1000.0 + pacer.getWireTime() }, 1000.0 + interval },
+        { "a send that stalled: the margin after it", { true, 1000.0, 1600.0 }, 1604.0 },
+        { "a dump that waited in the queue: its own start counts", { true, 1300.0, 1300.0 }, 1300.0 + interval },
+    };
 
-    // A stalled thread sends late; the next dump still waits the whole wire time.
-    pacer.sent (1600.0);
-    EXPECT_DOUBLE_EQ (pacer.getNextDue(), 1600.0 + pacer.getWireTime());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_NEAR (pacer.nextDue (c.previous), c.due, 1.0e-9);
+        EXPECT_FALSE (pacer.isDue (c.due - 0.01, c.previous));
+        EXPECT_TRUE (pacer.isDue (c.due + 1.0e-6, c.previous));
+    }
+
+    // Still sending: never due.
+    EXPECT_FALSE (pacer.isDue (1.0e9, { false, 1000.0, 0.0 }));
 }
 
-TEST_F (EditorWindowTest, TransmitAllBanksDeliversEvery256ProgramsPacedByTheClock)
+TEST_F (EditorWindowTest, TransmitAllBanksHandsEachDumpOverOnceThePreviousHasGoneAndItsTimeHasCome)
 {
     auto& m = main();
-    double now = 0.0;
-    m.transmitClock = [&now] { return now; };
+    auto& ports = *state().ports;
+    LinkClock::nowMs = 1000.0;
+    ports.setClock (&LinkClock::read);
+    const double interval = m.transmitPacer.getInterval();
+    const auto handedOver = [&] { return m.progressBar != nullptr ? m.transmitBank * 128 + m.transmitSlot : 256; };
+    const auto tickAt = [&] (double ms) { LinkClock::nowMs = ms; m.timerCallback(); return handedOver(); };
+
+    // The first dump goes at once, into a line that does not move.
+    model->in->setHeld (true);
     m.midiBankMenuChosen (300);
     ASSERT_NE (m.progressBar, nullptr);
+    EXPECT_EQ (tickAt (1000.0), 1);
+    ASSERT_TRUE (waitFor ([&] { return model->in->sendsHeldBack == 1; }));
 
-    int sent = 0;
-    for (int tick = 0; m.progressBar != nullptr && tick < 2000; ++tick)
+    // However late it gets, nothing follows a dump that has not gone.
+    EXPECT_EQ (tickAt (1400.0), 1);
+    model->in->setHeld (false);
+    ASSERT_TRUE (waitUntilSent (ports, m.transmitTicket));
+
+    // It took 400 ms: the next one waits the margin after it, not a whole interval.
+    EXPECT_EQ (tickAt (1403.99), 1);
+    EXPECT_EQ (tickAt (1404.0), 2);
+    ASSERT_TRUE (waitUntilSent (ports, m.transmitTicket));
+    EXPECT_EQ (tickAt (1404.0 + interval - 0.01), 2);
+    EXPECT_EQ (tickAt (1404.0 + interval), 3);
+
+    // The message thread stalls for seconds: one dump when it comes back, then a whole interval
+    // again, never a burst to make up for the time.
+    ASSERT_TRUE (waitUntilSent (ports, m.transmitTicket));
+    EXPECT_EQ (tickAt (6000.0), 4);
+    ASSERT_TRUE (waitUntilSent (ports, m.transmitTicket));
+    EXPECT_EQ (tickAt (6000.0), 4);
+    EXPECT_EQ (tickAt (6000.0 + interval - 0.01), 4);
+    EXPECT_EQ (tickAt (6000.0 + interval), 5);
+
+    // The rest, each at its time, to the end of bank B.
+    double now = 6000.0 + interval;
+    for (int i = 0; i < 300 && m.progressBar != nullptr; ++i)
     {
-        m.timerCallback();
-        // Nothing more goes out before the next deadline, whatever the timer does.
-        m.timerCallback();
-        sent = m.progressBar != nullptr ? m.transmitBank * 128 + m.transmitSlot : 256;
-        EXPECT_EQ (sent, std::min (256, tick + 1));
-        now += 147.0;
+        ASSERT_TRUE (waitUntilSent (ports, m.transmitTicket));
+        now += interval;
+        tickAt (now);
     }
 
     EXPECT_EQ (m.progressBar, nullptr);
     EXPECT_EQ (state().transferMode, -1);
+    EXPECT_EQ (model->in->sendsOnMessageThread, 0);
     ASSERT_TRUE (waitFor ([&] { return recordOf (model->getProgram (1, 127)) == bankRecord (1, 127); }));
 
     for (int b = 0; b < 2; ++b)
         for (int p = 0; p < 128; ++p)
             ASSERT_EQ (recordOf (model->getProgram (b, p)), bankRecord (b, p)) << b << ":" << p;
+}
+
+TEST_F (EditorWindowTest, TransmitOfOneBankRunsToItsEndAndLeavesTheOtherAlone)
+{
+    auto& m = main();
+    auto& ports = *state().ports;
+    LinkClock::nowMs = 0.0;
+    ports.setClock (&LinkClock::read);
+
+    m.midiBankMenuChosen (101);
+    ASSERT_NE (m.progressBar, nullptr);
+    std::vector<juce::String> progress;
+
+    for (int i = 0; i < 200 && m.progressBar != nullptr; ++i)
+    {
+        LinkClock::nowMs = LinkClock::nowMs + m.transmitPacer.getInterval();
+        m.timerCallback();
+
+        if (m.progressBar != nullptr)
+            progress.push_back (m.progressBar->getText());
+
+        ASSERT_TRUE (waitUntilSent (ports, m.transmitTicket));
+    }
+
+    EXPECT_EQ (m.progressBar, nullptr);
+    EXPECT_FALSE (state().transferActive);
+    EXPECT_EQ (state().transferMode, -1);
+    ASSERT_EQ (progress.size(), 127u);
+    EXPECT_EQ (progress.front(), "B:1");
+    EXPECT_EQ (progress.back(), "B:127");
+
+    ASSERT_TRUE (waitFor ([&] { return recordOf (model->getProgram (1, 127)) == bankRecord (1, 127); }));
+
+    for (int p = 0; p < 128; ++p)
+    {
+        ASSERT_EQ (recordOf (model->getProgram (1, p)), bankRecord (1, p)) << p;
+        ASSERT_EQ (model->getProgram (0, p), SynthModel::makeFactoryRecord (0, p)) << p;
+    }
+
+    EXPECT_EQ (model->takeSysex().size(), 128u);
+}
+
+TEST_F (EditorWindowTest, ClosingTheEditorDuringATransmitSendsNothingMore)
+{
+    auto& ports = *state().ports;
+    LinkClock::nowMs = 0.0;
+    ports.setClock (&LinkClock::read);
+    main().midiBankMenuChosen (300);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        LinkClock::nowMs = LinkClock::nowMs + main().transmitPacer.getInterval();
+        main().timerCallback();
+        ASSERT_TRUE (waitUntilSent (ports, main().transmitTicket));
+    }
+
+    // The fourth is on its way, on a line that does not move, when the editor closes.
+    model->in->setHeld (true);
+    LinkClock::nowMs = LinkClock::nowMs + main().transmitPacer.getInterval();
+    main().timerCallback();
+    ASSERT_TRUE (waitFor ([&] { return model->in->sendsHeldBack == 1; }));
+
+    instance->close();
+    EXPECT_FALSE (state().transferActive);
+    EXPECT_EQ (state().transferMode, -1);
+    model->in->setHeld (false);
+
+    // What was handed over arrives whole; nothing comes after it, whatever the time.
+    LinkClock::nowMs = 1.0e6;
+    EditorInstance::settle (200);
+    const auto dumps = model->takeSysex();
+    ASSERT_EQ (dumps.size(), 4u);
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ (recordOf (model->getProgram (0, p)), bankRecord (0, p)) << p;
+
+    instance->open();
+    EXPECT_EQ (main().progressBar, nullptr);
+    EditorInstance::settle (100);
+
+    for (const auto& sysex : model->takeSysex())
+        EXPECT_NE (sysex.size(), 446u);
+
+    EXPECT_EQ (state().transferMode, -1);
 }
 
 //==============================================================================
@@ -685,9 +811,11 @@ TEST_F (EditorWindowTest, TransmitKeepsToTheCableRateWhereABurstWouldLoseBytes)
     const auto record = bankRecord (0, 0);
 
     // Three dumps handed over at once overrun the interface's buffer.
+    MIDI_PORTS_Control::Ticket ticket = 0;
     for (int slot = 0; slot < 3; ++slot)
-        state().sendProgramDump (0, slot, record);
+        ticket = state().sendProgramDump (0, slot, record);
 
+    ASSERT_TRUE (waitUntilSent (*state().ports, ticket));
     EXPECT_GT (model->getBytesLost(), 0);
 
     // The transmit, on the real clock, loses nothing however late the timer runs.

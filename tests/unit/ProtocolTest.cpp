@@ -67,14 +67,15 @@ TEST_F (DeviceLinkTest, CacheIsForgottenWhenTheSynthesizerMayHaveAnotherSelectio
               m.powerCycle();
               s.openOutputPort (s.ports->outputIndex + 1);
           } },
-        { "pending messages cleared for a long SysEx",
+        { "a long SysEx sent while the pair for another parameter waits on the line",
           [] (MidiCntrState& s, SynthModel& m)
           {
-              // The line does not move: the pair for parameter 20 waits and is then cleared.
+              // Nothing that waits is dropped for the dump: the pair for 20 selects it.
               m.in->setHeld (true);
               s.sendParameter (20, 3);
               s.sendEditBufferDump (juce::MemoryBlock (400, true));
               m.in->setHeld (false);
+              waitFor ([&m] { return ! m.takeSysex().empty(); });
           } },
         { "another sender selected a parameter",
           [] (MidiCntrState& s, SynthModel&)

@@ -13,8 +13,9 @@
 // installs them by itself). They behave like a driver's devices:
 // - an input device (Source) delivers what is sent into it on a thread of its own, to every port
 //   opened on it, in the order sent; stopping a port waits for a callback that is running;
-// - an output port hands blocks to a background thread of its own that passes each message to
-//   the device's Receiver when it is due; sendMessageNow passes it on the caller's thread.
+// - an output port passes each message to the device's Receiver on the caller's thread, in
+//   sendMessageNow, which returns once the message has gone (at once, or after its time on a
+//   31,250-baud line when the device is set to take it, as JUCE's Windows output does for SysEx).
 class VirtualMidiDevices final : public MidiDeviceBackend
 {
 public:
@@ -77,20 +78,29 @@ public:
 
         const juce::MidiDeviceInfo info;
 
-        // While held, background threads keep what they were given instead of passing it on (a
-        // line that does not move); releasing lets them go on.
+        // While held, a send does not return (a line that does not move); releasing lets it go.
         void setHeld (bool shouldHold);
         bool isHeld() const noexcept { return held; }
+
+        // With this set, a send takes the message's time on a 31,250-baud line before it returns.
+        void setSendTakesWireTime (bool shouldTake) { takesWireTime = shouldTake; }
 
         // After this, nothing more reaches the receiver.
         void detach();
 
-        void deliver (const juce::uint8* data, int size);
+        // A send through a port of this device: waits while the line is held (and for the wire
+        // time when set), then passes the message on.
+        void send (const juce::uint8* data, int size);
 
         std::atomic<int> openPorts { 0 };
 
+        // Sends made on JUCE's message thread, and sends waiting now for the held line.
+        std::atomic<int> sendsOnMessageThread { 0 }, sendsHeldBack { 0 };
+
     private:
-        std::atomic<bool> held { false };
+        std::atomic<bool> held { false }, takesWireTime { false };
+        std::mutex holdLock;
+        std::condition_variable released;
         std::mutex deliveryLock;
         Receiver* receiver;
     };

@@ -425,7 +425,7 @@ void MainComp::handleCommand (int commandId)
 {
     switch (commandId)
     {
-        case 71:  deviceState.sendDumpRequest (6, 0, 0); break;
+        case 71:  if (outputOpenOrSaySo()) deviceState.sendDumpRequest (6, 0, 0); break;
         case 73:  showEditMenu(); break;
         case 75:  showFileMenu(); break;
         case 77:  if (! writeShown) showMidiSetup (! setupShown); break;
@@ -435,7 +435,7 @@ void MainComp::handleCommand (int commandId)
         case 200: selectLayer (0); break;
         case 201: selectLayer (1); break;
         case 701: showSendMenu(); break;
-        case 969: showWritePanel (! writeShown); break;
+        case 969: if (writeShown || outputOpenOrSaySo()) showWritePanel (! writeShown); break;
         default:  break;
     }
 }
@@ -680,6 +680,12 @@ void MainComp::handleSetupCommand (int code, int value)
         // without being shown as open.
         deviceState.syncPortsFile (1);
         hideAndDelete (midiSetup);
+        return;
+    }
+
+    if (code == MIDI_Setup::noDevicesRequest)
+    {
+        showMessage (value == MIDI_Setup::inputRequest ? noInputDevicesText : noOutputDevicesText);
         return;
     }
 

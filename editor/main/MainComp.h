@@ -163,6 +163,13 @@ public:
     int transmitBank = 0, transmitSlot = 0;
     SendLog::Ticket transmitTicket = 0;
 
+    // A receive that has had no answer for receiveTimeoutMs (on the link's clock) ends with a
+    // message; the timer looks every receiveTimerMs.
+    static constexpr int receiveTimerMs = 100;
+    static constexpr double receiveTimeoutMs = 3000.0;
+    int receivePosition = -1;
+    double lastAnswerMs = 0.0;
+
     //==============================================================================
     // Panels and dialogs (MainComp_Dialogs.cpp)
     void showBankPanel (bool show);
@@ -183,6 +190,14 @@ public:
     static constexpr const char* cannotWriteText = "The file could not be written.";
     static constexpr const char* notProgramFileText = "This file holds no Prophet '08 program.";
     static constexpr const char* notBankFileText = "This file holds no Prophet '08 program bank.";
+    static constexpr const char* noOutputText = "No MIDI output port is open.";
+    static constexpr const char* noAnswerText = "Nothing answered: the synthesizer sent no program.";
+    static constexpr const char* noInputDevicesText = "There is no MIDI input device to choose.";
+    static constexpr const char* noOutputDevicesText = "There is no MIDI output device to choose.";
+
+    // True when the output port towards the synthesizer is open; otherwise says so in the
+    // message box.
+    bool outputOpenOrSaySo();
 
     //==============================================================================
     XelmarAudioProcessor* const processor;
@@ -241,6 +256,7 @@ private:
     // The bank panel's list reads its rows again, keeping its selection and scroll position.
     void rereadBankList();
     void advanceTransmit();
+    void watchReceive();
     void sendNextDump();
     void closeAboutBox();
 

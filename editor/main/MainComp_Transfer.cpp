@@ -1,6 +1,7 @@
 // Bank transfers: receiving banks from the synthesizer (advanced by the device state on the MIDI
-// input thread, shown here through its progress events) and transmitting the bank copies to it
-// (paced here by the timer, on the message thread, and sent by the output's own thread).
+// input thread, shown here through its progress events, ended here when nothing answers) and
+// transmitting the bank copies to it (paced here by the timer, on the message thread, and sent by
+// the output's own thread).
 #include "editor/main/MainComp.h"
 
 #include "core/processor/XelmarAudioProcessor.h"
@@ -19,6 +20,9 @@ void MainComp::startBankTransfer (int mode, int bank)
     const bool receive = mode == 0 || mode == 7;
 
     if ((! receive && ! isTransmitMode (mode)) || (bank != 0 && bank != 1) || progressBar != nullptr)
+        return;
+
+    if (! outputOpenOrSaySo())
         return;
 
     progressBar = std::make_unique<ProgBar> (getWidth(), getHeight());
@@ -42,8 +46,11 @@ void MainComp::startBankTransfer (int mode, int bank)
     {
         deviceState.transferBank = bank;
         deviceState.transferProgram = 0;
+        receivePosition = bank * RecordLayout::programsPerBank;
+        lastAnswerMs = deviceState.ports->now();
         deviceState.bankReceiving = true;
         deviceState.sendDumpRequest (5, bank, 0);
+        startTimer (receiveTimerMs);
         return;
     }
 
@@ -59,6 +66,8 @@ void MainComp::timerCallback()
         stopTimer();
     else if (isTransmitMode (deviceState.transferMode))
         advanceTransmit();
+    else if (deviceState.bankReceiving)
+        watchReceive();
 }
 
 void MainComp::advanceTransmit()
@@ -70,7 +79,37 @@ void MainComp::advanceTransmit()
     if (transmitTicket != 0 && ! transmitPacer.isDue (ports.now(), ports.getSendReport (transmitTicket)))
         return;
 
+    // An output closed under a running transmit takes nothing more.
+    if (! ports.outputOpen)
+    {
+        finishBankTransfer();
+        showMessage (noOutputText);
+        return;
+    }
+
     sendNextDump();
+}
+
+void MainComp::watchReceive()
+{
+    // Each answer makes the device state ask for the next program; a position that has not moved
+    // for the time-out means that nothing answered.
+    const double now = deviceState.ports->now();
+    const int position = deviceState.transferBank * RecordLayout::programsPerBank + deviceState.transferProgram;
+
+    if (position != receivePosition)
+    {
+        receivePosition = position;
+        lastAnswerMs = now;
+        return;
+    }
+
+    if (now - lastAnswerMs < receiveTimeoutMs)
+        return;
+
+    cancelBankReceive();
+    finishBankTransfer();
+    showMessage (noAnswerText);
 }
 
 void MainComp::sendNextDump()

@@ -503,6 +503,139 @@ TEST_F (EditorWindowTest, ClosingTheEditorDuringATransmitSendsNothingMore)
     EXPECT_EQ (state().transferMode, -1);
 }
 
+TEST_F (EditorWindowTest, OutputClosedUnderATransmitEndsItSayingSo)
+{
+    auto& m = main();
+    auto& ports = *state().ports;
+    LinkClock::nowMs = 0.0;
+    ports.setClock (&LinkClock::read);
+    m.midiBankMenuChosen (100);
+    m.timerCallback();
+    ASSERT_TRUE (waitUntilSent (ports, m.transmitTicket));
+
+    state().selectOutputPort (0);
+    LinkClock::nowMs = 1.0e6;
+    m.timerCallback();
+
+    EXPECT_EQ (m.progressBar, nullptr);
+    EXPECT_EQ (state().transferMode, -1);
+    ASSERT_NE (m.messageBox, nullptr);
+    EXPECT_EQ (m.messageBox->getText(), MainComp::noOutputText);
+}
+
+TEST_F (EditorWindowTest, ReceiveThatNothingAnswersEndsSayingSo)
+{
+    auto& m = main();
+    auto& ports = *state().ports;
+    LinkClock::nowMs = 0.0;
+    ports.setClock (&LinkClock::read);
+    const double timeout = MainComp::receiveTimeoutMs;
+
+    // Three programs come, then nothing.
+    model->setAnswersLeft (3);
+    m.midiBankMenuChosen (200);
+    ASSERT_NE (m.progressBar, nullptr);
+    ASSERT_TRUE (waitFor ([&] { return state().transferProgram == 3 && model->getNumProgramRequests() == 4; }));
+
+    // Answers keep it going: the time counts from the last one the editor saw.
+    LinkClock::nowMs = timeout - 1.0;
+    m.timerCallback();
+    LinkClock::nowMs = 2.0 * timeout - 1.5;
+    m.timerCallback();
+    EXPECT_NE (m.progressBar, nullptr);
+    EXPECT_EQ (m.messageBox, nullptr);
+
+    LinkClock::nowMs = 2.0 * timeout - 1.0;
+    m.timerCallback();
+    EXPECT_EQ (m.progressBar, nullptr);
+    ASSERT_NE (m.messageBox, nullptr);
+    EXPECT_EQ (m.messageBox->getText(), MainComp::noAnswerText);
+    EXPECT_FALSE (state().transferActive);
+    EXPECT_FALSE (state().bankReceiving);
+    EXPECT_EQ (state().transferMode, -1);
+
+    // The programs that came are kept.
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ (bankRecord (0, p), recordOf (SynthModel::makeFactoryRecord (0, p))) << p;
+}
+
+TEST_F (EditorWindowTest, OffLineActionsThatNeedTheSynthesizerSaySoAndDoNothingElse)
+{
+    auto& m = main();
+    state().selectOutputPort (0);
+    ASSERT_FALSE (state().ports->outputOpen);
+
+    // The edit buffer differs from the plug-in bank's current program, which "FX Bank Preset"
+    // would load.
+    state().storeProgramData (false, 0, 0, recordNamed ("Being Edited", 9));
+    EditorInstance::settle();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+    };
+
+    const Case cases[] = {
+        { "Transmit Program Bank A", [&] { m.midiBankMenuChosen (100); } },
+        { "Transmit All Banks", [&] { m.midiBankMenuChosen (300); } },
+        { "Receive Program Bank B", [&] { m.midiBankMenuChosen (2); } },
+        { "Receive All Banks", [&] { m.midiBankMenuChosen (200); } },
+        { "Send: Current Preset", [&] { m.sendMenuChosen (1); } },
+        { "Send: FX Bank Preset", [&] { m.sendMenuChosen (2); } },
+        { "Recv", [&] { instance->click (*m.appBar->recvButton); } },
+        { "WRITE", [&] { instance->click (*m.appBar->writeButton); } },
+    };
+
+    const auto sound = editBuffer();
+    const int bank = state().synthBank, program = state().synthProgram;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.act();
+        EditorInstance::settle();
+
+        ASSERT_NE (m.messageBox, nullptr);
+        EXPECT_EQ (m.messageBox->getText(), MainComp::noOutputText);
+        EXPECT_EQ (m.progressBar, nullptr);
+        EXPECT_EQ (m.writePanel, nullptr);
+        EXPECT_FALSE (state().transferActive);
+        EXPECT_FALSE (state().bankReceiving);
+        EXPECT_EQ (editBuffer(), sound);
+        EXPECT_EQ (state().synthBank, bank);
+        EXPECT_EQ (state().synthProgram, program);
+
+        instance->click (*m.messageBox->okButton);
+        EXPECT_EQ (m.messageBox, nullptr);
+    }
+}
+
+TEST_F (EditorWindowTest, PortFieldWithNoDeviceToChooseSaysSo)
+{
+    auto* setup = openSetupPanel();
+    ASSERT_NE (setup, nullptr);
+    setup->setDeviceLists ({}, {});
+
+    struct Case
+    {
+        int y;
+        const char* text;
+    };
+
+    for (const auto& c : { Case { 92, MainComp::noInputDevicesText }, Case { 142, MainComp::noOutputDevicesText } })
+    {
+        instance->mouse->click (*setup, 200, c.y);
+        EditorInstance::settle();
+        EXPECT_EQ (WidgetTest::findMenuWindow(), nullptr);
+        ASSERT_NE (main().messageBox, nullptr);
+        EXPECT_EQ (main().messageBox->getText(), c.text);
+        instance->click (*main().messageBox->okButton);
+    }
+
+    EXPECT_TRUE (main().setupShown);
+}
+
 //==============================================================================
 // Writing, copying and pasting programs
 

@@ -234,6 +234,11 @@ void MIDI_PORTS_Control::openOutput (int index)
 void MIDI_PORTS_Control::closeOutput()
 {
     const juce::ScopedLock sl (sendLock);
+
+    // Nothing starts any more once the output reads as closed.
+    if (sender != nullptr)
+        sender->stop();
+
     outputOpen = false;
     outputIndex = -1;
     nrpnSelectionLost = true;
@@ -248,7 +253,6 @@ void MIDI_PORTS_Control::stopSender()
     // The thread takes no lock of ours, so it can be stopped under sendLock; that waits for a
     // block being sent (at most its time on the line).
     sender.reset();
-    sendLog.dropUpTo (lastTicket);
 }
 
 void MIDI_PORTS_Control::setSendOrderHook (SendOrderHook* hook)

@@ -10,20 +10,20 @@ SendLog::Report SendLog::get (Ticket ticket) const
     if (ticket > done)
         return { false, 0.0, 0.0 };
 
-    double oldestStart = -1.0;
+    const Entry* oldest = nullptr;
 
     for (const auto& e : recent)
     {
         if (e.ticket == ticket && ticket != 0)
             return { true, e.startedMs, e.finishedMs };
 
-        if (e.ticket != 0 && (oldestStart < 0.0 || e.startedMs < oldestStart))
-            oldestStart = e.startedMs;
+        if (e.ticket != 0 && (oldest == nullptr || e.ticket < oldest->ticket))
+            oldest = &e;
     }
 
-    // Dropped, or gone long enough for later blocks to have taken its place: it finished no
-    // later than the drop or the start of the oldest block kept.
-    const double t = std::max (droppedAtMs, oldestStart);
+    // Gone long enough for later blocks to have taken its place: it finished no later than the
+    // oldest block kept started.
+    const double t = oldest != nullptr ? oldest->startedMs : 0.0;
     return { true, t, t };
 }
 
@@ -34,18 +34,6 @@ void SendLog::record (Ticket ticket, double startedMs, double finishedMs)
     done = std::max (done, ticket);
 }
 
-void SendLog::dropUpTo (Ticket last)
-{
-    const auto t = now();
-    const std::lock_guard<std::mutex> g (lock);
-
-    if (last > done)
-    {
-        done = last;
-        droppedAtMs = t;
-    }
-}
-
 //==============================================================================
 OutputSender::OutputSender (MidiOutputPort& p, SendLog& l) : port (p), log (l)
 {
@@ -54,13 +42,15 @@ OutputSender::OutputSender (MidiOutputPort& p, SendLog& l) : port (p), log (l)
 
 OutputSender::~OutputSender()
 {
+    // Nobody hands anything over meanwhile: the callers hold the lock that serialises them.
+    stop();
+    thread.join();
+}
+
+void OutputSender::stop()
+{
     quit = true;
     wake.signal();
-    thread.join();
-
-    // Nobody hands anything over any more: the callers hold the lock that serialises them.
-    while (auto* node = pop())
-        delete node;
 }
 
 void OutputSender::send (std::vector<juce::MidiMessage> messages, Ticket ticket)
@@ -78,24 +68,29 @@ void OutputSender::run()
     {
         wake.wait (-1);
 
-        for (;;)
+        for (auto* node = pop(); node != nullptr; node = pop())
         {
+            // Once stopping, what is left never goes.
             if (quit)
-                return;
+            {
+                const double dropped = log.now();
+                log.record (node->ticket, dropped, dropped);
+            }
+            else
+            {
+                const double started = log.now();
 
-            auto* node = pop();
+                for (const auto& m : node->messages)
+                    port.sendMessageNow (m);
 
-            if (node == nullptr)
-                break;
+                log.record (node->ticket, started, log.now());
+            }
 
-            const double started = log.now();
-
-            for (const auto& m : node->messages)
-                port.sendMessageNow (m);
-
-            log.record (node->ticket, started, log.now());
             delete node;
         }
+
+        if (quit)
+            return;
     }
 }
 

@@ -29,14 +29,12 @@ public:
     double now() const noexcept { return clock.load()(); }
 
     // Not finished while the block waits or is being sent. A block that never went (its output
-    // closed first) counts as finished when the output closed.
+    // closed first) counts as finished when it was dropped.
     Report get (Ticket ticket) const;
 
-    // The sending thread: the block went between these times.
+    // The sending thread: the block went (or was dropped) between these times. Tickets come in
+    // order.
     void record (Ticket ticket, double startedMs, double finishedMs);
-
-    // Every block up to `last` that has not gone never will.
-    void dropUpTo (Ticket last);
 
 private:
     struct Entry
@@ -47,10 +45,10 @@ private:
 
     std::atomic<Clock> clock { &systemClock };
 
-    // Taken only for a short copy, never together with another lock.
+    // Taken only for a short copy, by the sending thread and by readers, never together with
+    // another lock (never under the send lock of MIDI_PORTS_Control).
     mutable std::mutex lock;
     Ticket done = 0;
-    double droppedAtMs = 0.0;
     std::array<Entry, 32> recent {};
 };
 
@@ -60,7 +58,8 @@ private:
 // takes; a block's messages go together, nothing comes between them.
 //
 // Whoever hands blocks over serialises the calls (the send lock of MIDI_PORTS_Control); the
-// thread itself takes no lock of its callers, so they may stop it while holding theirs.
+// thread itself takes no lock of its callers, so they may stop it while holding theirs, and the
+// stopping takes no lock but the join.
 class OutputSender
 {
 public:
@@ -68,10 +67,14 @@ public:
 
     OutputSender (MidiOutputPort& port, SendLog& log);
 
-    // Stops the thread: a block being sent is finished first, the blocks still waiting are dropped.
+    // Stops the thread: a block being sent is finished first, the blocks still waiting are dropped
+    // (and logged as such by the thread).
     ~OutputSender();
 
     void send (std::vector<juce::MidiMessage> messages, Ticket ticket);
+
+    // From now on nothing more starts; returns at once (the destructor waits for the thread).
+    void stop();
 
 private:
     struct Node

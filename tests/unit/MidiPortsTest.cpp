@@ -198,6 +198,32 @@ TEST (MidiPorts, BlocksLeaveInOrderOnTheOutputsOwnThreadAndNoSenderWaitsForTheLi
     EXPECT_LE (a.finishedMs, b.startedMs);
 }
 
+TEST (MidiPorts, ClosingFinishesTheBlockOnTheLineAndDropsWhatWaits)
+{
+    PortsOnRecorder rig;
+    rig.destination->setHeld (true);
+
+    const auto dumpA = sysexOf (446, 0x0A), dumpB = sysexOf (446, 0x0B);
+    const auto onTheLine = rig.ports.sendSysex (dumpA.data(), (int) dumpA.size());
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return rig.destination->sendsHeldBack == 1; }));
+    const auto waiting = rig.ports.sendSysex (dumpB.data(), (int) dumpB.size());
+
+    // Closing waits for the send on the line, which the line lets go of once the close has begun.
+    std::thread closer ([&] { rig.ports.closeOutput(); });
+    while (rig.ports.outputOpen)
+        std::this_thread::yield();
+    rig.destination->setHeld (false);
+    closer.join();
+
+    EXPECT_TRUE (rig.ports.getSendReport (onTheLine).finished);
+    EXPECT_TRUE (rig.ports.getSendReport (waiting).finished);
+
+    const auto got = rig.recorder.take (2);
+    ASSERT_EQ (got.size(), 2u);
+    EXPECT_EQ (got[0][1], 0x0A);
+    EXPECT_EQ (got[1].size(), 190u);
+}
+
 TEST (MidiPorts, ShortMessagesCarryTheChannelAndMaskData)
 {
     PortsOnRecorder rig;

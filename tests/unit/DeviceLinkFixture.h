@@ -102,6 +102,7 @@ protected:
 
     static juce::MemoryBlock recordOf (const SynthModel::Record& r) { return juce::MemoryBlock (r.data(), r.size()); }
 
+public:
     // The link's clock, driven by the test: MIDI_PORTS_Control::setClock (&LinkClock::read). The
     // output's thread reads it too, so it moves only between sends that the test waited for.
     struct LinkClock
@@ -109,6 +110,14 @@ protected:
         static inline std::atomic<double> nowMs { 0.0 };
         static double read() { return nowMs.load(); }
     };
+
+    // Puts the link's clock of `state` in the test's hand, at startMs; returns its ports.
+    static MIDI_PORTS_Control& driveLinkClock (MidiCntrState& state, double startMs)
+    {
+        LinkClock::nowMs = startMs;
+        state.ports->setClock (&LinkClock::read);
+        return *state.ports;
+    }
 
     // Waits on this thread, without running the message loop, until the output's thread reports
     // the block as gone.

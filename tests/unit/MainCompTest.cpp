@@ -20,6 +20,18 @@
 
 namespace
 {
+// The transmit's next turn, one pacing interval later on the link's clock, once the dump before
+// it has gone.
+bool nextTransmitTurn (MainComp& m, const MIDI_PORTS_Control& ports)
+{
+    if (! DeviceLinkTest::waitUntilSent (ports, m.transmitTicket))
+        return false;
+
+    DeviceLinkTest::LinkClock::nowMs = DeviceLinkTest::LinkClock::nowMs + m.transmitPacer.getInterval();
+    m.timerCallback();
+    return true;
+}
+
 juce::MemoryBlock recordNamed (const juce::String& name, juce::uint8 fill)
 {
     DSI_Program p;
@@ -366,9 +378,7 @@ TEST (TransmitPacer, NextDumpWaitsForThePreviousAndItsTimeOnTheLine)
 TEST_F (EditorWindowTest, TransmitAllBanksHandsEachDumpOverOnceThePreviousHasGoneAndItsTimeHasCome)
 {
     auto& m = main();
-    auto& ports = *state().ports;
-    LinkClock::nowMs = 1000.0;
-    ports.setClock (&LinkClock::read);
+    auto& ports = driveLinkClock (state(), 1000.0);
     const double interval = m.transmitPacer.getInterval();
     const auto handedOver = [&] { return m.progressBar != nullptr ? m.transmitBank * 128 + m.transmitSlot : 256; };
     const auto tickAt = [&] (double ms) { LinkClock::nowMs = ms; m.timerCallback(); return handedOver(); };
@@ -402,13 +412,8 @@ TEST_F (EditorWindowTest, TransmitAllBanksHandsEachDumpOverOnceThePreviousHasGon
     EXPECT_EQ (tickAt (6000.0 + interval), 5);
 
     // The rest, each at its time, to the end of bank B.
-    double now = 6000.0 + interval;
     for (int i = 0; i < 300 && m.progressBar != nullptr; ++i)
-    {
-        ASSERT_TRUE (waitUntilSent (ports, m.transmitTicket));
-        now += interval;
-        tickAt (now);
-    }
+        ASSERT_TRUE (nextTransmitTurn (m, ports));
 
     EXPECT_EQ (m.progressBar, nullptr);
     EXPECT_EQ (state().transferMode, -1);
@@ -423,9 +428,7 @@ TEST_F (EditorWindowTest, TransmitAllBanksHandsEachDumpOverOnceThePreviousHasGon
 TEST_F (EditorWindowTest, TransmitOfOneBankRunsToItsEndAndLeavesTheOtherAlone)
 {
     auto& m = main();
-    auto& ports = *state().ports;
-    LinkClock::nowMs = 0.0;
-    ports.setClock (&LinkClock::read);
+    auto& ports = driveLinkClock (state(), 0.0);
 
     m.midiBankMenuChosen (101);
     ASSERT_NE (m.progressBar, nullptr);
@@ -433,13 +436,10 @@ TEST_F (EditorWindowTest, TransmitOfOneBankRunsToItsEndAndLeavesTheOtherAlone)
 
     for (int i = 0; i < 200 && m.progressBar != nullptr; ++i)
     {
-        LinkClock::nowMs = LinkClock::nowMs + m.transmitPacer.getInterval();
-        m.timerCallback();
+        ASSERT_TRUE (nextTransmitTurn (m, ports));
 
         if (m.progressBar != nullptr)
             progress.push_back (m.progressBar->getText());
-
-        ASSERT_TRUE (waitUntilSent (ports, m.transmitTicket));
     }
 
     EXPECT_EQ (m.progressBar, nullptr);
@@ -462,22 +462,15 @@ TEST_F (EditorWindowTest, TransmitOfOneBankRunsToItsEndAndLeavesTheOtherAlone)
 
 TEST_F (EditorWindowTest, ClosingTheEditorDuringATransmitSendsNothingMore)
 {
-    auto& ports = *state().ports;
-    LinkClock::nowMs = 0.0;
-    ports.setClock (&LinkClock::read);
+    auto& ports = driveLinkClock (state(), 0.0);
     main().midiBankMenuChosen (300);
 
     for (int i = 0; i < 3; ++i)
-    {
-        LinkClock::nowMs = LinkClock::nowMs + main().transmitPacer.getInterval();
-        main().timerCallback();
-        ASSERT_TRUE (waitUntilSent (ports, main().transmitTicket));
-    }
+        ASSERT_TRUE (nextTransmitTurn (main(), ports));
 
     // The fourth is on its way, on a line that does not move, when the editor closes.
     model->in->setHeld (true);
-    LinkClock::nowMs = LinkClock::nowMs + main().transmitPacer.getInterval();
-    main().timerCallback();
+    ASSERT_TRUE (nextTransmitTurn (main(), ports));
     ASSERT_TRUE (waitFor ([&] { return model->in->sendsHeldBack == 1; }));
 
     instance->close();
@@ -506,11 +499,9 @@ TEST_F (EditorWindowTest, ClosingTheEditorDuringATransmitSendsNothingMore)
 TEST_F (EditorWindowTest, OutputClosedUnderATransmitEndsItSayingSo)
 {
     auto& m = main();
-    auto& ports = *state().ports;
-    LinkClock::nowMs = 0.0;
-    ports.setClock (&LinkClock::read);
+    auto& ports = driveLinkClock (state(), 0.0);
     m.midiBankMenuChosen (100);
-    m.timerCallback();
+    ASSERT_TRUE (nextTransmitTurn (m, ports));
     ASSERT_TRUE (waitUntilSent (ports, m.transmitTicket));
 
     state().selectOutputPort (0);
@@ -526,9 +517,7 @@ TEST_F (EditorWindowTest, OutputClosedUnderATransmitEndsItSayingSo)
 TEST_F (EditorWindowTest, ReceiveThatNothingAnswersEndsSayingSo)
 {
     auto& m = main();
-    auto& ports = *state().ports;
-    LinkClock::nowMs = 0.0;
-    ports.setClock (&LinkClock::read);
+    driveLinkClock (state(), 0.0);
     const double timeout = MainComp::receiveTimeoutMs;
 
     // Three programs come, then nothing.

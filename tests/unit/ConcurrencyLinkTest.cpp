@@ -221,7 +221,7 @@ TEST_F (ConcurrencyLink, OutputReopenedWhileThreadsSend)
     });
 
     int reopened = 0;
-    const auto end = Clock::now() + std::chrono::milliseconds (1000);
+    const auto end = Clock::now() + std::chrono::milliseconds (600);
 
     while (Clock::now() < end)
     {

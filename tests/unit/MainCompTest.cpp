@@ -383,16 +383,16 @@ TEST_F (EditorWindowTest, TransmitAllBanksHandsEachDumpOverOnceThePreviousHasGon
     const auto handedOver = [&] { return m.progressBar != nullptr ? m.transmitBank * 128 + m.transmitSlot : 256; };
     const auto tickAt = [&] (double ms) { LinkClock::nowMs = ms; m.timerCallback(); return handedOver(); };
 
-    // The first dump goes at once, into a line that does not move.
-    model->in->setHeld (true);
+    // The first dump goes at once, to a driver that does not give it back.
+    VirtualMidiDevices::Destination::Stall stall (*model->in);
     m.midiBankMenuChosen (300);
     ASSERT_NE (m.progressBar, nullptr);
     EXPECT_EQ (tickAt (1000.0), 1);
-    ASSERT_TRUE (waitFor ([&] { return model->in->sendsHeldBack == 1; }));
+    ASSERT_TRUE (waitFor ([&] { return model->in->sendsStalled == 1; }));
 
     // However late it gets, nothing follows a dump that has not gone.
     EXPECT_EQ (tickAt (1400.0), 1);
-    model->in->setHeld (false);
+    stall.release();
     ASSERT_TRUE (waitUntilSent (ports, m.transmitTicket));
 
     // It took 400 ms: the next one waits the margin after it, not a whole interval.
@@ -468,15 +468,16 @@ TEST_F (EditorWindowTest, ClosingTheEditorDuringATransmitSendsNothingMore)
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE (nextTransmitTurn (main(), ports));
 
-    // The fourth is on its way, on a line that does not move, when the editor closes.
-    model->in->setHeld (true);
+    // The fourth is being sent, by a driver that does not give it back yet, when the editor closes.
+    ASSERT_TRUE (waitUntilSent (ports, main().transmitTicket));
+    VirtualMidiDevices::Destination::Stall stall (*model->in);
     ASSERT_TRUE (nextTransmitTurn (main(), ports));
-    ASSERT_TRUE (waitFor ([&] { return model->in->sendsHeldBack == 1; }));
+    ASSERT_TRUE (waitFor ([&] { return model->in->sendsStalled == 1; }));
 
     instance->close();
     EXPECT_FALSE (state().transferActive);
     EXPECT_EQ (state().transferMode, -1);
-    model->in->setHeld (false);
+    stall.release();
 
     // What was handed over arrives whole; nothing comes after it, whatever the time.
     LinkClock::nowMs = 1.0e6;

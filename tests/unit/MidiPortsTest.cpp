@@ -149,18 +149,22 @@ TEST (MidiPorts, SysexOverAPieceGoesInPiecesOf256)
 TEST (MidiPorts, BlocksLeaveInOrderOnTheOutputsOwnThreadAndNoSenderWaitsForTheLine)
 {
     PortsOnRecorder rig;
-    rig.destination->setHeld (true);
+    VirtualMidiDevices::Destination::Stall stall (*rig.destination);
 
-    // Should a send wait for the line, the line is let go after a while, so that the test ends
-    // (and fails) instead of hanging.
+    // Should a send wait for the driver, the stall ends after a while, so that the test ends (and
+    // fails) instead of hanging.
     std::mutex lock;
     std::condition_variable stopped;
     bool done = false;
+    std::atomic<bool> endedByWatchdog { false };
     std::thread watchdog ([&]
     {
         std::unique_lock<std::mutex> g (lock);
-        stopped.wait_for (g, std::chrono::seconds (3), [&] { return done; });
-        rig.destination->setHeld (false);
+
+        if (! stopped.wait_for (g, std::chrono::seconds (3), [&] { return done; }))
+            endedByWatchdog = true;
+
+        stall.release();
     });
 
     const auto dumpA = sysexOf (446, 0x0A), dumpB = sysexOf (444, 0x0B);
@@ -168,8 +172,8 @@ TEST (MidiPorts, BlocksLeaveInOrderOnTheOutputsOwnThreadAndNoSenderWaitsForTheLi
     rig.ports.sendController (1, 7, 100);
     const auto last = rig.ports.sendSysex (dumpB.data(), (int) dumpB.size());
 
-    // Every call returned with the line still held, before anything went.
-    EXPECT_TRUE (rig.destination->isHeld());
+    // Every call returned with the driver still holding the first piece, before anything went.
+    EXPECT_FALSE (endedByWatchdog);
     EXPECT_FALSE (rig.ports.getSendReport (first).finished);
     EXPECT_FALSE (rig.ports.getSendReport (last).finished);
 
@@ -179,7 +183,6 @@ TEST (MidiPorts, BlocksLeaveInOrderOnTheOutputsOwnThreadAndNoSenderWaitsForTheLi
     }
     stopped.notify_all();
     watchdog.join();
-    rig.destination->setHeld (false);
 
     const auto got = rig.recorder.take (5);
     ASSERT_EQ (got.size(), 5u);
@@ -201,18 +204,18 @@ TEST (MidiPorts, BlocksLeaveInOrderOnTheOutputsOwnThreadAndNoSenderWaitsForTheLi
 TEST (MidiPorts, ClosingFinishesTheBlockOnTheLineAndDropsWhatWaits)
 {
     PortsOnRecorder rig;
-    rig.destination->setHeld (true);
+    VirtualMidiDevices::Destination::Stall stall (*rig.destination);
 
     const auto dumpA = sysexOf (446, 0x0A), dumpB = sysexOf (446, 0x0B);
     const auto onTheLine = rig.ports.sendSysex (dumpA.data(), (int) dumpA.size());
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return rig.destination->sendsHeldBack == 1; }));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return rig.destination->sendsStalled == 1; }));
     const auto waiting = rig.ports.sendSysex (dumpB.data(), (int) dumpB.size());
 
-    // Closing waits for the send on the line, which the line lets go of once the close has begun.
+    // Closing waits for the send in the driver, which lets go of it once the close has begun.
     std::thread closer ([&] { rig.ports.closeOutput(); });
     while (rig.ports.outputOpen)
         std::this_thread::yield();
-    rig.destination->setHeld (false);
+    stall.release();
     closer.join();
 
     EXPECT_TRUE (rig.ports.getSendReport (onTheLine).finished);

@@ -67,14 +67,14 @@ TEST_F (DeviceLinkTest, CacheIsForgottenWhenTheSynthesizerMayHaveAnotherSelectio
               m.powerCycle();
               s.openOutputPort (s.ports->outputIndex + 1);
           } },
-        { "a long SysEx sent while the pair for another parameter waits on the line",
+        { "a long SysEx sent while the pair for another parameter waits for the driver",
           [] (MidiCntrState& s, SynthModel& m)
           {
               // Nothing that waits is dropped for the dump: the pair for 20 selects it.
-              m.in->setHeld (true);
+              VirtualMidiDevices::Destination::Stall stall (*m.in);
               s.sendParameter (20, 3);
               s.sendEditBufferDump (juce::MemoryBlock (400, true));
-              m.in->setHeld (false);
+              stall.release();
               waitFor ([&m] { return ! m.takeSysex().empty(); });
           } },
         { "another sender selected a parameter",

@@ -143,9 +143,42 @@ void VirtualMidiDevices::Destination::setHeld (bool shouldHold)
     {
         const std::lock_guard<std::mutex> g (holdLock);
         held = shouldHold;
+
+        if (shouldHold || kept.empty() || passingOn)
+            return;
+
+        passingOn = true;
     }
 
-    released.notify_all();
+    // What is sent meanwhile waits behind what the line kept.
+    for (;;)
+    {
+        std::vector<juce::uint8> message;
+        {
+            const std::lock_guard<std::mutex> g (holdLock);
+
+            if (held || kept.empty())
+            {
+                passingOn = false;
+                return;
+            }
+
+            message = std::move (kept.front());
+            kept.pop_front();
+        }
+
+        deliver (message.data(), (int) message.size());
+    }
+}
+
+void VirtualMidiDevices::Destination::setStalled (bool shouldStall)
+{
+    {
+        const std::lock_guard<std::mutex> g (stallLock);
+        stalled = shouldStall;
+    }
+
+    stallEnded.notify_all();
 }
 
 void VirtualMidiDevices::Destination::detach()
@@ -160,13 +193,13 @@ void VirtualMidiDevices::Destination::send (const juce::uint8* data, int size)
         ++sendsOnMessageThread;
 
     {
-        std::unique_lock<std::mutex> g (holdLock);
+        std::unique_lock<std::mutex> g (stallLock);
 
-        if (held)
+        if (stalled)
         {
-            ++sendsHeldBack;
-            released.wait (g, [this] { return ! held.load(); });
-            --sendsHeldBack;
+            ++sendsStalled;
+            stallEnded.wait (g, [this] { return ! stalled.load(); });
+            --sendsStalled;
         }
     }
 
@@ -174,6 +207,21 @@ void VirtualMidiDevices::Destination::send (const juce::uint8* data, int size)
     if (takesWireTime)
         std::this_thread::sleep_for (std::chrono::microseconds (size * 320));
 
+    {
+        const std::lock_guard<std::mutex> g (holdLock);
+
+        if (held || passingOn)
+        {
+            kept.emplace_back (data, data + size);
+            return;
+        }
+    }
+
+    deliver (data, size);
+}
+
+void VirtualMidiDevices::Destination::deliver (const juce::uint8* data, int size)
+{
     const std::lock_guard<std::mutex> g (deliveryLock);
 
     if (receiver != nullptr && size > 0)

@@ -54,8 +54,9 @@ private:
 
 // The sending thread of one open output: sends the blocks handed to it one after the other, in
 // the order handed over, each message with the port's sendMessageNow. Handing a block over never
-// waits (for the line, the thread or a lock), so no caller is held for as long as the output
-// takes; a block's messages go together, nothing comes between them.
+// waits for the line or the thread (it queues the block without a lock and signals the thread), so
+// no caller is held for as long as the output takes; a block's messages go together, nothing
+// comes between them.
 //
 // Whoever hands blocks over serialises the calls (the send lock of MIDI_PORTS_Control); the
 // thread itself takes no lock of its callers, so they may stop it while holding theirs, and the

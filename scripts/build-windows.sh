@@ -4,6 +4,9 @@
 #
 #   out/windows/Cantrelle.vst3   the VST3 bundle (copy to C:\Program Files\Common Files\VST3)
 #   out/windows/Cantrelle.dll    the VST 2.4 plug-in (copy to the host's VST 2 folder)
+#   out/windows/Cantrelle-Host-Settings.html
+#                                the help page that the plug-in opens (copy it next to Cantrelle.dll;
+#                                the VST3 bundle holds its own copy)
 #
 # Runs unattended on Debian 12 as root (or with sudo). Everything comes from Debian: the compilers,
 # zlib, and the source packages of libpng and libjpeg-turbo, which are built here as static
@@ -173,7 +176,9 @@ rm -rf "$out"
 mkdir -p "$out"
 cp -r "$artefacts/VST3/Cantrelle.vst3" "$out/"
 cp "$artefacts/VST/Cantrelle.dll" "$out/"
+cp "$artefacts/VST/Cantrelle-Host-Settings.html" "$out/"
 
 echo "Windows deliverables (64-bit):"
 echo "  VST3:    $out/Cantrelle.vst3"
 echo "  VST 2.4: $out/Cantrelle.dll"
+echo "  Help:    $out/Cantrelle-Host-Settings.html (and inside the VST3 bundle)"

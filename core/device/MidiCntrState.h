@@ -168,14 +168,17 @@ public:
 
     // kind 5 program (bank, program), 6 edit buffer, 14 global parameters.
     void sendDumpRequest (int kind, int bank, int program);
-    void sendEditBufferDump (const juce::MemoryBlock& record);
-    void sendProgramDump (int bank, int program, const juce::MemoryBlock& record);
+    // The dumps go out on the output's own thread; the ticket tells when (MIDI_PORTS_Control).
+    MIDI_PORTS_Control::Ticket sendEditBufferDump (const juce::MemoryBlock& record);
+    MIDI_PORTS_Control::Ticket sendProgramDump (int bank, int program, const juce::MemoryBlock& record);
 
-    // Ends a bank receive at once. The dump of the slot requested last may still be on its way;
-    // for lateDumpGraceMs it is ignored, so that it does not replace the edit buffer (the sound
-    // the user is working on) as a single program dump would.
+    // Ends a bank receive at once. The answer to the last program request may still be on its
+    // way, and the MIDI input thread may even send one more request after this (it can have
+    // passed its look at the transfer just before): for lateDumpGraceMs the answer to whichever
+    // request went last is ignored, so that it does not replace the edit buffer (the sound the
+    // user is working on) as a single program dump would.
     void cancelBankReceive();
-    static constexpr juce::uint32 lateDumpGraceMs = 2000;
+    static constexpr double lateDumpGraceMs = 2000.0;
 
     //==============================================================================
     // Receiving (MIDI input thread)
@@ -324,12 +327,13 @@ private:
     void dispatchSysex (const juce::uint8* data, size_t size);
     void receiveProgramDump (const juce::uint8* data, size_t size);
     void receiveGlobalDump (const juce::uint8* data, size_t size);
-    bool isLateDumpOfCancelledReceive (int bank, int program) const;
+    bool isLateDumpOfCancelledReceive (int slot);
 
-    // The slot (bank * 128 + program) of a cancelled receive's last request, -1 for none, and
-    // the millisecond counter until which its dump is ignored.
-    std::atomic<int> lateDumpSlot { -1 };
-    std::atomic<juce::uint32> lateDumpDeadline { 0 };
+    // The slot (bank * 128 + program) of the last program request whose answer has not come, -1
+    // for none; and the time (high-resolution millisecond counter) until which the answer is
+    // ignored after a receive was cancelled.
+    std::atomic<int> awaitedSlot { -1 };
+    std::atomic<double> lateDumpDeadlineMs { 0.0 };
     void queueHostBytes (juce::uint8 a, juce::uint8 b, juce::uint8 c, int size);
 
     // The settings list is saved after a global dump on the message thread, never on the MIDI

@@ -235,6 +235,9 @@ void MidiCntrState::sendDumpRequest (int kind, int bank, int program)
     if (kind == 5)
     {
         const juce::uint8 request[] = { 0xF0, 0x01, 0x23, 0x05, (juce::uint8) (bank & 0x7F), (juce::uint8) (program & 0x7F), 0xF7 };
+
+        // Known before the request leaves, so that its answer always finds it.
+        awaitedSlot = request[4] * RecordLayout::programsPerBank + request[5];
         ports->sendSysex (request, (int) sizeof (request));
     }
     else if (kind == 6 || kind == 14)
@@ -244,39 +247,39 @@ void MidiCntrState::sendDumpRequest (int kind, int bank, int program)
     }
 }
 
-void MidiCntrState::sendEditBufferDump (const juce::MemoryBlock& record)
+MIDI_PORTS_Control::Ticket MidiCntrState::sendEditBufferDump (const juce::MemoryBlock& record)
 {
     if (ports == nullptr)
-        return;
+        return 0;
 
     const auto dump = ProgramSysex::makeEditBufferDump (record.getData(), record.getSize());
-    ports->sendSysex (dump.getData(), (int) dump.getSize());
+    return ports->sendSysex (dump.getData(), (int) dump.getSize());
 }
 
-void MidiCntrState::sendProgramDump (int bank, int program, const juce::MemoryBlock& record)
+MIDI_PORTS_Control::Ticket MidiCntrState::sendProgramDump (int bank, int program, const juce::MemoryBlock& record)
 {
     if (ports == nullptr)
-        return;
+        return 0;
 
     const auto dump = ProgramSysex::makeProgramDump (bank, program, record.getData(), record.getSize());
-    ports->sendSysex (dump.getData(), (int) dump.getSize());
+    return ports->sendSysex (dump.getData(), (int) dump.getSize());
 }
 
 void MidiCntrState::cancelBankReceive()
 {
     // The guard is in place before the flags fall, so that the input thread, once it sees no
-    // receive running, also sees which dump to ignore.
-    lateDumpSlot = transferBank * RecordLayout::programsPerBank + transferProgram;
-    lateDumpDeadline = juce::Time::getMillisecondCounter() + lateDumpGraceMs;
+    // receive running, also sees that the answer to the last request is to be ignored.
+    lateDumpDeadlineMs = juce::Time::getMillisecondCounterHiRes() + lateDumpGraceMs;
     transferActive = false;
     bankReceiving = false;
     transferMode = -1;
 }
 
-bool MidiCntrState::isLateDumpOfCancelledReceive (int bank, int program) const
+bool MidiCntrState::isLateDumpOfCancelledReceive (int slot)
 {
-    return bank * RecordLayout::programsPerBank + program == lateDumpSlot
-           && (juce::int32) (lateDumpDeadline - juce::Time::getMillisecondCounter()) > 0;
+    // The request is looked up when its answer comes, not when the receive was cancelled: the
+    // input thread may have asked for the next program since. Its answer is ignored once.
+    return juce::Time::getMillisecondCounterHiRes() < lateDumpDeadlineMs && awaitedSlot.compare_exchange_strong (slot, -1);
 }
 
 //==============================================================================
@@ -478,9 +481,14 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* data, size_t size)
     // A slot number past the bank (never sent by the synthesizer, whose data bytes are 7-bit)
     // would make the bank copy grow with every such dump.
     const bool toBankCopy = (bank == 0 || bank == 1) && program < RecordLayout::programsPerBank;
+    const int slot = bank * RecordLayout::programsPerBank + program;
 
     if (bankReceiving)
     {
+        // The request this answers has been answered.
+        int answered = slot;
+        awaitedSlot.compare_exchange_strong (answered, -1);
+
         if (toBankCopy)
         {
             const juce::ScopedLock sl (dataLock);
@@ -512,7 +520,7 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* data, size_t size)
         return;
     }
 
-    if (isLateDumpOfCancelledReceive (bank, program))
+    if (isLateDumpOfCancelledReceive (slot))
         return;
 
     synthBank = bank;

@@ -148,23 +148,17 @@ void MIDI_PORTS_Control::updateDeviceList (bool isInput)
     {
         outputIndex = outputDevices.indexOf (openEntry.get());
 
+        // The port goes with its entry: its sending thread stops first.
         if (outputIndex < 0)
         {
             outputOpen = false;
             nrpnSelectionLost = true;
+            stopSender();
         }
     }
 }
 
 //==============================================================================
-MidiOutputPort* MIDI_PORTS_Control::openOutputPort() const
-{
-    if (! outputOpen || ! juce::isPositiveAndBelow (outputIndex, outputDevices.size()))
-        return nullptr;
-
-    return outputDevices.getUnchecked (outputIndex)->output.get();
-}
-
 void MIDI_PORTS_Control::openInput (int index, juce::MidiInputCallback& callback)
 {
     closeInput();
@@ -230,7 +224,7 @@ void MIDI_PORTS_Control::openOutput (int index)
     if (auto port = devices->openOutput (entry->info.identifier))
     {
         entry->output = std::move (port);
-        entry->output->startBackgroundThread();
+        sender = std::make_unique<OutputSender> (*entry->output, sendLog);
         outputIndex = index;
         outputOpen = true;
         nrpnSelectionLost = true;
@@ -240,18 +234,25 @@ void MIDI_PORTS_Control::openOutput (int index)
 void MIDI_PORTS_Control::closeOutput()
 {
     const juce::ScopedLock sl (sendLock);
+
+    // Nothing starts any more once the output reads as closed.
+    if (sender != nullptr)
+        sender->stop();
+
     outputOpen = false;
     outputIndex = -1;
     nrpnSelectionLost = true;
+    stopSender();
 
     for (auto* entry : outputDevices)
-    {
-        if (entry->output != nullptr)
-        {
-            entry->output->stopBackgroundThread();
-            entry->output.reset();
-        }
-    }
+        entry->output.reset();
+}
+
+void MIDI_PORTS_Control::stopSender()
+{
+    // The thread takes no lock of ours, so it can be stopped under sendLock; that waits for a
+    // block being sent (at most its time on the line).
+    sender.reset();
 }
 
 void MIDI_PORTS_Control::setSendOrderHook (SendOrderHook* hook)
@@ -267,13 +268,23 @@ void MIDI_PORTS_Control::flushLocked()
 }
 
 //==============================================================================
-void MIDI_PORTS_Control::handToOutput (const juce::MidiBuffer& block)
+MIDI_PORTS_Control::Ticket MIDI_PORTS_Control::handOver (std::vector<juce::MidiMessage> messages)
 {
-    if (block.isEmpty())
-        return;
+    if (! outputOpen || sender == nullptr || messages.empty())
+        return 0;
 
-    if (auto* output = openOutputPort())
-        output->sendBlockOfMessages (block, (double) juce::Time::getMillisecondCounter(), 1000.0);
+    sender->send (std::move (messages), ++lastTicket);
+    return lastTicket;
+}
+
+MIDI_PORTS_Control::Ticket MIDI_PORTS_Control::handToOutput (const juce::MidiBuffer& block)
+{
+    std::vector<juce::MidiMessage> messages;
+
+    for (const auto meta : block)
+        messages.push_back (meta.getMessage());
+
+    return handOver (std::move (messages));
 }
 
 bool MIDI_PORTS_Control::takeNrpnSelectionLost()
@@ -329,37 +340,24 @@ void MIDI_PORTS_Control::sendProgramChange (int channel, int program)
     sendBuffer (single ((juce::uint8) (0xC0 | statusChannel (channel)), (juce::uint8) program, 0, 2));
 }
 
-void MIDI_PORTS_Control::sendSysex (const void* data, int size)
+MIDI_PORTS_Control::Ticket MIDI_PORTS_Control::sendSysex (const void* data, int size)
 {
     if (size <= 0)
-        return;
+        return 0;
 
     const juce::ScopedLock sl (sendLock);
     flushLocked();
 
-    auto* output = openOutputPort();
+    if (! outputOpen)
+        return 0;
 
-    if (output == nullptr)
-        return;
-
-    if (size <= sysexPieceSize)
-    {
-        juce::MidiBuffer block;
-        block.addEvent (data, size, 0);
-        handToOutput (block);
-        return;
-    }
-
-    // What was still waiting in the background thread is dropped, possibly the 99/98 pair that
-    // the send cache counts on.
-    output->clearAllPendingMessages();
-    nrpnSelectionLost = true;
-    output->stopBackgroundThread();
-
+    // A long message is one block of pieces, so that nothing comes between them; only the
+    // first piece starts with F0 and only the last ends with F7.
     const auto* bytes = static_cast<const juce::uint8*> (data);
+    std::vector<juce::MidiMessage> pieces;
 
     for (int offset = 0; offset < size; offset += sysexPieceSize)
-        output->sendMessageNow (juce::MidiMessage (bytes + offset, juce::jmin (sysexPieceSize, size - offset)));
+        pieces.emplace_back (bytes + offset, juce::jmin (sysexPieceSize, size - offset));
 
-    output->startBackgroundThread();
+    return handOver (std::move (pieces));
 }

@@ -2,6 +2,7 @@
 
 #include "core/ports/MidiDeviceLayer.h"
 #include "core/ports/MidiDeviceListEntry.h"
+#include "core/ports/OutputSender.h"
 
 #include <atomic>
 #include <memory>
@@ -15,6 +16,10 @@
 // that entry. A list is rebuilt right before a device of its direction opens: entries of devices
 // that are still there are taken over with their ports, so the other direction's open port and
 // index stay as they were.
+//
+// Every block goes out on a thread of the open output's own (OutputSender), one after the other in
+// the order they were handed over, so that no sender, the message thread included, waits for the
+// line, however long the driver takes to send.
 //
 // sendLock is held while a block is composed and handed to the output and while the output is
 // opened or closed, never while the input is stopped or deleted (the input callback may itself
@@ -43,6 +48,10 @@ public:
     ~MIDI_PORTS_Control();
 
     static constexpr int sysexPieceSize = 256;
+
+    // Blocks handed to the output are numbered in order (0: nothing was handed over).
+    using Ticket = SendLog::Ticket;
+    using SendReport = SendLog::Report;
 
     int outputIndex = -1;
     int inputIndex = -1;
@@ -88,7 +97,8 @@ public:
     // Stops the input (waiting for a running callback) and deletes it. Takes no lock of ours.
     void closeInput();
 
-    // The same for the output, under sendLock; its background thread runs while it is open.
+    // The same for the output, under sendLock; its sending thread runs while it is open. Closing
+    // waits for a block that is being sent and drops those still waiting.
     void openOutput (int index);
     void closeOutput();
 
@@ -103,19 +113,28 @@ public:
     void sendPitchWheel (int channel, int value14);
     void sendProgramChange (int channel, int program);
 
-    // Up to 256 bytes as one message through the background thread; longer messages go at once,
-    // on the caller's thread, in pieces of 256 bytes after the pending messages were cleared.
-    void sendSysex (const void* data, int size);
+    // Up to 256 bytes as one message, longer messages in pieces of 256 bytes that go out one
+    // right after the other. Returns the block's ticket (0 when nothing was handed over).
+    Ticket sendSysex (const void* data, int size);
+
+    // Whether the block has finished sending (or was dropped when the output closed), and when it
+    // started and finished on the link's clock. Any thread.
+    SendReport getSendReport (Ticket ticket) const { return sendLog.get (ticket); }
+
+    // The link's clock (milliseconds), which the send times are read from; replaceable by tests
+    // (nullptr: the system's).
+    double now() const noexcept { return sendLog.now(); }
+    void setClock (SendLog::Clock clock) noexcept { sendLog.setClock (clock); }
 
     //==============================================================================
     // For a caller that holds sendLock and keeps the NRPN send cache itself.
 
-    // Hands the block to the output's background thread (nothing while the output is closed).
-    void handToOutput (const juce::MidiBuffer& block);
+    // Hands the block to the output's sending thread (nothing while the output is closed).
+    Ticket handToOutput (const juce::MidiBuffer& block);
 
     // True once after anything may have left the synthesizer's selected NRPN number different
-    // from what the last cached NRPN selected: the output opened or closed, pending messages
-    // cleared, controllers 6, 38, 98 or 99 sent by someone else.
+    // from what the last cached NRPN selected: the output opened or closed, controllers 6, 38, 98
+    // or 99 sent by someone else.
     bool takeNrpnSelectionLost();
 
     static int statusChannel (int channel) { return juce::jlimit (0, 15, channel - 1); }
@@ -126,10 +145,18 @@ private:
     SendOrderHook* sendOrderHook = nullptr;
     bool nrpnSelectionLost = false;
 
+    // The sending thread of the open output and the last ticket handed out (sendLock held).
+    SendLog sendLog;
+    std::unique_ptr<OutputSender> sender;
+    Ticket lastTicket = 0;
+
     void flushLocked();
 
-    // The open output's port (sendLock held), or nullptr.
-    MidiOutputPort* openOutputPort() const;
+    // sendLock held: hands the messages over as one block.
+    Ticket handOver (std::vector<juce::MidiMessage> messages);
+
+    // sendLock held: stops the sending thread; what it had not sent yet never goes.
+    void stopSender();
 
     // Builds the rebuilt list into `list` and returns the entries it no longer holds, which the
     // caller releases (an input only outside sendLock: stopping it waits for its callback).

@@ -24,17 +24,9 @@ class JuceOutputPort final : public MidiOutputPort
 {
 public:
     explicit JuceOutputPort (std::unique_ptr<juce::MidiOutput> out) : output (std::move (out)) {}
-    ~JuceOutputPort() override { output->stopBackgroundThread(); }
 
-    void sendBlockOfMessages (const juce::MidiBuffer& block, double startMs, double samplesPerSecond) override
-    {
-        output->sendBlockOfMessages (block, startMs, samplesPerSecond);
-    }
-
+    // JUCE's own output thread is never started: the port's sending thread calls this.
     void sendMessageNow (const juce::MidiMessage& message) override { output->sendMessageNow (message); }
-    void clearAllPendingMessages() override { output->clearAllPendingMessages(); }
-    void startBackgroundThread() override { output->startBackgroundThread(); }
-    void stopBackgroundThread() override { output->stopBackgroundThread(); }
 
 private:
     std::unique_ptr<juce::MidiOutput> output;

@@ -20,23 +20,16 @@ public:
     virtual void stop() = 0;
 };
 
-// An open output device, with a background thread that sends the blocks handed to it.
+// An open output device. The port's own sending thread (OutputSender) is the only caller.
 class MidiOutputPort
 {
 public:
     virtual ~MidiOutputPort() = default;
 
-    // The block's time stamps count samples at samplesPerSecond from the given millisecond
-    // counter value; the background thread sends each message when it is due.
-    virtual void sendBlockOfMessages (const juce::MidiBuffer& block, double millisecondCounterToStartAt,
-                                      double samplesPerSecond) = 0;
-
-    // Sends on the caller's thread and returns when the message has gone.
+    // Sends on the caller's thread and returns when the message has gone; a driver may take the
+    // message's whole time on the line for it (JUCE's Windows output waits until a SysEx buffer
+    // is done).
     virtual void sendMessageNow (const juce::MidiMessage& message) = 0;
-
-    virtual void clearAllPendingMessages() = 0;
-    virtual void startBackgroundThread() = 0;
-    virtual void stopBackgroundThread() = 0;
 };
 
 // A set of devices that can be listed and opened by identifier.

@@ -21,8 +21,7 @@
 #include "library/window/Lib_Manager_Win.h"
 
 MainComp::MainComp (XelmarAudioProcessor& owner)
-    : transmitClock ([] { return juce::Time::getMillisecondCounterHiRes(); }),
-      transmitPacer (446, transmitMarginMs),
+    : transmitPacer (446, transmitMarginMs),
       processor (&owner),
       deviceState (owner.deviceState)
 {
@@ -482,7 +481,7 @@ void MainComp::handleCommand (int commandId)
 {
     switch (commandId)
     {
-        case 71:  deviceState.sendDumpRequest (6, 0, 0); break;
+        case 71:  if (outputOpenOrSaySo()) deviceState.sendDumpRequest (6, 0, 0); break;
         case 73:  showEditMenu(); break;
         case 75:  showFileMenu(); break;
         case 77:  if (! writeShown) showMidiSetup (! setupShown); break;
@@ -492,7 +491,7 @@ void MainComp::handleCommand (int commandId)
         case 200: selectLayer (0); break;
         case 201: selectLayer (1); break;
         case 701: showSendMenu(); break;
-        case 969: showWritePanel (! writeShown); break;
+        case 969: if (writeShown || outputOpenOrSaySo()) showWritePanel (! writeShown); break;
         default:  break;
     }
 }
@@ -730,6 +729,12 @@ void MainComp::handleSetupCommand (int code, int value)
         // without being shown as open.
         deviceState.syncPortsFile (1);
         hideAndDelete (midiSetup);
+        return;
+    }
+
+    if (code == MIDI_Setup::noDevicesRequest)
+    {
+        showMessage (value == MIDI_Setup::inputRequest ? noInputDevicesText : noOutputDevicesText);
         return;
     }
 

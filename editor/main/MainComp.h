@@ -153,14 +153,22 @@ public:
     // Ends a running receive so that no half-open transfer is left behind.
     void cancelBankReceive();
 
-    // Bank transmit pacing: one 446-byte program dump every ~147 ms.
-    static constexpr int transmitTimerMs = 10;
+    // Bank transmit pacing: one 446-byte program dump every ~147 ms, handed to the output's own
+    // thread (the message thread never waits for the line) once the one before has gone. The
+    // timer looks that often whether the next may go; the times come from the link's clock
+    // (MIDI_PORTS_Control::now), which tests drive.
+    static constexpr int transmitTimerMs = 2;
     static constexpr double transmitMarginMs = 4.0;
-
-    // The clock that paces a transmit, in milliseconds; replaceable so that tests can drive it.
-    std::function<double()> transmitClock;
     TransmitPacer transmitPacer;
     int transmitBank = 0, transmitSlot = 0;
+    SendLog::Ticket transmitTicket = 0;
+
+    // A receive that has had no answer for receiveTimeoutMs (on the link's clock) ends with a
+    // message; the timer looks every receiveTimerMs.
+    static constexpr int receiveTimerMs = 100;
+    static constexpr double receiveTimeoutMs = 3000.0;
+    int receivePosition = -1;
+    double lastAnswerMs = 0.0;
 
     //==============================================================================
     // Panels and dialogs (MainComp_Dialogs.cpp)
@@ -188,6 +196,14 @@ public:
     static constexpr const char* notProgramFileText = FileMan::notProgramFileText;
     static constexpr const char* notBankFileText = FileMan::notBankFileText;
     static constexpr const char* deviceGoneText = " is no longer connected.";   // after the device's name
+    static constexpr const char* noOutputText = "No MIDI output port is open.";
+    static constexpr const char* noAnswerText = "Nothing answered: the synthesizer sent no program.";
+    static constexpr const char* noInputDevicesText = "There is no MIDI input device to choose.";
+    static constexpr const char* noOutputDevicesText = "There is no MIDI output device to choose.";
+
+    // True when the output port towards the synthesizer is open; otherwise says so in the
+    // message box.
+    bool outputOpenOrSaySo();
 
     //==============================================================================
     XelmarAudioProcessor* const processor;
@@ -245,6 +261,8 @@ private:
 
     // The bank panel's list reads its rows again, keeping its selection and scroll position.
     void rereadBankList();
+    void advanceTransmit();
+    void watchReceive();
     void sendNextDump();
     void closeAboutBox();
 

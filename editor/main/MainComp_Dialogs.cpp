@@ -165,6 +165,15 @@ void MainComp::showMessage (const juce::String& text)
     takeKeyboard (*messageBox);
 }
 
+bool MainComp::outputOpenOrSaySo()
+{
+    if (deviceState.ports != nullptr && deviceState.ports->outputOpen)
+        return true;
+
+    showMessage (noOutputText);
+    return false;
+}
+
 void MainComp::closeMessage()
 {
     messageShown = false;

@@ -143,6 +143,9 @@ void MainComp::showSendMenu()
 
 void MainComp::sendMenuChosen (int id)
 {
+    if ((id == 1 || id == 2) && ! outputOpenOrSaySo())
+        return;
+
     if (id == 2)
         deviceState.loadCurrentProgram();
 

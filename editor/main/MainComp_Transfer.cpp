@@ -1,6 +1,7 @@
 // Bank transfers: receiving banks from the synthesizer (advanced by the device state on the MIDI
-// input thread, shown here through its progress events) and transmitting the bank copies to it
-// (paced here by the timer, on the message thread).
+// input thread, shown here through its progress events, ended here when nothing answers) and
+// transmitting the bank copies to it (paced here by the timer, on the message thread, and sent by
+// the output's own thread).
 #include "editor/main/MainComp.h"
 
 #include "core/processor/XelmarAudioProcessor.h"
@@ -21,6 +22,9 @@ void MainComp::startBankTransfer (int mode, int bank)
     if ((! receive && ! isTransmitMode (mode)) || (bank != 0 && bank != 1) || progressBar != nullptr)
         return;
 
+    if (! outputOpenOrSaySo())
+        return;
+
     progressBar = std::make_unique<ProgBar> (getWidth(), getHeight());
     addAndMakeVisible (*progressBar);
     deviceState.transferActive = true;
@@ -36,33 +40,76 @@ void MainComp::startBankTransfer (int mode, int bank)
     if (progressBar->isShowing())
         progressBar->grabKeyboardFocus();
 
+    stopTimer();
+
     if (receive)
     {
         deviceState.transferBank = bank;
         deviceState.transferProgram = 0;
+        receivePosition = bank * RecordLayout::programsPerBank;
+        lastAnswerMs = deviceState.ports->now();
         deviceState.bankReceiving = true;
         deviceState.sendDumpRequest (5, bank, 0);
+        startTimer (receiveTimerMs);
         return;
     }
 
     transmitBank = bank;
     transmitSlot = 0;
-    transmitPacer.start (transmitClock());
-    stopTimer();
+    transmitTicket = 0;
     startTimer (transmitTimerMs);
 }
 
 void MainComp::timerCallback()
 {
-    if (! isTransmitMode (deviceState.transferMode) || progressBar == nullptr)
-    {
+    if (progressBar == nullptr || ! deviceState.transferActive)
         stopTimer();
+    else if (isTransmitMode (deviceState.transferMode))
+        advanceTransmit();
+    else if (deviceState.bankReceiving)
+        watchReceive();
+}
+
+void MainComp::advanceTransmit()
+{
+    auto& ports = *deviceState.ports;
+
+    // The times the output's thread reports decide, not the number of ticks: JUCE's timers drift
+    // and stall, and an output may take as long as the line to send a dump.
+    if (transmitTicket != 0 && ! transmitPacer.isDue (ports.now(), ports.getSendReport (transmitTicket)))
+        return;
+
+    // An output closed under a running transmit takes nothing more.
+    if (! ports.outputOpen)
+    {
+        finishBankTransfer();
+        showMessage (noOutputText);
         return;
     }
 
-    // The deadline decides, not the number of ticks: JUCE's timers drift and stall.
-    if (transmitPacer.isDue (transmitClock()))
-        sendNextDump();
+    sendNextDump();
+}
+
+void MainComp::watchReceive()
+{
+    // Each answer makes the device state ask for the next program; a position that has not moved
+    // for the time-out means that nothing answered.
+    const double now = deviceState.ports->now();
+    const int position = deviceState.transferBank * RecordLayout::programsPerBank + deviceState.transferProgram;
+
+    if (position != receivePosition)
+    {
+        receivePosition = position;
+        lastAnswerMs = now;
+        return;
+    }
+
+    if (now - lastAnswerMs < receiveTimeoutMs)
+        return;
+
+    cancelBankReceive();
+    finishBankTransfer();
+    showMessage (noAnswerText);
 }
 
 void MainComp::sendNextDump()
@@ -74,8 +121,7 @@ void MainComp::sendNextDump()
         record = deviceState.bankCopies[bank]->getProgramData (slot);
     }
 
-    deviceState.sendProgramDump (bank, slot, record);
-    transmitPacer.sent (transmitClock());
+    transmitTicket = deviceState.sendProgramDump (bank, slot, record);
     showTransferProgress (bank, slot);
 
     if (++transmitSlot < RecordLayout::programsPerBank)

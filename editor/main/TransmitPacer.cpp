@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
-TransmitPacer::TransmitPacer (int dumpBytes, double marginMs)
-    : wireMs (wireTimeMs (dumpBytes)), intervalMs (wireMs + marginMs)
+TransmitPacer::TransmitPacer (int dumpBytes, double margin) : wireMs (wireTimeMs (dumpBytes)), marginMs (margin)
 {
 }
 
-void TransmitPacer::start (double nowMs) noexcept
+double TransmitPacer::nextDue (const SendLog::Report& previous) const noexcept
 {
-    nextDueMs = nowMs;
-}
-
-void TransmitPacer::sent (double nowMs) noexcept
-{
-    nextDueMs = std::max (nextDueMs + intervalMs, nowMs + wireMs);
+    return std::max (previous.startedMs + getInterval(), previous.finishedMs + marginMs);
 }

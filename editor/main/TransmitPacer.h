@@ -1,10 +1,15 @@
 #pragma once
 
-// Paces the program dumps of a bank transmit so that a 31,250-baud MIDI cable keeps up with them:
-// one dump is due every `intervalMs` counted from a deadline (so that a late timer does not make
-// the whole transfer slower), but two dumps never go out closer together than the cable needs
-// for one (so that a stalled message thread, catching up, does not overrun the interface).
-// Times are milliseconds of any clock that only moves forward.
+#include "core/ports/OutputSender.h"
+
+// Paces the program dumps of a bank transmit so that a 31,250-baud MIDI cable, and the synthesizer
+// that stores each program as it arrives, keep up with them. A dump goes only once the one before
+// it has finished sending, as the output's sending thread reports it, and no sooner than the wire
+// time of a dump plus a margin after that one started, nor sooner than the margin after it
+// finished: an output that returns once the bytes are out (JUCE's Windows output) reaches both at
+// the same time, one that returns at once is held to the wire's rate, and one that stalled gets
+// its margin after the stall. Time lost to a late tick or a stall is never made up with dumps
+// closer together.
 class TransmitPacer
 {
 public:
@@ -13,23 +18,21 @@ public:
 
     static constexpr double wireTimeMs (int bytes) noexcept { return bytes * wireMsPerByte; }
 
-    // dumpBytes: the size of every dump; marginMs: what is added to the wire time of one dump.
-    explicit TransmitPacer (int dumpBytes, double marginMs);
+    // dumpBytes: the size of every dump; marginMs: what the synthesizer gets after each.
+    TransmitPacer (int dumpBytes, double marginMs);
 
-    // The first dump is due at once.
-    void start (double nowMs) noexcept;
+    // Whether the next dump may go at nowMs after the one `previous` reports on.
+    bool isDue (double nowMs, const SendLog::Report& previous) const noexcept
+    {
+        return previous.finished && nowMs >= nextDue (previous);
+    }
 
-    bool isDue (double nowMs) const noexcept { return nowMs >= nextDueMs; }
+    double nextDue (const SendLog::Report& previous) const noexcept;
 
-    // A dump went out at nowMs: the next one is due one interval after this one was due, and no
-    // sooner than the wire time after nowMs.
-    void sent (double nowMs) noexcept;
-
-    double getNextDue() const noexcept { return nextDueMs; }
     double getWireTime() const noexcept { return wireMs; }
-    double getInterval() const noexcept { return intervalMs; }
+    double getMargin() const noexcept { return marginMs; }
+    double getInterval() const noexcept { return wireMs + marginMs; }
 
 private:
-    double wireMs, intervalMs;
-    double nextDueMs = 0.0;
+    double wireMs, marginMs;
 };

@@ -170,8 +170,14 @@ void MIDI_Setup::showDevicePopup (int which)
 
     const auto& names = which == inputRequest ? inputNames : outputNames;
 
+    // Only "NONE": no menu, the owner says why.
     if (names.size() < 2)
+    {
+        actionCode = noDevicesRequest;
+        actionValue = which;
+        sendChangeMessage();
         return;
+    }
 
     juce::PopupMenu menu;
 

@@ -20,7 +20,8 @@ class MidiCntrState;
 //
 // It changes no port itself: each request goes to its owner as actionCode and actionValue with a
 // change message (203 OK; 300 input chosen, 302 output chosen, with the position in the list,
-// 0 = "NONE"), and the owner opens the port and fills in the indices and open flags.
+// 0 = "NONE"; 304 a port field pressed with no device to choose, with 300 or 302), and the owner
+// opens the port and fills in the indices and open flags.
 class MIDI_Setup : public juce::Component,
                    private DeadlineTimer,
                    public juce::ChangeBroadcaster,
@@ -32,7 +33,8 @@ public:
     {
         okRequest = 203,
         inputRequest = 300,
-        outputRequest = 302
+        outputRequest = 302,
+        noDevicesRequest = 304
     };
 
     static constexpr int okButtonId = 1111, globalsButtonId = 999;

@@ -1,6 +1,7 @@
 #include "editor/setup/MIDI_scan.h"
 
 #include "core/device/MidiCntrState.h"
+#include "core/settings/HelpPage.h"
 #include "core/texts/Drawing.h"
 
 using Drawing::arial;
@@ -30,7 +31,7 @@ int overlayTop (int parentHeight)
 
 MIDI_scan::MIDI_scan (MidiCntrState& state) : deviceState (&state)
 {
-    hostSettingsLink = std::make_unique<juce::HyperlinkButton> ("Host settings", juce::URL (hostSettingsAddress));
+    hostSettingsLink = std::make_unique<juce::HyperlinkButton> ("Host settings", juce::URL (HelpPage::installed()));
     hostSettingsLink->setColour (juce::HyperlinkButton::textColourId, juce::Colour (0xcc8ed3ff));
     hostSettingsLink->setFont (arial (14.0f), false, juce::Justification::centredRight);
     addChildComponent (*hostSettingsLink);

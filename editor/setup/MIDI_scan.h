@@ -13,7 +13,8 @@ class MidiCntrState;
 //
 // It starts when it is made: the timer asks up to tryLimit times a round, pauses one period
 // between rounds, and gives up after roundLimit rounds (about 4.5 s with no answer) with
-// "NOT CONNECTED!" and a link to the host settings page. When the global dump arrives it tests
+// "NOT CONNECTED!" and a link to the help page installed with the plug-ins (HelpPage), which it
+// opens in the system's browser. When the global dump arrives it tests
 // the global bytes the editor relies on; with nothing wrong it sends a change message, on which
 // the owner closes it, otherwise it lists the settings to change. A press on it sends the change
 // message too.
@@ -29,9 +30,6 @@ public:
     static constexpr int overlayWidth = 520;
     static constexpr int scanningHeight = 46;
     static constexpr int notConnectedHeight = 90;
-
-    // The only address the link opens: the maker's support page on host settings.
-    static constexpr const char* hostSettingsAddress = "https://harrowick.example/support/cantrelle/host-settings";
 
     explicit MIDI_scan (MidiCntrState& deviceState);
     ~MIDI_scan() override;

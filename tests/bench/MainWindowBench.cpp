@@ -1,7 +1,8 @@
 // The plug-in instance and its editor window: what creating one costs (time, with its files read,
 // and memory), how long the editor takes to its first paint, how long a transmit of both banks
-// takes against what a 31,250-baud MIDI cable allows, and how long the message thread stalls at
-// most while 256 programs arrive with the editor open.
+// takes against what a 31,250-baud MIDI cable allows and how long it holds the message thread at
+// most, and how long the message thread stalls at most while 256 programs arrive with the editor
+// open.
 // Run: build/tests/bench/MainWindowBench
 #include "BenchMain.h"
 
@@ -114,21 +115,62 @@ void EditorOpenToFirstPaint (benchmark::State& state)
     }
 }
 
-// "Transmit All Banks" through a cable-rate link: the total time against 256 dumps at the wire's
-// rate, and what the model lost and holds afterwards.
+// The longest gap between two turns of a 1 ms timer on the message thread: how long the message
+// thread was held at most while it ran (on a loaded machine the scheduler's pauses count too). With
+// `work`, each turn also runs it and keeps the longest time it took.
+struct GapMeter : juce::Timer
+{
+    double last = 0.0, longest = 0.0, longestWork = 0.0;
+    std::function<void()> work;
+
+    void timerCallback() override
+    {
+        const double now = juce::Time::getMillisecondCounterHiRes();
+
+        if (last > 0.0)
+            longest = std::max (longest, now - last);
+
+        last = now;
+
+        if (work != nullptr)
+        {
+            work();
+            longestWork = std::max (longestWork, juce::Time::getMillisecondCounterHiRes() - now);
+        }
+    }
+};
+
+// "Transmit All Banks" through an output whose send takes each block's time on a 31,250-baud line
+// before it returns (as JUCE's Windows output does for SysEx), into a model that stores what
+// arrives at the cable's rate: the longest hold of the message thread against one frame (the
+// longest turn of the transmit's timer, and the longest gap between two turns of the message
+// loop), the total time against 256 dumps at the wire's rate, and what the model lost and holds
+// afterwards.
 void TransmitBothBanks (benchmark::State& state)
 {
     Link link;
     XelmarAudioProcessor processor;
     std::unique_ptr<XelmarAudioProcessorEditor> editor (dynamic_cast<XelmarAudioProcessorEditor*> (processor.createEditorIfNeeded()));
     auto& main = editor->getMainComp();
+    main.showAboutPanel (false, 0);
     link.model->setWireLimit (true);
+    link.model->in->setSendTakesWireTime (true);
 
     for (auto _ : state)
     {
+        // The meter turns the transmit's timer itself, so that it can time each turn.
+        GapMeter meter;
+        meter.work = [&main] { main.timerCallback(); };
         const double start = juce::Time::getMillisecondCounterHiRes();
         main.midiBankMenuChosen (300);
-        runUntil ([&] { return main.progressBar == nullptr; }, 60000);
+        main.stopTimer();
+        meter.startTimer (1);
+        runUntil ([&] { return main.progressBar == nullptr; }, 90000);
+        meter.stopTimer();
+
+        // The last dump is still on the line when the bar closes.
+        const auto last = main.transmitTicket;
+        runUntil ([&] { return processor.deviceState.ports->getSendReport (last).finished; }, 5000);
         const double seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
         const double wire = 256 * TransmitPacer::wireTimeMs (446) / 1000.0;
 
@@ -144,6 +186,9 @@ void TransmitBothBanks (benchmark::State& state)
             }
         }
 
+        state.counters["longest_turn_ms"] = meter.longestWork;
+        state.counters["longest_gap_ms"] = meter.longest;
+        state.counters["frame_ms"] = 1000.0 / 60.0;
         state.counters["total_s"] = seconds;
         state.counters["wire_limit_s"] = wire;
         state.counters["ratio"] = seconds / wire;
@@ -163,18 +208,6 @@ void ReceiveWithEditorOpen (benchmark::State& state)
     std::unique_ptr<XelmarAudioProcessorEditor> editor (dynamic_cast<XelmarAudioProcessorEditor*> (processor.createEditorIfNeeded()));
     auto& main = editor->getMainComp();
     main.showAboutPanel (false, 0);
-
-    struct GapMeter : juce::Timer
-    {
-        double last = 0.0, longest = 0.0;
-        void timerCallback() override
-        {
-            const double now = juce::Time::getMillisecondCounterHiRes();
-            if (last > 0.0)
-                longest = std::max (longest, now - last);
-            last = now;
-        }
-    };
 
     for (auto _ : state)
     {

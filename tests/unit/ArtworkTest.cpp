@@ -72,6 +72,40 @@ TEST (Artwork, EveryPictureHasItsSize)
     }
 }
 
+TEST (Artwork, NoiseTexturesKeepTheirBytes)
+{
+    // The pictures drawn with the generator's noise, by their size and 64-bit FNV-1a hash, as it
+    // drew them before its arithmetic was made free of overflow: the same bytes.
+    struct Case
+    {
+        const char* name;
+        int size;
+        juce::uint64 hash;
+    };
+
+    const Case cases[] = {
+        { "lcd_background_png", 18408, 0x887168bd713bd602 },
+        { "page_tile_png", 21968, 0x7cde3b5787b40973 },
+        { "panel_strip_png", 21627, 0x10c82947078dca45 },
+        { "side_left_png", 19726, 0x85b985b572f443a2 },
+        { "side_right_png", 19685, 0xfd43a52c17751708 },
+    };
+
+    for (const auto& c : cases)
+    {
+        int size = 0;
+        const auto* data = static_cast<const juce::uint8*> (static_cast<const void*> (ArtworkData::getNamedResource (c.name, size)));
+        ASSERT_NE (data, nullptr) << c.name;
+        EXPECT_EQ (size, c.size) << c.name;
+
+        juce::uint64 hash = 0xcbf29ce484222325;
+        for (int i = 0; i < size; ++i)
+            hash = (hash ^ data[i]) * 0x100000001b3;
+
+        EXPECT_EQ (hash, c.hash) << c.name;
+    }
+}
+
 TEST (Artwork, KnobPointerShowsTheValueInEveryFrame)
 {
     const auto strip = load ("knob_strip_png");

@@ -173,6 +173,74 @@ TEST_F (ConcurrencyLink, ProcessorDestroyedWhileTheSynthesizerSends)
     synth.join();
 }
 
+// Parameters, dumps and requests handed to the output from several threads while the message
+// thread closes and reopens it and asks after the dumps: the output's own sending thread stops and
+// starts under the send lock that the senders take, and drops nothing half-sent.
+TEST_F (ConcurrencyLink, OutputReopenedWhileThreadsSend)
+{
+    XelmarAudioProcessor p;
+    auto& state = p.deviceState;
+    ASSERT_TRUE (state.ports->outputOpen);
+    const int output = state.ports->outputIndex + 1;
+
+    std::atomic<bool> stop { false };
+    std::atomic<MIDI_PORTS_Control::Ticket> lastDump { 0 };
+    std::vector<std::thread> threads;
+
+    // A host thread sending parameters, and one queueing them as the audio thread does.
+    threads.emplace_back ([&]
+    {
+        juce::Random r (5);
+        while (! stop)
+        {
+            state.sendParameter (r.nextInt (184), r.nextInt (128));
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    });
+
+    threads.emplace_back ([&]
+    {
+        juce::Random r (6);
+        while (! stop)
+        {
+            state.queueParameterSend (r.nextInt (184), r.nextInt (128));
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    });
+
+    // Program dumps and requests, as the editor and the input thread send them.
+    threads.emplace_back ([&]
+    {
+        const juce::MemoryBlock record (400, true);
+        for (int i = 0; ! stop; ++i)
+        {
+            lastDump = state.sendProgramDump (0, i % 128, record);
+            state.sendDumpRequest (6, 0, 0);
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    int reopened = 0;
+    const auto end = Clock::now() + std::chrono::milliseconds (600);
+
+    while (Clock::now() < end)
+    {
+        // Now and then closed for a while.
+        state.openOutputPort (reopened % 3 == 2 ? 0 : output);
+        ++reopened;
+        (void) state.ports->getSendReport (lastDump);
+        runMessageLoopFor (20);
+    }
+
+    stop = true;
+    for (auto& t : threads)
+        t.join();
+
+    state.openOutputPort (output);
+    EXPECT_GT (reopened, 10);
+    expectStillConnected (state, 70);
+}
+
 // Closing an input waits for a callback that is running; the callback may itself be sending.
 TEST_F (ConcurrencyLink, ClosingTheInputWaitsForARunningCallback)
 {

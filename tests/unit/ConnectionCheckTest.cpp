@@ -3,6 +3,7 @@
 // clock, one period per tick, so that giving up takes no seconds.
 #include "EditorWindowFixture.h"
 
+#include "core/settings/HelpPage.h"
 #include "editor/dialogs/AboutPanel.h"
 #include "editor/setup/MIDI_scan.h"
 
@@ -149,7 +150,10 @@ TEST_F (ConnectionCheckTest, SilentSynthesizerEndsInNotConnectedWithTheHostSetti
     auto& link = *check()->hostSettingsLink;
     EXPECT_TRUE (link.isVisible());
     EXPECT_EQ (link.getButtonText(), "Host settings");
-    EXPECT_EQ (link.getURL().toString (true), MIDI_scan::hostSettingsAddress);
+    // The help page installed with the plug-in that runs this code (here the test program).
+    EXPECT_TRUE (link.getURL().isLocalFile());
+    EXPECT_EQ (link.getURL().getLocalFile(),
+               HelpPage::locate (juce::File::getSpecialLocation (juce::File::currentExecutableFile)));
     EXPECT_EQ (link.getBounds(), juce::Rectangle<int> (350, 10, 150, 24));
 
     // It asked as often as its limits allow, and asks no more once it has given up.
@@ -233,4 +237,47 @@ TEST_F (ConnectionCheckTest, AnswerWithWrongGlobalsListsTheSettingsToChange)
             EXPECT_TRUE (main().getLocalBounds().contains (check()->getBounds()));
         }
     }
+}
+
+//==============================================================================
+TEST (HelpPage, LiesWhereEachPlugInLooksForIt)
+{
+    struct Case
+    {
+        const char* binary;
+        const char* page;
+    };
+
+    const Case cases[] = {
+        { "/p/Cantrelle.vst3/Contents/x86_64-linux/Cantrelle.so", "/p/Cantrelle.vst3/Contents/Resources/Cantrelle-Host-Settings.html" },
+        { "/p/Cantrelle.vst3/Contents/x86_64-win/Cantrelle.vst3", "/p/Cantrelle.vst3/Contents/Resources/Cantrelle-Host-Settings.html" },
+        { "/home/u/.vst/Cantrelle.so", "/home/u/.vst/Cantrelle-Host-Settings.html" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (HelpPage::locate (juce::File (c.binary)).getFullPathName(), juce::String (c.page)) << c.binary;
+}
+
+TEST_F (DeviceLinkTest, HelpPageNamesEverySettingTheCheckLooksForAndThePortFields)
+{
+    MidiCntrState state;
+    {
+        const juce::ScopedLock sl (state.dataLock);
+        state.globalData[6] = 1;
+        state.globalData[7] = 1;
+        state.globalData[10] = 0;
+    }
+
+    MIDI_scan check (state);
+    check.checkGlobalSettings();
+    ASSERT_EQ (check.warnings.size(), 3);
+
+    const auto page = juce::File (CANTRELLE_HELP_PAGE).loadFileAsString();
+    ASSERT_TRUE (page.contains ("</html>"));
+
+    for (const auto& warning : check.warnings)
+        EXPECT_TRUE (page.contains (warning.fromFirstOccurrenceOf ("- ", false, false))) << warning;
+
+    for (const char* text : { "MIDI In Port", "MIDI Out Port", "NOT CONNECTED!", "MIDI SysEx" })
+        EXPECT_TRUE (page.contains (text)) << text;
 }

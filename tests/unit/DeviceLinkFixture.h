@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 class DeviceLinkTest : public ::testing::Test
 {
 protected:
@@ -98,4 +101,38 @@ protected:
     }
 
     static juce::MemoryBlock recordOf (const SynthModel::Record& r) { return juce::MemoryBlock (r.data(), r.size()); }
+
+public:
+    // The link's clock, driven by the test: MIDI_PORTS_Control::setClock (&LinkClock::read). The
+    // output's thread reads it too, so it moves only between sends that the test waited for.
+    struct LinkClock
+    {
+        static inline std::atomic<double> nowMs { 0.0 };
+        static double read() { return nowMs.load(); }
+    };
+
+    // Puts the link's clock of `state` in the test's hand, at startMs; returns its ports.
+    static MIDI_PORTS_Control& driveLinkClock (MidiCntrState& state, double startMs)
+    {
+        LinkClock::nowMs = startMs;
+        state.ports->setClock (&LinkClock::read);
+        return *state.ports;
+    }
+
+    // Waits on this thread, without running the message loop, until the output's thread reports
+    // the block as gone.
+    static bool waitUntilSent (const MIDI_PORTS_Control& ports, MIDI_PORTS_Control::Ticket ticket)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 5000;
+
+        while (! ports.getSendReport (ticket).finished)
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            std::this_thread::yield();
+        }
+
+        return true;
+    }
 };

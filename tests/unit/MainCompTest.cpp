@@ -23,6 +23,18 @@
 
 namespace
 {
+// The transmit's next turn, one pacing interval later on the link's clock, once the dump before
+// it has gone.
+bool nextTransmitTurn (MainComp& m, const MIDI_PORTS_Control& ports)
+{
+    if (! DeviceLinkTest::waitUntilSent (ports, m.transmitTicket))
+        return false;
+
+    DeviceLinkTest::LinkClock::nowMs = DeviceLinkTest::LinkClock::nowMs + m.transmitPacer.getInterval();
+    m.timerCallback();
+    return true;
+}
+
 juce::MemoryBlock recordNamed (const juce::String& name, juce::uint8 fill)
 {
     DSI_Program p;
@@ -364,50 +376,287 @@ TEST_F (EditorWindowTest, ClosingTheEditorDuringAReceiveLeavesNoHalfOpenTransfer
     EXPECT_FALSE (state().transferActive);
 }
 
-TEST (TransmitPacer, DumpsFollowTheDeadlineButNeverOutrunTheWire)
+TEST (TransmitPacer, NextDumpWaitsForThePreviousAndItsTimeOnTheLine)
 {
     TransmitPacer pacer (446, 4.0);
     EXPECT_NEAR (pacer.getWireTime(), 142.72, 0.001);
+    const double interval = pacer.getInterval();
 
-    pacer.start (1000.0);
-    EXPECT_TRUE (pacer.isDue (1000.0));
+    struct Case
+    {
+        const char* what;
+        SendLog::Report previous;
+        double due;
+    };
 
-    // On time: one interval after the last deadline, however late within it the tick came.
-    pacer.sent (1003.0);
-    EXPECT_DOUBLE_EQ (pacer.getNextDue(), 1000.0 + pacer.getInterval());
-    EXPECT_FALSE (pacer.isDue (1146.0));
+    const Case cases[] = {
+        { "an output that returns at once: the wire's rate", { true, 1000.0, 1000.0 }, 1000.0 + interval },
+        { "an output that returns once the bytes are out", { true, 1000.0, 1000.0 + pacer.getWireTime() }, 1000.0 + interval },
+        { "a send that stalled: the margin after it", { true, 1000.0, 1600.0 }, 1604.0 },
+        { "a dump that waited in the queue: its own start counts", { true, 1300.0, 1300.0 }, 1300.0 + interval },
+    };
 
-    // A stalled thread sends late; the next dump still waits the whole wire time.
-    pacer.sent (1600.0);
-    EXPECT_DOUBLE_EQ (pacer.getNextDue(), 1600.0 + pacer.getWireTime());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_NEAR (pacer.nextDue (c.previous), c.due, 1.0e-9);
+        EXPECT_FALSE (pacer.isDue (c.due - 0.01, c.previous));
+        EXPECT_TRUE (pacer.isDue (c.due + 1.0e-6, c.previous));
+    }
+
+    // Still sending: never due.
+    EXPECT_FALSE (pacer.isDue (1.0e9, { false, 1000.0, 0.0 }));
 }
 
-TEST_F (EditorWindowTest, TransmitAllBanksDeliversEvery256ProgramsPacedByTheClock)
+TEST_F (EditorWindowTest, TransmitAllBanksHandsEachDumpOverOnceThePreviousHasGoneAndItsTimeHasCome)
 {
     auto& m = main();
-    double now = 0.0;
-    m.transmitClock = [&now] { return now; };
+    auto& ports = driveLinkClock (state(), 1000.0);
+    const double interval = m.transmitPacer.getInterval();
+    const auto handedOver = [&] { return m.progressBar != nullptr ? m.transmitBank * 128 + m.transmitSlot : 256; };
+    const auto tickAt = [&] (double ms) { LinkClock::nowMs = ms; m.timerCallback(); return handedOver(); };
+
+    // The first dump goes at once, to a driver that does not give it back.
+    VirtualMidiDevices::Destination::Stall stall (*model->in);
     m.midiBankMenuChosen (300);
     ASSERT_NE (m.progressBar, nullptr);
+    EXPECT_EQ (tickAt (1000.0), 1);
+    ASSERT_TRUE (waitFor ([&] { return model->in->sendsStalled == 1; }));
 
-    int sent = 0;
-    for (int tick = 0; m.progressBar != nullptr && tick < 2000; ++tick)
-    {
-        m.timerCallback();
-        // Nothing more goes out before the next deadline, whatever the timer does.
-        m.timerCallback();
-        sent = m.progressBar != nullptr ? m.transmitBank * 128 + m.transmitSlot : 256;
-        EXPECT_EQ (sent, std::min (256, tick + 1));
-        now += 147.0;
-    }
+    // However late it gets, nothing follows a dump that has not gone.
+    EXPECT_EQ (tickAt (1400.0), 1);
+    stall.release();
+    ASSERT_TRUE (waitUntilSent (ports, m.transmitTicket));
+
+    // It took 400 ms: the next one waits the margin after it, not a whole interval.
+    EXPECT_EQ (tickAt (1403.99), 1);
+    EXPECT_EQ (tickAt (1404.0), 2);
+    ASSERT_TRUE (waitUntilSent (ports, m.transmitTicket));
+    EXPECT_EQ (tickAt (1404.0 + interval - 0.01), 2);
+    EXPECT_EQ (tickAt (1404.0 + interval), 3);
+
+    // The message thread stalls for seconds: one dump when it comes back, then a whole interval
+    // again, never a burst to make up for the time.
+    ASSERT_TRUE (waitUntilSent (ports, m.transmitTicket));
+    EXPECT_EQ (tickAt (6000.0), 4);
+    ASSERT_TRUE (waitUntilSent (ports, m.transmitTicket));
+    EXPECT_EQ (tickAt (6000.0), 4);
+    EXPECT_EQ (tickAt (6000.0 + interval - 0.01), 4);
+    EXPECT_EQ (tickAt (6000.0 + interval), 5);
+
+    // The rest, each at its time, to the end of bank B.
+    for (int i = 0; i < 300 && m.progressBar != nullptr; ++i)
+        ASSERT_TRUE (nextTransmitTurn (m, ports));
 
     EXPECT_EQ (m.progressBar, nullptr);
     EXPECT_EQ (state().transferMode, -1);
+    EXPECT_EQ (model->in->sendsOnMessageThread, 0);
     ASSERT_TRUE (waitFor ([&] { return recordOf (model->getProgram (1, 127)) == bankRecord (1, 127); }));
 
     for (int b = 0; b < 2; ++b)
         for (int p = 0; p < 128; ++p)
             ASSERT_EQ (recordOf (model->getProgram (b, p)), bankRecord (b, p)) << b << ":" << p;
+}
+
+TEST_F (EditorWindowTest, TransmitOfOneBankRunsToItsEndAndLeavesTheOtherAlone)
+{
+    auto& m = main();
+    auto& ports = driveLinkClock (state(), 0.0);
+
+    m.midiBankMenuChosen (101);
+    ASSERT_NE (m.progressBar, nullptr);
+    std::vector<juce::String> progress;
+
+    for (int i = 0; i < 200 && m.progressBar != nullptr; ++i)
+    {
+        ASSERT_TRUE (nextTransmitTurn (m, ports));
+
+        if (m.progressBar != nullptr)
+            progress.push_back (m.progressBar->getText());
+    }
+
+    EXPECT_EQ (m.progressBar, nullptr);
+    EXPECT_FALSE (state().transferActive);
+    EXPECT_EQ (state().transferMode, -1);
+    ASSERT_EQ (progress.size(), 127u);
+    EXPECT_EQ (progress.front(), "B:1");
+    EXPECT_EQ (progress.back(), "B:127");
+
+    ASSERT_TRUE (waitFor ([&] { return recordOf (model->getProgram (1, 127)) == bankRecord (1, 127); }));
+
+    for (int p = 0; p < 128; ++p)
+    {
+        ASSERT_EQ (recordOf (model->getProgram (1, p)), bankRecord (1, p)) << p;
+        ASSERT_EQ (model->getProgram (0, p), SynthModel::makeFactoryRecord (0, p)) << p;
+    }
+
+    EXPECT_EQ (model->takeSysex().size(), 128u);
+}
+
+TEST_F (EditorWindowTest, ClosingTheEditorDuringATransmitSendsNothingMore)
+{
+    auto& ports = driveLinkClock (state(), 0.0);
+    main().midiBankMenuChosen (300);
+
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE (nextTransmitTurn (main(), ports));
+
+    // The fourth is being sent, by a driver that does not give it back yet, when the editor closes.
+    ASSERT_TRUE (waitUntilSent (ports, main().transmitTicket));
+    VirtualMidiDevices::Destination::Stall stall (*model->in);
+    ASSERT_TRUE (nextTransmitTurn (main(), ports));
+    ASSERT_TRUE (waitFor ([&] { return model->in->sendsStalled == 1; }));
+
+    instance->close();
+    EXPECT_FALSE (state().transferActive);
+    EXPECT_EQ (state().transferMode, -1);
+    stall.release();
+
+    // What was handed over arrives whole; nothing comes after it, whatever the time.
+    LinkClock::nowMs = 1.0e6;
+    EditorInstance::settle (200);
+    const auto dumps = model->takeSysex();
+    ASSERT_EQ (dumps.size(), 4u);
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ (recordOf (model->getProgram (0, p)), bankRecord (0, p)) << p;
+
+    instance->open();
+    EXPECT_EQ (main().progressBar, nullptr);
+    EditorInstance::settle (100);
+
+    for (const auto& sysex : model->takeSysex())
+        EXPECT_NE (sysex.size(), 446u);
+
+    EXPECT_EQ (state().transferMode, -1);
+}
+
+TEST_F (EditorWindowTest, OutputClosedUnderATransmitEndsItSayingSo)
+{
+    auto& m = main();
+    auto& ports = driveLinkClock (state(), 0.0);
+    m.midiBankMenuChosen (100);
+    ASSERT_TRUE (nextTransmitTurn (m, ports));
+    ASSERT_TRUE (waitUntilSent (ports, m.transmitTicket));
+
+    state().selectOutputPort (0);
+    LinkClock::nowMs = 1.0e6;
+    m.timerCallback();
+
+    EXPECT_EQ (m.progressBar, nullptr);
+    EXPECT_EQ (state().transferMode, -1);
+    ASSERT_NE (m.messageBox, nullptr);
+    EXPECT_EQ (m.messageBox->getText(), MainComp::noOutputText);
+}
+
+TEST_F (EditorWindowTest, ReceiveThatNothingAnswersEndsSayingSo)
+{
+    auto& m = main();
+    driveLinkClock (state(), 0.0);
+    const double timeout = MainComp::receiveTimeoutMs;
+
+    // Three programs come, then nothing.
+    model->setAnswersLeft (3);
+    m.midiBankMenuChosen (200);
+    ASSERT_NE (m.progressBar, nullptr);
+    ASSERT_TRUE (waitFor ([&] { return state().transferProgram == 3 && model->getNumProgramRequests() == 4; }));
+
+    // Answers keep it going: the time counts from the last one the editor saw.
+    LinkClock::nowMs = timeout - 1.0;
+    m.timerCallback();
+    LinkClock::nowMs = 2.0 * timeout - 1.5;
+    m.timerCallback();
+    EXPECT_NE (m.progressBar, nullptr);
+    EXPECT_EQ (m.messageBox, nullptr);
+
+    LinkClock::nowMs = 2.0 * timeout - 1.0;
+    m.timerCallback();
+    EXPECT_EQ (m.progressBar, nullptr);
+    ASSERT_NE (m.messageBox, nullptr);
+    EXPECT_EQ (m.messageBox->getText(), MainComp::noAnswerText);
+    EXPECT_FALSE (state().transferActive);
+    EXPECT_FALSE (state().bankReceiving);
+    EXPECT_EQ (state().transferMode, -1);
+
+    // The programs that came are kept.
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ (bankRecord (0, p), recordOf (SynthModel::makeFactoryRecord (0, p))) << p;
+}
+
+TEST_F (EditorWindowTest, OffLineActionsThatNeedTheSynthesizerSaySoAndDoNothingElse)
+{
+    auto& m = main();
+    state().selectOutputPort (0);
+    ASSERT_FALSE (state().ports->outputOpen);
+
+    // The edit buffer differs from the plug-in bank's current program, which "FX Bank Preset"
+    // would load.
+    state().storeProgramData (false, 0, 0, recordNamed ("Being Edited", 9));
+    EditorInstance::settle();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+    };
+
+    const Case cases[] = {
+        { "Transmit Program Bank A", [&] { m.midiBankMenuChosen (100); } },
+        { "Transmit All Banks", [&] { m.midiBankMenuChosen (300); } },
+        { "Receive Program Bank B", [&] { m.midiBankMenuChosen (2); } },
+        { "Receive All Banks", [&] { m.midiBankMenuChosen (200); } },
+        { "Send: Current Preset", [&] { m.sendMenuChosen (1); } },
+        { "Send: FX Bank Preset", [&] { m.sendMenuChosen (2); } },
+        { "Recv", [&] { instance->click (*m.appBar->recvButton); } },
+        { "WRITE", [&] { instance->click (*m.appBar->writeButton); } },
+    };
+
+    const auto sound = editBuffer();
+    const int bank = state().synthBank, program = state().synthProgram;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.act();
+        EditorInstance::settle();
+
+        ASSERT_NE (m.messageBox, nullptr);
+        EXPECT_EQ (m.messageBox->getText(), MainComp::noOutputText);
+        EXPECT_EQ (m.progressBar, nullptr);
+        EXPECT_EQ (m.writePanel, nullptr);
+        EXPECT_FALSE (state().transferActive);
+        EXPECT_FALSE (state().bankReceiving);
+        EXPECT_EQ (editBuffer(), sound);
+        EXPECT_EQ (state().synthBank, bank);
+        EXPECT_EQ (state().synthProgram, program);
+
+        instance->click (*m.messageBox->okButton);
+        EXPECT_EQ (m.messageBox, nullptr);
+    }
+}
+
+TEST_F (EditorWindowTest, PortFieldWithNoDeviceToChooseSaysSo)
+{
+    auto* setup = openSetupPanel();
+    ASSERT_NE (setup, nullptr);
+    setup->setDeviceLists ({}, {});
+
+    struct Case
+    {
+        int y;
+        const char* text;
+    };
+
+    for (const auto& c : { Case { 92, MainComp::noInputDevicesText }, Case { 142, MainComp::noOutputDevicesText } })
+    {
+        instance->mouse->click (*setup, 200, c.y);
+        EditorInstance::settle();
+        EXPECT_EQ (WidgetTest::findMenuWindow(), nullptr);
+        ASSERT_NE (main().messageBox, nullptr);
+        EXPECT_EQ (main().messageBox->getText(), c.text);
+        instance->click (*main().messageBox->okButton);
+    }
+
+    EXPECT_TRUE (main().setupShown);
 }
 
 //==============================================================================
@@ -1340,9 +1589,11 @@ TEST_F (EditorWindowTest, TransmitKeepsToTheCableRateWhereABurstWouldLoseBytes)
     const auto record = bankRecord (0, 0);
 
     // Three dumps handed over at once overrun the interface's buffer.
+    MIDI_PORTS_Control::Ticket ticket = 0;
     for (int slot = 0; slot < 3; ++slot)
-        state().sendProgramDump (0, slot, record);
+        ticket = state().sendProgramDump (0, slot, record);
 
+    ASSERT_TRUE (waitUntilSent (*state().ports, ticket));
     EXPECT_GT (model->getBytesLost(), 0);
 
     // The transmit, on the real clock, loses nothing however late the timer runs.

@@ -1,6 +1,9 @@
 #include "DeviceLinkFixture.h"
 #include "core/ports/MIDI_PORTS_Control.h"
 
+#include <condition_variable>
+#include <mutex>
+
 using namespace TestSupport;
 
 namespace
@@ -32,14 +35,19 @@ struct PortsOnRecorder
 {
     std::shared_ptr<VirtualMidiDevices> devices = std::make_shared<VirtualMidiDevices>();
     RawRecorder recorder;
+    std::shared_ptr<VirtualMidiDevices::Destination> destination = devices->addOutput ("Recorder", recorder);
     MIDI_PORTS_Control ports { devices };
 
-    PortsOnRecorder()
-    {
-        devices->addOutput ("Recorder", recorder);
-        ports.openOutput (0);
-    }
+    PortsOnRecorder() { ports.openOutput (0); }
 };
+
+std::vector<juce::uint8> sysexOf (int size, juce::uint8 fill)
+{
+    std::vector<juce::uint8> sysex ((size_t) size, fill);
+    sysex.front() = 0xF0;
+    sysex.back() = 0xF7;
+    return sysex;
+}
 } // namespace
 
 TEST (PortFile, ParsesNamesByTheLastSeparators)
@@ -104,7 +112,7 @@ TEST (PortFile, FindsOnlyAnExactName)
     EXPECT_EQ (PortFile::findDevice ({ "ab" }, "ab"), 0);
 }
 
-TEST (MidiPorts, SysexOverAPieceGoesAtOnceInPiecesOf256)
+TEST (MidiPorts, SysexOverAPieceGoesInPiecesOf256)
 {
     struct Case
     {
@@ -119,9 +127,7 @@ TEST (MidiPorts, SysexOverAPieceGoesAtOnceInPiecesOf256)
 
     for (const auto& c : cases)
     {
-        std::vector<juce::uint8> sysex ((size_t) c.size, 0x11);
-        sysex.front() = 0xF0;
-        sysex.back() = 0xF7;
+        const auto sysex = sysexOf (c.size, 0x11);
         rig.ports.sendSysex (sysex.data(), c.size);
 
         const auto got = rig.recorder.take (c.pieces.size());
@@ -138,6 +144,87 @@ TEST (MidiPorts, SysexOverAPieceGoesAtOnceInPiecesOf256)
 
         EXPECT_EQ (joined, sysex);
     }
+}
+
+TEST (MidiPorts, BlocksLeaveInOrderOnTheOutputsOwnThreadAndNoSenderWaitsForTheLine)
+{
+    PortsOnRecorder rig;
+    VirtualMidiDevices::Destination::Stall stall (*rig.destination);
+
+    // Should a send wait for the driver, the stall ends after a while, so that the test ends (and
+    // fails) instead of hanging.
+    std::mutex lock;
+    std::condition_variable stopped;
+    bool done = false;
+    std::atomic<bool> endedByWatchdog { false };
+    std::thread watchdog ([&]
+    {
+        std::unique_lock<std::mutex> g (lock);
+
+        if (! stopped.wait_for (g, std::chrono::seconds (3), [&] { return done; }))
+            endedByWatchdog = true;
+
+        stall.release();
+    });
+
+    const auto dumpA = sysexOf (446, 0x0A), dumpB = sysexOf (444, 0x0B);
+    const auto first = rig.ports.sendSysex (dumpA.data(), (int) dumpA.size());
+    rig.ports.sendController (1, 7, 100);
+    const auto last = rig.ports.sendSysex (dumpB.data(), (int) dumpB.size());
+
+    // Every call returned with the driver still holding the first piece, before anything went.
+    EXPECT_FALSE (endedByWatchdog);
+    EXPECT_FALSE (rig.ports.getSendReport (first).finished);
+    EXPECT_FALSE (rig.ports.getSendReport (last).finished);
+
+    {
+        const std::lock_guard<std::mutex> g (lock);
+        done = true;
+    }
+    stopped.notify_all();
+    watchdog.join();
+
+    const auto got = rig.recorder.take (5);
+    ASSERT_EQ (got.size(), 5u);
+    const std::vector<size_t> sizes { 256, 190, 3, 256, 188 };
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ (got[i].size(), sizes[i]) << i;
+
+    EXPECT_EQ (got[0][1], 0x0A);
+    EXPECT_EQ (got[2], (std::vector<juce::uint8> { 0xB0, 7, 100 }));
+    EXPECT_EQ (got[3][1], 0x0B);
+    EXPECT_EQ (rig.destination->sendsOnMessageThread, 0);
+
+    const auto a = rig.ports.getSendReport (first), b = rig.ports.getSendReport (last);
+    EXPECT_TRUE (a.finished && b.finished);
+    EXPECT_LE (a.startedMs, a.finishedMs);
+    EXPECT_LE (a.finishedMs, b.startedMs);
+}
+
+TEST (MidiPorts, ClosingFinishesTheBlockOnTheLineAndDropsWhatWaits)
+{
+    PortsOnRecorder rig;
+    VirtualMidiDevices::Destination::Stall stall (*rig.destination);
+
+    const auto dumpA = sysexOf (446, 0x0A), dumpB = sysexOf (446, 0x0B);
+    const auto onTheLine = rig.ports.sendSysex (dumpA.data(), (int) dumpA.size());
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return rig.destination->sendsStalled == 1; }));
+    const auto waiting = rig.ports.sendSysex (dumpB.data(), (int) dumpB.size());
+
+    // Closing waits for the send in the driver, which lets go of it once the close has begun.
+    std::thread closer ([&] { rig.ports.closeOutput(); });
+    while (rig.ports.outputOpen)
+        std::this_thread::yield();
+    stall.release();
+    closer.join();
+
+    EXPECT_TRUE (rig.ports.getSendReport (onTheLine).finished);
+    EXPECT_TRUE (rig.ports.getSendReport (waiting).finished);
+
+    const auto got = rig.recorder.take (2);
+    ASSERT_EQ (got.size(), 2u);
+    EXPECT_EQ (got[0][1], 0x0A);
+    EXPECT_EQ (got[1].size(), 190u);
 }
 
 TEST (MidiPorts, ShortMessagesCarryTheChannelAndMaskData)

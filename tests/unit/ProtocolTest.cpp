@@ -67,14 +67,15 @@ TEST_F (DeviceLinkTest, CacheIsForgottenWhenTheSynthesizerMayHaveAnotherSelectio
               m.powerCycle();
               s.openOutputPort (s.ports->outputIndex + 1);
           } },
-        { "pending messages cleared for a long SysEx",
+        { "a long SysEx sent while the pair for another parameter waits for the driver",
           [] (MidiCntrState& s, SynthModel& m)
           {
-              // The line does not move: the pair for parameter 20 waits and is then cleared.
-              m.in->setHeld (true);
+              // Nothing that waits is dropped for the dump: the pair for 20 selects it.
+              VirtualMidiDevices::Destination::Stall stall (*m.in);
               s.sendParameter (20, 3);
               s.sendEditBufferDump (juce::MemoryBlock (400, true));
-              m.in->setHeld (false);
+              stall.release();
+              waitFor ([&m] { return ! m.takeSysex().empty(); });
           } },
         { "another sender selected a parameter",
           [] (MidiCntrState& s, SynthModel&)
@@ -628,6 +629,57 @@ TEST_F (DeviceLinkTest, CancelledReceiveKeepsWhatArrived)
 
     for (int p = arrived + 1; p < 128; ++p)
         EXPECT_EQ (state.bankCopies[1]->getProgramData (p), juce::MemoryBlock (before.begin() + p * 400, 400)) << p;
+}
+
+TEST_F (DeviceLinkTest, CancelJustBeforeTheNextRequestLeavesItsAnswerAlone)
+{
+    MidiCntrState state;
+    state.synthBank = 1;
+    state.synthProgram = 9;
+    const auto sound = state.pluginBank->getEditBuffer();
+    const auto slot1 = state.bankCopies[0]->getProgramData (1);
+
+    // CANCEL lands on the MIDI input thread's heels: it has seen the receive running and posts
+    // the progress of program 0 (the first event of the receive), and asks for program 1 after.
+    struct CancelOnFirstEvent final : MidiCntrStateListener
+    {
+        explicit CancelOnFirstEvent (MidiCntrState& s) : state (s) {}
+        void midiCntrStateChanged (MidiCntrState*) override
+        {
+            if (! cancelled.exchange (true))
+                state.cancelBankReceive();
+        }
+        MidiCntrState& state;
+        std::atomic<bool> cancelled { false };
+    } cancel (state);
+
+    state.addListener (&cancel);
+    startReceive (state, 0, 0);
+
+    // The answer to that request has come once a note sent after it is in.
+    ASSERT_TRUE (waitFor ([&] { return model->getNumAnswers() == 2; }));
+    std::vector<DeviceEvent> events;
+    model->playNote (1, 1);
+    ASSERT_TRUE (waitFor ([&]
+    {
+        for (auto e : state.takeEvents()) events.push_back (e);
+        return ! events.empty() && DeviceEvents::type (events.back()) == noteOnEvent;
+    }));
+    state.removeListener (&cancel);
+
+    EXPECT_EQ (model->getNumProgramRequests(), 2);
+    EXPECT_FALSE (state.transferActive);
+    EXPECT_EQ (state.pluginBank->getEditBuffer(), sound);
+    EXPECT_EQ (state.synthBank, 1);
+    EXPECT_EQ (state.synthProgram, 9);
+    EXPECT_EQ (state.bankCopies[0]->getProgramData (0), recordOf (model->getProgram (0, 0)));
+    EXPECT_EQ (state.bankCopies[0]->getProgramData (1), slot1);
+    EXPECT_TRUE (eventsOfType (events, programReplacedEvent).empty());
+
+    // Only that one answer was left alone: the same program sent again is taken.
+    events = eventsCausedBy (state, SynthModel::makeProgramDump (0, 1, model->getProgram (0, 1)));
+    EXPECT_EQ (eventsOfType (events, programReplacedEvent).size(), 1u);
+    EXPECT_EQ (state.pluginBank->getEditBuffer(), recordOf (model->getProgram (0, 1)));
 }
 
 TEST_F (DeviceLinkTest, SilentSynthesizerLeavesTheTransferWhereItIs)

@@ -9,7 +9,8 @@ juce::Font sans (float height, bool bold)
 
 float hashNoise (int x, int y, int seed)
 {
-    auto h = (juce::uint32) (x * 374761393 + y * 668265263 + seed * 2147483647);
+    // Unsigned, so that it wraps by definition: the same bits as the two's-complement sum.
+    auto h = (juce::uint32) x * 374761393u + (juce::uint32) y * 668265263u + (juce::uint32) seed * 2147483647u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return (float) (h & 0xffffff) / (float) 0x1000000;

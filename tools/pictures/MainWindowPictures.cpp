@@ -23,6 +23,7 @@ static const PictureSet mainWindowPictures ("mainwindow", [] (PictureContext& pi
         { "write", [] (MainComp& m) { m.showWritePanel (true); } },
         { "about", [] (MainComp& m) { m.showAboutPanel (true, 0); } },
         { "message", [] (MainComp& m) { m.showMessage (MainComp::notBankFileText); } },
+        { "message_no_answer", [] (MainComp& m) { m.showMessage (MainComp::noAnswerText); } },
         { "transfer", [] (MainComp& m) { m.startBankTransfer (0, 1); m.showTransferProgress (1, 41); } },
     };
 

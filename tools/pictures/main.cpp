@@ -1,8 +1,13 @@
 // Renders everything a musician sees to PNG files: cantrelle_pictures <output folder> [set name].
 // Every picture set of this folder runs (or those whose name contains the second argument), then
 // a sheet of the raw artwork. Runs with its own temporary HOME, so that the device state it
-// creates never touches the user's settings.
+// creates never touches the user's settings, and with a MIDI input and output of its own that the
+// editor opens as a connected one would (nothing answers on them).
 #include "Pictures.h"
+
+#include "core/ports/PortFile.h"
+#include "core/settings/SettingsFolder.h"
+#include "tools/virtualmidi/VirtualMidiDevices.h"
 
 #include <ArtworkData.h>
 
@@ -62,6 +67,11 @@ juce::Image artworkSheet()
 
     return sheet;
 }
+
+struct NoAnswer final : VirtualMidiDevices::Receiver
+{
+    void receiveMidi (const juce::uint8*, int) override {}
+};
 } // namespace
 
 int main (int argc, char** argv)
@@ -81,10 +91,18 @@ int main (int argc, char** argv)
     installNonFatalXErrorHandler();
 
     int failures = 0;
+    NoAnswer noAnswer;
 
     {
         juce::ScopedJuceInitialiser_GUI juceInit;
         folder.createDirectory();
+
+        auto devices = std::make_shared<VirtualMidiDevices>();
+        devices->addInput ("Prophet 08");
+        devices->addOutput ("Prophet 08", noAnswer);
+        MidiDevices::install (devices);
+        const auto ports = PortFile::compose ("Prophet 08", "Prophet 08", PortFile::noPort);
+        replaceFileAtomically (getSettingsFolder().getChildFile (PortFile::fileName), ports);
 
         XelmarAudioProcessor processor;
         PictureContext pictures (processor, folder);
@@ -95,6 +113,8 @@ int main (int argc, char** argv)
 
         failures = pictures.failures;
     }
+
+    MidiDevices::install (nullptr);
 
     home.deleteRecursively();
 

@@ -138,12 +138,86 @@ void VirtualMidiDevices::Source::run()
 //==============================================================================
 VirtualMidiDevices::Destination::Destination (juce::MidiDeviceInfo i, Receiver& r) : info (std::move (i)), receiver (&r) {}
 
-void VirtualMidiDevices::Destination::setHeld (bool shouldHold) { held = shouldHold; }
+void VirtualMidiDevices::Destination::setHeld (bool shouldHold)
+{
+    {
+        const std::lock_guard<std::mutex> g (holdLock);
+        held = shouldHold;
+
+        if (shouldHold || kept.empty() || passingOn)
+            return;
+
+        passingOn = true;
+    }
+
+    // What is sent meanwhile waits behind what the line kept.
+    for (;;)
+    {
+        std::vector<juce::uint8> message;
+        {
+            const std::lock_guard<std::mutex> g (holdLock);
+
+            if (held || kept.empty())
+            {
+                passingOn = false;
+                return;
+            }
+
+            message = std::move (kept.front());
+            kept.pop_front();
+        }
+
+        deliver (message.data(), (int) message.size());
+    }
+}
+
+void VirtualMidiDevices::Destination::setStalled (bool shouldStall)
+{
+    {
+        const std::lock_guard<std::mutex> g (stallLock);
+        stalled = shouldStall;
+    }
+
+    stallEnded.notify_all();
+}
 
 void VirtualMidiDevices::Destination::detach()
 {
     const std::lock_guard<std::mutex> g (deliveryLock);
     receiver = nullptr;
+}
+
+void VirtualMidiDevices::Destination::send (const juce::uint8* data, int size)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        ++sendsOnMessageThread;
+
+    {
+        std::unique_lock<std::mutex> g (stallLock);
+
+        if (stalled)
+        {
+            ++sendsStalled;
+            stallEnded.wait (g, [this] { return ! stalled.load(); });
+            --sendsStalled;
+        }
+    }
+
+    // A byte on the line: a start bit, eight data bits and a stop bit at 31,250 baud.
+    if (takesWireTime)
+        std::this_thread::sleep_for (std::chrono::microseconds (size * 320));
+
+    {
+        const std::lock_guard<std::mutex> g (holdLock);
+
+        if (held || passingOn)
+        {
+            kept.emplace_back (data, data + size);
+            return;
+        }
+    }
+
+    deliver (data, size);
 }
 
 void VirtualMidiDevices::Destination::deliver (const juce::uint8* data, int size)
@@ -164,134 +238,15 @@ public:
         ++destination->openPorts;
     }
 
-    ~VirtualOutputPort() override
-    {
-        stopBackgroundThread();
-        --destination->openPorts;
-    }
-
-    void sendBlockOfMessages (const juce::MidiBuffer& block, double startMs, double samplesPerSecond) override
-    {
-        {
-            const std::lock_guard<std::mutex> g (pendingLock);
-
-            // Like JUCE's output: pending messages are kept in time order, a message due at the
-            // same time as earlier ones after them. Blocks nearly always belong at the end, so
-            // that is looked at first rather than sorting the whole queue again.
-            for (const auto meta : block)
-            {
-                Item item { startMs + meta.samplePosition * 1000.0 / samplesPerSecond,
-                            std::vector<juce::uint8> (meta.data, meta.data + meta.numBytes) };
-
-                if (pending.empty() || pending.back().due <= item.due)
-                    pending.push_back (std::move (item));
-                else
-                    pending.insert (std::upper_bound (pending.begin(), pending.end(), item.due,
-                                                      [] (double due, const Item& i) { return due < i.due; }),
-                                    std::move (item));
-            }
-        }
-
-        pendingChanged.notify_all();
-    }
+    ~VirtualOutputPort() override { --destination->openPorts; }
 
     void sendMessageNow (const juce::MidiMessage& message) override
     {
-        destination->deliver (message.getRawData(), message.getRawDataSize());
-    }
-
-    void clearAllPendingMessages() override
-    {
-        const std::lock_guard<std::mutex> g (pendingLock);
-        pending.clear();
-    }
-
-    void startBackgroundThread() override
-    {
-        const std::lock_guard<std::mutex> t (threadLock);
-
-        if (thread.joinable())
-            return;
-
-        {
-            const std::lock_guard<std::mutex> g (pendingLock);
-            quit = false;
-        }
-
-        thread = std::thread ([this] { run(); });
-    }
-
-    void stopBackgroundThread() override
-    {
-        const std::lock_guard<std::mutex> t (threadLock);
-
-        if (! thread.joinable())
-            return;
-
-        {
-            const std::lock_guard<std::mutex> g (pendingLock);
-            quit = true;
-        }
-
-        pendingChanged.notify_all();
-        thread.join();
+        destination->send (message.getRawData(), message.getRawDataSize());
     }
 
 private:
-    struct Item
-    {
-        double due;
-        std::vector<juce::uint8> bytes;
-    };
-
     std::shared_ptr<VirtualMidiDevices::Destination> destination;
-    std::mutex threadLock, pendingLock;
-    std::condition_variable pendingChanged;
-    std::deque<Item> pending;
-    bool quit = false;
-    std::thread thread;
-
-    void run()
-    {
-        for (;;)
-        {
-            Item item;
-
-            {
-                std::unique_lock<std::mutex> g (pendingLock);
-
-                for (;;)
-                {
-                    if (quit)
-                        return;
-
-                    if (! pending.empty() && ! destination->isHeld())
-                    {
-                        const double wait = pending.front().due - juce::Time::getMillisecondCounterHiRes();
-
-                        if (wait <= 0.0)
-                            break;
-
-                        pendingChanged.wait_for (g, std::chrono::microseconds ((juce::int64) (wait * 1000.0) + 1));
-                    }
-                    else if (pending.empty())
-                    {
-                        pendingChanged.wait (g);
-                    }
-                    else
-                    {
-                        // A held line is polled: releasing it notifies nobody.
-                        pendingChanged.wait_for (g, std::chrono::milliseconds (2));
-                    }
-                }
-
-                item = std::move (pending.front());
-                pending.pop_front();
-            }
-
-            destination->deliver (item.bytes.data(), (int) item.bytes.size());
-        }
-    }
 };
 
 // A given identifier, or the name with the prefix, numbered until no device has it.

@@ -13,8 +13,11 @@
 // installs them by itself). They behave like a driver's devices:
 // - an input device (Source) delivers what is sent into it on a thread of its own, to every port
 //   opened on it, in the order sent; stopping a port waits for a callback that is running;
-// - an output port hands blocks to a background thread of its own that passes each message to
-//   the device's Receiver when it is due; sendMessageNow passes it on the caller's thread.
+// - an output port passes each message to the device's Receiver on the caller's thread, in
+//   sendMessageNow, which returns once the message has gone (at once, or after its time on a
+//   31,250-baud line when the device is set to take it, as JUCE's Windows output does for SysEx);
+//   a held line keeps what is sent, in order, until it is released; a stalled one does not let
+//   the send return until then.
 class VirtualMidiDevices final : public MidiDeviceBackend
 {
 public:
@@ -77,22 +80,55 @@ public:
 
         const juce::MidiDeviceInfo info;
 
-        // While held, background threads keep what they were given instead of passing it on (a
-        // line that does not move); releasing lets them go on.
+        // While held, what is sent stays in the line (a send returns at once); releasing passes it
+        // on, in order, on the releasing thread.
         void setHeld (bool shouldHold);
         bool isHeld() const noexcept { return held; }
+
+        // Stalls the line while it lives: a send does not return (a driver that does not give its
+        // buffer back) until the stall ends, at the latest with this object.
+        class Stall
+        {
+        public:
+            explicit Stall (Destination& d) : destination (d) { destination.setStalled (true); }
+            ~Stall() { release(); }
+            void release() { destination.setStalled (false); }
+
+        private:
+            Destination& destination;
+            JUCE_DECLARE_NON_COPYABLE (Stall)
+        };
+
+        // With this set, a send takes the message's time on a 31,250-baud line before it returns.
+        void setSendTakesWireTime (bool shouldTake) { takesWireTime = shouldTake; }
 
         // After this, nothing more reaches the receiver.
         void detach();
 
-        void deliver (const juce::uint8* data, int size);
+        // A send through a port of this device: waits while the line is stalled (and for the wire
+        // time when set), then passes the message on, or leaves it in the held line.
+        void send (const juce::uint8* data, int size);
 
         std::atomic<int> openPorts { 0 };
 
+        // Sends made on JUCE's message thread, and sends that wait now for a stalled line.
+        std::atomic<int> sendsOnMessageThread { 0 }, sendsStalled { 0 };
+
     private:
-        std::atomic<bool> held { false };
+        std::atomic<bool> held { false }, stalled { false }, takesWireTime { false };
+        std::mutex stallLock;
+        std::condition_variable stallEnded;
+
+        // Messages kept by the held line, and whether a release is passing them on.
+        std::mutex holdLock;
+        std::deque<std::vector<juce::uint8>> kept;
+        bool passingOn = false;
+
         std::mutex deliveryLock;
         Receiver* receiver;
+
+        void setStalled (bool shouldStall);
+        void deliver (const juce::uint8* data, int size);
     };
 
     // Adds a device that the plug-in can open as its input, at `position` in the device list (at

@@ -22,7 +22,7 @@ std::vector<DeviceEvent> eventsOfType (MidiCntrState& s, unsigned type)
     return out;
 }
 
-juce::MemoryBlock filledRecord (juce::uint8 value)
+juce::MemoryBlock uniformRecord (juce::uint8 value)
 {
     juce::MemoryBlock r (400);
     r.fillWith (value);
@@ -183,11 +183,11 @@ TEST (Processor, PrepareAndReleaseEmptyHostMidi)
 TEST (Processor, ProgramsSelectAndRename)
 {
     XelmarAudioProcessor p;
-    p.deviceState.pluginBank->setProgram (5, filledRecord (9));
+    p.deviceState.pluginBank->setProgram (5, uniformRecord (9));
 
     p.setCurrentProgram (5);
     EXPECT_EQ (p.getCurrentProgram(), 5);
-    EXPECT_EQ (p.deviceState.pluginBank->getEditBuffer(), filledRecord (9));
+    EXPECT_EQ (p.deviceState.pluginBank->getEditBuffer(), uniformRecord (9));
 
     p.setCurrentProgram (128);
     p.setCurrentProgram (-1);
@@ -227,7 +227,7 @@ TEST (Processor, BankChunkRoundTripKeepsEditsAndCurrentProgram)
     juce::MemoryBlock chunk;
     {
         XelmarAudioProcessor a;
-        a.deviceState.pluginBank->setProgram (7, filledRecord (33));
+        a.deviceState.pluginBank->setProgram (7, uniformRecord (33));
         a.setCurrentProgram (3);
         param (a, 15).setValue (1.0f);  // unsaved edit
         a.getStateInformation (chunk);
@@ -240,7 +240,7 @@ TEST (Processor, BankChunkRoundTripKeepsEditsAndCurrentProgram)
     b.deviceState.takeEvents();
     b.setStateInformation (chunk.getData(), (int) chunk.getSize());
 
-    EXPECT_EQ (b.deviceState.pluginBank->getProgramData (7), filledRecord (33));
+    EXPECT_EQ (b.deviceState.pluginBank->getProgramData (7), uniformRecord (33));
     EXPECT_EQ (b.getCurrentProgram(), 3);
     EXPECT_EQ (b.deviceState.getEditBufferByte (15), 164);
     EXPECT_EQ (b.deviceState.pluginBank->getProgramData (3).begin()[15], 126);  // slot keeps its stored value
@@ -254,7 +254,7 @@ TEST (Processor, BankChunkWithoutTrailerReplacesRecordsOnly)
     chunk.append ("VersionXYZ", 10);
 
     for (int i = 0; i < 128; ++i)
-        chunk.append (filledRecord ((juce::uint8) i).getData(), 400);
+        chunk.append (uniformRecord ((juce::uint8) i).getData(), 400);
 
     XelmarAudioProcessor p;
     p.setCurrentProgram (4);
@@ -262,7 +262,7 @@ TEST (Processor, BankChunkWithoutTrailerReplacesRecordsOnly)
     p.deviceState.takeEvents();
 
     p.setStateInformation (chunk.getData(), (int) chunk.getSize());
-    EXPECT_EQ (p.deviceState.pluginBank->getProgramData (100), filledRecord (100));
+    EXPECT_EQ (p.deviceState.pluginBank->getProgramData (100), uniformRecord (100));
     EXPECT_EQ (p.getCurrentProgram(), 4);
     EXPECT_EQ (p.deviceState.pluginBank->getEditBuffer(), edit);
     EXPECT_TRUE (p.deviceState.takeEvents().isEmpty());
@@ -283,8 +283,8 @@ TEST (Processor, ChunksThatAreNotAcceptedChangeNothing)
     badProgramHeader[22] = 'x';
 
     XelmarAudioProcessor p;
-    p.deviceState.pluginBank->setProgram (0, filledRecord (1));
-    p.deviceState.pluginBank->setEditBuffer (filledRecord (2));
+    p.deviceState.pluginBank->setProgram (0, uniformRecord (1));
+    p.deviceState.pluginBank->setEditBuffer (uniformRecord (2));
     const auto before = p.deviceState.pluginBank->programs;
     p.deviceState.takeEvents();
 
@@ -298,7 +298,7 @@ TEST (Processor, ChunksThatAreNotAcceptedChangeNothing)
     p.setCurrentProgramStateInformation (nullptr, 0);
 
     EXPECT_EQ (p.deviceState.pluginBank->programs, before);
-    EXPECT_EQ (p.deviceState.pluginBank->getEditBuffer(), filledRecord (2));
+    EXPECT_EQ (p.deviceState.pluginBank->getEditBuffer(), uniformRecord (2));
     EXPECT_TRUE (p.deviceState.takeEvents().isEmpty());
 }
 

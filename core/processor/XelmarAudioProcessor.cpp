@@ -301,11 +301,15 @@ void XelmarAudioProcessor::setParameterFromHost (int index, float value)
     if (index >= numHostParameters && index < numParameters)
     {
         // PROGRAM replaces the edit buffer: the host hears of that through editBufferReplaced.
-        toldWithBlockOnly[(size_t) index] = false;
         midiControlValues.setFromHost (index, value);
 
+        // The host sets PROGRAM on its own thread too (the edit controller's side), also when
+        // the program was chosen on its audio thread already: the values that replacement owes
+        // the host's thread are told now. So they are at any change past the record parameters:
+        // JUCE's VST3 hosting passes the changes it collected to the edit controller in parameter
+        // order, so the record values that the host changed are in by then.
         if (onHostThread())
-            tellHostThreadOfBlockValues();
+            tellHostThreadOfOwedValues();
 
         return;
     }
@@ -322,10 +326,7 @@ void XelmarAudioProcessor::setParameterFromHost (int index, float value)
 
     // The host knows the value it set.
     toldToHost[(size_t) index] = (juce::uint8) v;
-    toldWithBlockOnly[(size_t) index] = false;
-
-    if (onHostThread())
-        tellHostThreadOfBlockValues();
+    owedToHostThread[(size_t) index] = false;
 
     if (! deviceState.setEditBufferByte (index, v))
         return;
@@ -426,7 +427,7 @@ void XelmarAudioProcessor::cableValueChanged (int index, int value, bool endGest
         // The byte stored (the low 8 bits of a value from the synthesizer), within its range.
         const int byte = juce::jmin (value & 0xFF, getParameterScale (index));
         toldToHost[(size_t) index] = (juce::uint8) byte;
-        toldWithBlockOnly[(size_t) index] = false;
+        owedToHostThread[(size_t) index] = false;
         reportValueToHost (index, (float) byte / (float) getParameterScale (index));
     }
     else if (isHostParameter)
@@ -460,7 +461,6 @@ void XelmarAudioProcessor::midiControlChanged (int index, int value)
     }
 
     const bool openedGesture = beginGestureIfClosed (index);
-    toldWithBlockOnly[(size_t) index] = false;
     reportValueToHost (index, MidiControlParameters::toHostValue (index, value));
     endGestureLater (index, openedGesture);
 }

@@ -164,9 +164,12 @@ private:
     // with that block).
     void reportMarkedValues (bool withThisBlock);
 
-    // A value told only with an audio block is told once more on the host's thread, at the next
-    // host call there, with the value it has then (see XelmarAudioProcessor_HostSync.cpp).
-    void tellHostThreadOfBlockValues();
+    // Tells the host, on its thread, of the values that a program chosen on its audio thread
+    // while the transport stood replaced (see XelmarAudioProcessor_HostSync.cpp).
+    void tellHostThreadOfOwedValues();
+
+    // Whether the host's transport runs, as the audio block being processed tells it.
+    bool transportRunning() const;
 
     Vst3EditReporter vst3Edits;
 
@@ -179,8 +182,8 @@ private:
     std::array<std::atomic<juce::uint8>, MidiControlNumbers::last + 1> reportMarks {};
     std::atomic<bool> anyReportMarked { false };
     bool takeReportMark (int index, bool withThisBlock);
-    std::array<std::atomic<bool>, MidiControlNumbers::last + 1> toldWithBlockOnly {};
-    std::atomic<bool> anyToldWithBlockOnly { false };
+    std::array<std::atomic<bool>, numHostParameters> owedToHostThread {};
+    std::atomic<bool> anyOwedToHostThread { false };
 
     struct MarkedReportsOnMessageThread : public juce::AsyncUpdater
     {

@@ -15,22 +15,26 @@
 //   performEdit on a thread that is not the host's: JUCE's own VST3 hosting then keeps it and sets
 //   it back into the plug-in later (at its next timer or state call), over any change made since.
 // - VST 2: the wrapper tells the host at once (audioMaster automate) on any thread.
-// - VST3 hosts pass a block's output parameter changes on to the edit controller; JUCE 7's own
-//   VST3 hosting (pluginval's) passes them nowhere else, so its own copy of the values keeps what
-//   it had. When the controller side is next called on the host's thread (JUCE's hosting sets
-//   PROGRAM on the controller too, after the block, unless the transport runs), that copy can be
-//   brought in step.
+//
+// A VST3 host gives a change of its own to the processor (with an audio block, on its audio
+// thread) and, while its transport stands, to the edit controller on its own thread as well; JUCE's
+// wrapper takes the controller's only while the transport stands. JUCE's own VST3 hosting (which
+// pluginval is built on) keeps a block's output parameter changes in the slots of the changes it
+// has still to pass to the controller and sets them into the plug-in later, and never into its own
+// copy of the values.
 //
 // So a value goes to the host by one route:
 // - on the host's thread (the one that created the processor; its calls come on it): at once,
 //   through JUCE's listener where the wrapper passes it on (its message thread, outside a host
 //   call), otherwise through the component handler that JUCE's VST3 wrapper hands over, or the
 //   listener when there is none (VST 2);
-// - on any other thread: marked, and told with the next audio block (processBlock reports it
-//   through the listener, which JUCE's VST3 wrapper sends with that block), or on the message
-//   thread when that is the host's, whichever comes first. A value told with a block is told once
-//   more at the next host call on the host's thread, with the value it has then, for hosts whose
-//   own copy does not follow the block (above); a value the host sets itself needs no more.
+// - replaced by PROGRAM on the audio thread (a host call there): with that block while the
+//   transport runs; while it stands, on the host's thread when the host sets PROGRAM there too
+//   (or any parameter past the record parameters);
+// - on any other thread (the MIDI input, the plug-in's own message thread): marked, and told with
+//   the next audio block (processBlock reports it through the listener, which JUCE's VST3 wrapper
+//   sends with that block), or on the message thread when that is the host's, whichever comes
+//   first.
 // Change gestures are opened and ended only on the host's thread when it is JUCE's message thread.
 #include "core/processor/XelmarAudioProcessor.h"
 
@@ -77,32 +81,59 @@ void XelmarAudioProcessor::editBufferReplaced()
 
     if (! onHostThread())
     {
+        // PROGRAM chosen by the VST3 host on its audio thread while its transport stands: the host
+        // sets it on the edit controller too, on its own thread, and is told there.
+        const bool oweToHostThread = inHostCall() && wrapperType == wrapperType_VST3 && ! transportRunning();
+
         for (size_t i = 0; i < values.size(); ++i)
-            if (values[i] != toldToHost[i].load())
+        {
+            if (values[i] == toldToHost[i].load())
+                continue;
+
+            if (oweToHostThread)
+            {
+                owedToHostThread[i] = true;
+                anyOwedToHostThread = true;
+            }
+            else
+            {
                 markForReport ((int) i);
+            }
+        }
 
         return;
     }
 
     for (size_t i = 0; i < values.size(); ++i)
     {
-        // A mark made before, and a value told only with an audio block, are settled here too.
+        // A mark or a debt of before is settled here too.
         reportMarks[i] = 0;
-        const bool toldOnlyWithBlock = toldWithBlockOnly[i].exchange (false);
+        owedToHostThread[i] = false;
 
-        if (toldToHost[i].exchange (values[i]) != values[i] || toldOnlyWithBlock)
+        if (toldToHost[i].exchange (values[i]) != values[i])
             tellHostNow ((int) i, (float) values[i] / (float) getParameterScale ((int) i));
     }
 }
 
-void XelmarAudioProcessor::tellHostThreadOfBlockValues()
+void XelmarAudioProcessor::tellHostThreadOfOwedValues()
 {
-    if (! anyToldWithBlockOnly.exchange (false))
+    if (! anyOwedToHostThread.exchange (false))
         return;
 
-    for (int i = 0; i < numParameters; ++i)
-        if (toldWithBlockOnly[(size_t) i].exchange (false))
-            tellHostOfValue (i);
+    const auto values = getHostParameterBytes();
+
+    for (size_t i = 0; i < values.size(); ++i)
+        if (owedToHostThread[i].exchange (false) && toldToHost[i].exchange (values[i]) != values[i])
+            tellHostNow ((int) i, (float) values[i] / (float) getParameterScale ((int) i));
+}
+
+bool XelmarAudioProcessor::transportRunning() const
+{
+    if (auto* playHead = getPlayHead())
+        if (const auto position = playHead->getPosition())
+            return position->getIsPlaying();
+
+    return false;
 }
 
 void XelmarAudioProcessor::tellHostNow (int index, float hostValue)
@@ -123,10 +154,10 @@ void XelmarAudioProcessor::tellHostOfValue (int index)
     }
 
     reportMarks[(size_t) index] = 0;
-    toldWithBlockOnly[(size_t) index] = false;
 
     if (index < numHostParameters)
     {
+        owedToHostThread[(size_t) index] = false;
         const int value = getValueInRange (index);
         toldToHost[(size_t) index] = (juce::uint8) value;
         tellHostNow (index, (float) value / (float) getParameterScale (index));
@@ -191,21 +222,9 @@ void XelmarAudioProcessor::reportMarkedValues (bool withThisBlock)
         }
 
         if (withThisBlock)
-        {
             reportValueToHost (i, hostValue);
-
-            // JUCE's VST 2 wrapper tells the host at once, from any thread.
-            if (wrapperType == wrapperType_VST3)
-            {
-                toldWithBlockOnly[(size_t) i] = true;
-                anyToldWithBlockOnly = true;
-            }
-        }
         else
-        {
-            toldWithBlockOnly[(size_t) i] = false;
             tellHostNow (i, hostValue);
-        }
     }
 }
 

@@ -13,7 +13,6 @@
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
 #include <map>
-#include <set>
 #include <thread>
 
 using namespace TestSupport;
@@ -300,45 +299,64 @@ TEST (HostSync, HostCallsTellTheReplacedValuesAtOnceOnTheHostThread)
     }
 }
 
-// PROGRAM set by the host on its audio thread (inside the VST3 process call) is told with that
-// audio block, through the listener (which JUCE's VST3 wrapper sends as output parameter changes
-// of the block), and neither at once through the handler nor afterwards on the message thread.
-// JUCE's VST3 hosting passes a block's output changes to the edit controller only, and sets
-// PROGRAM there too: at that next call on the host's thread the values told with the block are
-// told once more, through the handler, with the values they have then.
-TEST (HostSync, ProgramSetOnTheAudioThreadIsToldWithItsBlock)
+// PROGRAM chosen by the host on its audio thread (inside the VST3 process call). While the
+// transport runs, the host hears of the values it replaced with that audio block, through the
+// listener (which JUCE's VST3 wrapper sends as output parameter changes of the block). While it
+// stands, the host sets PROGRAM on the edit controller too, on its own thread (JUCE's VST3 wrapper
+// passes that on only then): the values are told there, through the handler, with the values
+// they have then, except those that the host has set itself meanwhile.
+TEST (HostSync, ProgramChosenOnTheAudioThreadIsToldWithItsBlockOrOnTheHostThread)
 {
-    auto p = processorOfWrapper (juce::AudioProcessor::wrapperType_VST3);
-    ToldHost host (*p, true);
-
-    const auto audioThread = runAudioBlock (*p, [&]
+    struct Transport final : juce::AudioPlayHead
     {
+        bool playing = false;
+
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setIsPlaying (playing);
+            return info;
+        }
+    };
+
+    for (const bool playing : { true, false })
+    {
+        SCOPED_TRACE (playing ? "transport running" : "transport standing");
+        Transport transport;
+        transport.playing = playing;
+        auto p = processorOfWrapper (juce::AudioProcessor::wrapperType_VST3);
+        p->setPlayHead (&transport);
+        ToldHost host (*p, true);
+
+        const auto audioThread = runAudioBlock (*p, [&]
+        {
+            host.set (384, 9.0f / 127.0f);
+            EXPECT_TRUE (host.take().empty()) << "told before the block";
+        });
+
+        const auto withBlock = host.take();
+        settleMessageThread();
+        runAudioBlock (*p);
+        EXPECT_TRUE (host.take().empty()) << "told afterwards";
+
+        if (playing)
+        {
+            EXPECT_FALSE (withBlock.empty());
+            expectToldOnceBy (host, withBlock, ToldReport::listener, audioThread, "the block");
+            continue;
+        }
+
+        EXPECT_TRUE (withBlock.empty());
+        host.set (0, 1.0f);
         host.set (384, 9.0f / 127.0f);
-        EXPECT_TRUE (host.take().empty()) << "told before the block";
-    });
+        const auto onHostThread = host.take();
+        EXPECT_FALSE (onHostThread.empty());
+        EXPECT_TRUE (std::none_of (onHostThread.begin(), onHostThread.end(), [] (const ToldReport& r) { return r.index == 0; }));
+        expectToldOnceBy (host, onHostThread, ToldReport::handler, juce::Thread::getCurrentThreadId(), "the host's thread");
 
-    const auto withBlock = host.take();
-    expectToldOnceBy (host, withBlock, ToldReport::listener, audioThread, "the block");
-
-    settleMessageThread();
-    runAudioBlock (*p);
-    EXPECT_TRUE (host.take().empty());
-
-    host.set (0, 1.0f);   // the host sets one of them itself meanwhile
-    host.set (384, 9.0f / 127.0f);
-    const auto onHostThread = host.take();
-    expectToldOnceBy (host, onHostThread, ToldReport::handler, juce::Thread::getCurrentThreadId(), "the host's next call");
-
-    std::set<int> toldWithBlock, toldAgain;
-    for (const auto& r : withBlock)
-        if (r.index != 0)
-            toldWithBlock.insert (r.index);
-    for (const auto& r : onHostThread)
-        toldAgain.insert (r.index);
-
-    EXPECT_EQ (toldAgain, toldWithBlock);
-    host.set (384, 9.0f / 127.0f);
-    EXPECT_TRUE (host.take().empty());
+        host.set (384, 9.0f / 127.0f);
+        EXPECT_TRUE (host.take().empty());
+    }
 }
 
 // Bytes above a parameter's maximum (a record of a foreign file, selected from the library) reach

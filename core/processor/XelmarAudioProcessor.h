@@ -142,7 +142,7 @@ private:
 
     // Told by the device state after every whole replacement of the edit buffer, on the thread
     // that made it: compares the record values with the ones last told to the host, and tells it
-    // of every one that differs.
+    // of every one that differs (now on the host's thread, otherwise marked or owed to it).
     void editBufferReplaced() override;
 
     // Tells the host of a value now, on the host's thread: through JUCE's listener where JUCE's
@@ -182,6 +182,9 @@ private:
     std::array<std::atomic<juce::uint8>, MidiControlNumbers::last + 1> reportMarks {};
     std::atomic<bool> anyReportMarked { false };
     bool takeReportMark (int index, bool withThisBlock);
+
+    // Record values that a program chosen on the audio thread changed while the transport stood,
+    // to be told on the host's thread.
     std::array<std::atomic<bool>, numHostParameters> owedToHostThread {};
     std::atomic<bool> anyOwedToHostThread { false };
 

@@ -7,14 +7,8 @@
 #     "has no title" of the parameters whose host name is empty on purpose; the validator stops its
 #     parameter scan there, so nothing else may fail.
 # The pluginval runs spend most of their time waiting, so they run side by side, each with a
-# virtual display and a HOME of its own. Each validator's time is printed.
-#
-# A pluginval run that fails is replayed once with its seed, and the stage fails only when the
-# replay fails too (both are reported). JUCE's own VST3 hosting, which pluginval is built on, lets
-# a value that pluginval set from one of its threads and a value that the plug-in reports after a
-# program change overtake each other, so a few orders fail now and then without a fault of the
-# plug-in. A fault that every run of an order meets fails the replay as well; the first run's
-# failure is printed either way.
+# virtual display and a HOME of its own. Each validator's time is printed. Any pluginval run that
+# fails fails the stage.
 #
 #   validate-plugins.sh <folder with pluginval and validator> <artefacts folder>
 #
@@ -67,26 +61,10 @@ seed_of() {
     grep -m1 -o 'Random seed: 0x[0-9a-fA-F]*' "$logs/$1.log" | sed 's/Random seed: //' || true
 }
 
-# Runs one pluginval, and once more with the same seed when it fails:
-# <name> <display number> <plug-in> <pluginval options...>
-run_pluginval_replaying() {
-    local name=$1 display=$2 plugin=$3
-    shift 3
-    run_pluginval "$name" "$display" "$plugin" "$@"
-
-    local status seconds seed
-    read -r status seconds < "$logs/$name.result"
-    seed=$(seed_of "$name")
-
-    if [ "$status" -ne 0 ] && [ -n "$seed" ]; then
-        run_pluginval "$name-replay" "$((display + 5))" "$plugin" "$@" --random-seed "$seed"
-    fi
-}
-
-run_pluginval_replaying vst3 101 "$vst3" &
-run_pluginval_replaying vst3-random 111 "$vst3" --repeat 5 --randomise &
-run_pluginval_replaying vst2 121 "$vst2" &
-run_pluginval_replaying vst2-random 131 "$vst2" --repeat 5 --randomise &
+run_pluginval vst3 101 "$vst3" &
+run_pluginval vst3-random 111 "$vst3" --repeat 5 --randomise &
+run_pluginval vst2 121 "$vst2" &
+run_pluginval vst2-random 131 "$vst2" --repeat 5 --randomise &
 
 # Steinberg's validator meanwhile.
 start=$SECONDS
@@ -115,13 +93,7 @@ report_pluginval() {
 }
 
 for name in vst3 vst3-random vst2 vst2-random; do
-    if ! report_pluginval "$name"; then
-        if [ ! -e "$logs/$name-replay.result" ] || ! report_pluginval "$name-replay"; then
-            failed=1
-        else
-            echo "   (the replay with the same seed passed: an order that JUCE's hosting races in, see above)"
-        fi
-    fi
+    report_pluginval "$name" || failed=1
 done
 
 # The validator's verdict: every failed test must be the parameter scan, failing only for

@@ -56,15 +56,42 @@ void MidiCntrState::buildParameterTables()
 //==============================================================================
 void MidiCntrState::postEvent (unsigned type, unsigned b, unsigned c, unsigned d)
 {
-    const juce::ScopedLock sl (lock);
+    {
+        const juce::ScopedLock sl (lock);
 
-    if (eventQueue.size() >= maxQueuedEvents)
-        eventQueue.removeRange (0, eventQueue.size() - maxQueuedEvents + 1);
+        if (eventQueue.size() >= maxQueuedEvents)
+            eventQueue.removeRange (0, eventQueue.size() - maxQueuedEvents + 1);
 
-    eventQueue.add (DeviceEvents::make (type, b, c, d));
+        eventQueue.add (DeviceEvents::make (type, b, c, d));
 
-    for (int i = listeners.size(); --i >= 0;)
-        listeners.getUnchecked (i)->midiCntrStateChanged (this);
+        for (int i = listeners.size(); --i >= 0;)
+            listeners.getUnchecked (i)->midiCntrStateChanged (this);
+    }
+
+    // Every whole replacement of the edit buffer posts this event, whoever made it.
+    if (type == programReplacedEvent)
+        tellEditBufferWatcher();
+}
+
+void MidiCntrState::setEditBufferWatcher (EditBufferWatcher* w)
+{
+    editBufferWatcher = w;
+
+    // A call that loaded the previous watcher before the store is waited for; one that starts
+    // after it finds the new one.
+    if (w == nullptr)
+        while (watcherCallsRunning.load() != 0)
+            juce::Thread::yield();
+}
+
+void MidiCntrState::tellEditBufferWatcher()
+{
+    ++watcherCallsRunning;
+
+    if (auto* w = editBufferWatcher.load())
+        w->editBufferReplaced();
+
+    --watcherCallsRunning;
 }
 
 void MidiCntrState::postKeyCommand (int code)

@@ -6,6 +6,7 @@
 #include "core/program/Bank_Program.h"
 #include "core/device/CableListener.h"
 #include "core/device/DeviceEvent.h"
+#include "core/device/EditBufferWatcher.h"
 #include "core/texts/KivResor.h"
 #include "core/ports/MIDI_PORTS_Control.h"
 #include "core/device/MidiCntrStateListener.h"
@@ -85,6 +86,10 @@ public:
     void removeStateListener (stateListener* l);
     void addCableListener (CableListener* l);
     void removeCableListener (CableListener* l);
+
+    // The one watcher of whole edit-buffer replacements (see EditBufferWatcher), or none. Once
+    // this returns with none, no call to the previous watcher is running any more.
+    void setEditBufferWatcher (EditBufferWatcher* w);
 
     //==============================================================================
     // Program data (all under dataLock)
@@ -288,6 +293,10 @@ private:
     juce::Array<CableListener*> cableListeners;
     juce::Array<stateListener*> stateListeners;
     juce::Array<MidiCntrStateListener*> listeners;
+
+    std::atomic<EditBufferWatcher*> editBufferWatcher { nullptr };
+    std::atomic<int> watcherCallsRunning { 0 };
+    void tellEditBufferWatcher();
 
     juce::Array<ParameterChange> incomingParamQueue;
     juce::Array<DeviceEvent> eventQueue;

@@ -15,10 +15,17 @@ XelmarAudioProcessor::XelmarAudioProcessor()
       // JUCE sets the wrapper type before the constructor runs.
       deviceState (wrapperType == wrapperType_VST3),
       midiControlValues (deviceState),
-      numParameters (deviceState.midiControlParameters ? MidiControlNumbers::last + 1 : numHostParameters)
+      numParameters (deviceState.midiControlParameters ? MidiControlNumbers::last + 1 : numHostParameters),
+      hostThread (juce::Thread::getCurrentThreadId())
 {
     for (int i = 0; i < numParameters; ++i)
         addParameter (new HostParameter (*this, i));
+
+    // The host reads every value when it loads the plug-in.
+    const auto values = getHostParameterBytes();
+
+    for (size_t i = 0; i < values.size(); ++i)
+        toldToHost[i] = values[i];
 
     deviceState.addCableListener (this);
     deviceState.addChangeListener (this);
@@ -33,10 +40,14 @@ XelmarAudioProcessor::XelmarAudioProcessor()
     }
 
     setLatencySamples (0);
+    deviceState.setEditBufferWatcher (this);
 }
 
 XelmarAudioProcessor::~XelmarAudioProcessor()
 {
+    deviceState.setEditBufferWatcher (nullptr);
+    markedReportsOnMessageThread.cancelPendingUpdate();
+
     for (int i = 0; i < numParameters; ++i)
         endGesture (i);
 
@@ -59,6 +70,9 @@ void XelmarAudioProcessor::releaseResources()
 
 void XelmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
+    if (anyReportMarked.exchange (false))
+        reportMarkedValues (true);
+
     midiMessages.clear();
     deviceState.renderHostMidi (midiMessages, buffer.getNumSamples());
 
@@ -84,7 +98,7 @@ void XelmarAudioProcessor::setCurrentProgram (int index)
     if (! juce::isPositiveAndBelow (index, numHostPrograms))
         return;
 
-    const auto before = getHostParameterBytes();
+    const HostCallScope hostCall;
 
     {
         const juce::ScopedLock sl (deviceState.dataLock);
@@ -92,7 +106,6 @@ void XelmarAudioProcessor::setCurrentProgram (int index)
     }
 
     deviceState.loadCurrentProgram();
-    reportReplacedValuesToHost (before);
 }
 
 const juce::String XelmarAudioProcessor::getProgramName (int index)
@@ -109,7 +122,7 @@ void XelmarAudioProcessor::changeProgramName (int index, const juce::String& new
     if (! juce::isPositiveAndBelow (index, numHostPrograms))
         return;
 
-    const auto before = getHostParameterBytes();
+    const HostCallScope hostCall;
 
     {
         const juce::ScopedLock sl (deviceState.dataLock);
@@ -131,7 +144,6 @@ void XelmarAudioProcessor::changeProgramName (int index, const juce::String& new
     }
 
     deviceState.postEvent (programReplacedEvent, 0, 0, 0);
-    reportReplacedValuesToHost (before);
 }
 
 //==============================================================================
@@ -159,7 +171,26 @@ void XelmarAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (! StateChunks::parseBankChunk (data, sizeInBytes, state))
         return;
 
-    const auto before = getHostParameterBytes();
+    const HostCallScope hostCall;
+
+    // The saved MIDI-control values come back as the plug-in's record of the synthesizer's MIDI
+    // state, and BANK and PROGRAM with them as the bank and program it is taken to be on: the next
+    // program chosen through PROGRAM comes from that bank, as before the save. Nothing is sent (a
+    // program change now would replace the edit buffer restored below).
+    const bool takesMidiControls = state.hasMidiControls && deviceState.midiControlParameters;
+    std::array<int, StateChunks::midiControlCount> midiControls {};
+
+    if (takesMidiControls)
+    {
+        for (int i = 0; i < StateChunks::midiControlCount; ++i)
+        {
+            const int index = MidiControlNumbers::first + i;
+            midiControls[(size_t) i] = juce::jlimit (0, MidiControlParameters::getScale (index), state.midiControls[(size_t) i]);
+        }
+
+        deviceState.synthBank = midiControls[(size_t) (MidiControlNumbers::bank - MidiControlNumbers::first)];
+        deviceState.synthProgram = midiControls[(size_t) (MidiControlNumbers::program - MidiControlNumbers::first)];
+    }
 
     {
         const juce::ScopedLock sl (deviceState.dataLock);
@@ -176,26 +207,19 @@ void XelmarAudioProcessor::setStateInformation (const void* data, int sizeInByte
     }
 
     if (state.hasTrailer)
-    {
         deviceState.postEvent (programReplacedEvent, 0, 0, 0);
-        reportReplacedValuesToHost (before, true);
-    }
 
-    // The saved MIDI-control values are taken back as the plug-in's record of the synthesizer's
-    // MIDI state; nothing is sent (a program change now would replace the edit buffer just
-    // restored).
-    if (state.hasMidiControls && deviceState.midiControlParameters)
+    if (! takesMidiControls)
+        return;
+
+    for (int i = 0; i < StateChunks::midiControlCount; ++i)
     {
-        for (int i = 0; i < StateChunks::midiControlCount; ++i)
-        {
-            const int index = MidiControlNumbers::first + i;
-            const int value = juce::jlimit (0, MidiControlParameters::getScale (index), state.midiControls[(size_t) i]);
+        const int index = MidiControlNumbers::first + i;
 
-            if (value != midiControlValues.getValue (index))
-            {
-                midiControlValues.store (index, value);
-                reportValueToHost (index, MidiControlParameters::toHostValue (index, value));
-            }
+        if (midiControls[(size_t) i] != midiControlValues.getValue (index))
+        {
+            midiControlValues.store (index, midiControls[(size_t) i]);
+            tellHostOfValue (index);
         }
     }
 }
@@ -213,7 +237,7 @@ void XelmarAudioProcessor::setCurrentProgramStateInformation (const void* data, 
     if (! StateChunks::parseProgramChunk (data, sizeInBytes, record))
         return;
 
-    const auto before = getHostParameterBytes();
+    const HostCallScope hostCall;
 
     {
         const juce::ScopedLock sl (deviceState.dataLock);
@@ -222,7 +246,6 @@ void XelmarAudioProcessor::setCurrentProgramStateInformation (const void* data, 
     }
 
     deviceState.postEvent (programReplacedEvent, 0, 0, 0);
-    reportReplacedValuesToHost (before);
 }
 
 //==============================================================================
@@ -261,20 +284,32 @@ float XelmarAudioProcessor::getParameterValue (int index) const
     if (! juce::isPositiveAndBelow (index, numHostParameters))
         return 0.0f;
 
-    return (float) deviceState.getEditBufferByte (index) / (float) getParameterScale (index);
+    return (float) getValueInRange (index) / (float) getParameterScale (index);
+}
+
+int XelmarAudioProcessor::getValueInRange (int index) const
+{
+    // A record may hold bytes above a parameter's maximum (a foreign file, a library record):
+    // the host sees the end of the range, and the byte stays as it is.
+    return juce::jmin (deviceState.getEditBufferByte (index), getParameterScale (index));
 }
 
 void XelmarAudioProcessor::setParameterFromHost (int index, float value)
 {
+    const HostCallScope hostCall;
+
     if (index >= numHostParameters && index < numParameters)
     {
-        const bool selectsProgram = index == MidiControlNumbers::program;
-        const auto before = selectsProgram ? getHostParameterBytes() : HostParameterBytes {};
-
+        // PROGRAM replaces the edit buffer: the host hears of that through editBufferReplaced.
         midiControlValues.setFromHost (index, value);
 
-        if (selectsProgram)
-            markReplacedValues (before);
+        // The host sets PROGRAM on its own thread too (the edit controller's side), also when
+        // the program was chosen on its audio thread already: the values that replacement owes
+        // the host's thread are told now. So they are at any change past the record parameters:
+        // JUCE's VST3 hosting passes the changes it collected to the edit controller in parameter
+        // order, so the record values that the host changed are in by then.
+        if (onHostThread())
+            tellHostThreadOfOwedValues();
 
         return;
     }
@@ -288,6 +323,10 @@ void XelmarAudioProcessor::setParameterFromHost (int index, float value)
         return;
 
     const int v = juce::roundToInt ((float) getParameterScale (index) * juce::jlimit (0.0f, 1.0f, value));
+
+    // The host knows the value it set.
+    toldToHost[(size_t) index] = (juce::uint8) v;
+    owedToHostThread[(size_t) index] = false;
 
     if (! deviceState.setEditBufferByte (index, v))
         return;
@@ -356,59 +395,17 @@ void XelmarAudioProcessor::endGestureLater (int index, bool openedGesture)
 XelmarAudioProcessor::HostParameterBytes XelmarAudioProcessor::getHostParameterBytes() const
 {
     HostParameterBytes bytes {};
-    const juce::ScopedLock sl (deviceState.dataLock);
-    const auto& editBuffer = deviceState.pluginBank->editBuffer;
-    std::memcpy (bytes.data(), editBuffer.getData(), juce::jmin (bytes.size(), editBuffer.getSize()));
+
+    {
+        const juce::ScopedLock sl (deviceState.dataLock);
+        const auto& editBuffer = deviceState.pluginBank->editBuffer;
+        std::memcpy (bytes.data(), editBuffer.getData(), juce::jmin (bytes.size(), editBuffer.getSize()));
+    }
+
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = (juce::uint8) juce::jmin ((int) bytes[i], getParameterScale ((int) i));
+
     return bytes;
-}
-
-void XelmarAudioProcessor::reportReplacedValuesToHost (const HostParameterBytes& before, bool afterStateLoad)
-{
-    const auto after = getHostParameterBytes();
-    const bool alsoThroughVst3Handler = ! afterStateLoad && ! juce::MessageManager::existsAndIsCurrentThread();
-
-    for (size_t i = 0; i < after.size(); ++i)
-    {
-        if (after[i] == before[i])
-            continue;
-
-        reportValueToHost ((int) i, (float) after[i] / (float) getParameterScale ((int) i));
-
-        // The VST3 ids of our parameters are their indexes (legacy parameter ids).
-        if (alsoThroughVst3Handler)
-            vst3Edits.reportValue ((unsigned int) i, getParameterValue ((int) i));
-    }
-}
-
-void XelmarAudioProcessor::markReplacedValues (const HostParameterBytes& before)
-{
-    const auto after = getHostParameterBytes();
-    bool marked = false;
-
-    for (size_t i = 0; i < after.size(); ++i)
-    {
-        if (after[i] != before[i])
-        {
-            replacedValueMarks[i] = true;
-            marked = true;
-        }
-    }
-
-    if (marked)
-        replacedValuesReport.triggerAsyncUpdate();
-}
-
-void XelmarAudioProcessor::reportMarkedValues()
-{
-    for (int i = 0; i < numHostParameters; ++i)
-    {
-        if (! replacedValueMarks[(size_t) i].exchange (false))
-            continue;
-
-        const bool openedGesture = beginGestureIfClosed (i);
-        reportValueToHost (i, getParameterValue (i));
-        endGestureLater (i, openedGesture);
-    }
 }
 
 void XelmarAudioProcessor::cableValueChanged (int index, int value, bool endGestureNow, bool sendToSynth, bool notifyEditor)
@@ -419,18 +416,33 @@ void XelmarAudioProcessor::cableValueChanged (int index, int value, bool endGest
     deviceState.setEditBufferByte (index, value);
 
     // Record bytes past the host parameters (384..399) have no gesture: their numbers belong to
-    // the MIDI-control parameters in the VST3 plug-in.
+    // the MIDI-control parameters in the VST3 plug-in. Where a gesture cannot be told, the value
+    // goes to the host without one.
     const bool isHostParameter = index < numHostParameters;
-    const bool openedGesture = isHostParameter && beginGestureIfClosed (index);
+    const bool withGesture = isHostParameter && canReportInsideGesture();
+    const bool openedGesture = withGesture && beginGestureIfClosed (index);
 
-    if (isHostParameter)
-        reportValueToHost (index, (float) value / (float) getParameterScale (index));
+    if (withGesture)
+    {
+        // The byte stored (the low 8 bits of a value from the synthesizer), within its range.
+        const int byte = juce::jmin (value & 0xFF, getParameterScale (index));
+        toldToHost[(size_t) index] = (juce::uint8) byte;
+        owedToHostThread[(size_t) index] = false;
+        reportValueToHost (index, (float) byte / (float) getParameterScale (index));
+    }
+    else if (isHostParameter)
+    {
+        markForReport (index);
+    }
 
     if (sendToSynth)
         deviceState.sendParameter (index >= 200 ? 200 + deviceState.paramNrpn[(size_t) (index % 200)] : deviceState.paramNrpn[(size_t) (index % 200)], value);
 
     if (notifyEditor)
         deviceState.postEvent (parameterChangedEvent, 0, (unsigned) index, (unsigned) value);
+
+    if (! withGesture)
+        return;
 
     if (endGestureNow)
         endGesture (index);
@@ -441,6 +453,13 @@ void XelmarAudioProcessor::cableValueChanged (int index, int value, bool endGest
 void XelmarAudioProcessor::midiControlChanged (int index, int value)
 {
     midiControlValues.store (index, value);
+
+    if (! canReportInsideGesture())
+    {
+        markForReport (index);
+        return;
+    }
+
     const bool openedGesture = beginGestureIfClosed (index);
     reportValueToHost (index, MidiControlParameters::toHostValue (index, value));
     endGestureLater (index, openedGesture);
@@ -459,6 +478,15 @@ void XelmarAudioProcessor::endGesture (int index)
 
 void XelmarAudioProcessor::timeoutReached()
 {
+    // The gestures were opened on the host's thread, and only there can they be ended: while
+    // JUCE's message thread is another (the plug-in's own, on Linux while no editor is attached to
+    // the host), they wait.
+    if (! messageThreadIsHostThread())
+    {
+        restartTimeout (gestureTimeoutMs);
+        return;
+    }
+
     for (auto index : pendingGestureEnds)
         endGesture (index);
 

@@ -4,6 +4,7 @@
 
 #include "core/device/CableListener.h"
 #include "core/device/DeadlineTimer.h"
+#include "core/device/EditBufferWatcher.h"
 #include "core/device/MidiCntrState.h"
 #include "core/midicontrol/MidiControlParameters.h"
 #include "core/processor/Vst3EditReporter.h"
@@ -18,12 +19,16 @@
 // Created by JUCE's VST3 wrapper, it has 643 parameters: after the 384 come the MIDI-control
 // parameters 384..642, which mirror the synthesizer's program change, controllers, pressure and
 // pitch bend in both directions. Created by the VST 2 wrapper (or anything else) it has the 384.
+//
+// It keeps the host's view of the values in step with its own: every value it tells the host goes
+// by one route, on a thread where the host can take it (see XelmarAudioProcessor_HostSync.cpp).
 class XelmarAudioProcessor : public juce::AudioProcessor,
                              public CableListener,
                              private DeadlineTimer,
                              public juce::ChangeListener,
                              public juce::ChangeBroadcaster,
-                             public juce::VST3ClientExtensions
+                             public juce::VST3ClientExtensions,
+                             private EditBufferWatcher
 {
 public:
     XelmarAudioProcessor();
@@ -104,35 +109,93 @@ private:
     // gesture and not sent back to the synthesizer.
     void midiControlChanged (int index, int value);
 
-    // The edit-buffer bytes behind the host parameters, read under dataLock.
+    // The values behind the record parameters, each limited to its parameter's range (the record
+    // keeps whatever bytes it holds), read under dataLock.
     HostParameterBytes getHostParameterBytes() const;
+    int getValueInRange (int index) const;
 
-    // After the edit buffer was replaced as a whole: tells the host every parameter value that
-    // differs from `before`. Hosts keep their own copy of the values: without this they would go
-    // on showing the values of the program that was replaced, and save a state that gives back
-    // other values than the ones they read. Off the message thread a VST3 host is also told
-    // through its component handler (see Vst3EditReporter), except after a state load, which a
-    // VST3 host follows by reading every value itself.
-    void reportReplacedValuesToHost (const HostParameterBytes& before, bool afterStateLoad = false);
+    //==============================================================================
+    // Keeping the host in step (XelmarAudioProcessor_HostSync.cpp)
+
+    // The thread that created the processor: the host's own (user-interface) thread, on which it
+    // makes its calls and takes the plug-in's reports.
+    const juce::Thread::ThreadID hostThread;
+
+    bool onHostThread() const noexcept;
+    bool messageThreadIsHostThread() const noexcept;
+
+    // Marks the calling thread as inside one of the host's calls while it lives (the host
+    // operations and the host's parameter changes make one).
+    struct HostCallScope
+    {
+        HostCallScope() noexcept;
+        ~HostCallScope();
+        HostCallScope (const HostCallScope&) = delete;
+        HostCallScope& operator= (const HostCallScope&) = delete;
+    };
+
+    static bool inHostCall() noexcept;
+
+    // On the host's thread and on JUCE's message thread: where a value goes to the host inside a
+    // change gesture.
+    bool canReportInsideGesture() const noexcept;
+
+    // Told by the device state after every whole replacement of the edit buffer, on the thread
+    // that made it: compares the record values with the ones last told to the host, and tells it
+    // of every one that differs (now on the host's thread, otherwise marked or owed to it).
+    void editBufferReplaced() override;
+
+    // Tells the host of a value now, on the host's thread: through JUCE's listener where JUCE's
+    // wrapper passes it on at once, otherwise through the component handler (VST3), or through the
+    // listener when there is none.
+    void tellHostNow (int index, float hostValue);
+
+    // The value of parameter index for the host: told now on the host's thread, otherwise marked
+    // for the next audio block (or for the message thread when that is the host's).
+    void tellHostOfValue (int index);
+
+    // A marked value waits for processBlock, and for the message thread when that is the host's
+    // and the mark was not made by a host call (a host call off the host's thread is the audio
+    // thread's, whose own block reports it).
+    void markForReport (int index);
+
+    // Reports the marked values whose value differs from the one last told (on the host's thread
+    // through tellHostNow, in processBlock through the listener, which JUCE's VST3 wrapper sends
+    // with that block).
+    void reportMarkedValues (bool withThisBlock);
+
+    // Tells the host, on its thread, of the values that a program chosen on its audio thread
+    // while the transport stood replaced (see XelmarAudioProcessor_HostSync.cpp).
+    void tellHostThreadOfOwedValues();
+
+    // Whether the host's transport runs, as the audio block being processed tells it.
+    bool transportRunning() const;
 
     Vst3EditReporter vst3Edits;
 
-    // The VST3 program parameter replaces the edit buffer while the host is setting a value
-    // (on its audio thread, or inside a call in which JUCE's wrapper passes no value change on):
-    // the replaced values are marked here and told to the host afterwards on the message thread,
-    // each with the value it has by then.
-    struct ReplacedValuesReport : public juce::AsyncUpdater
+    // The record values last told to the host (or set by it), each limited to its range.
+    std::array<std::atomic<juce::uint8>, numHostParameters> toldToHost;
+
+    // A marked value goes with the next audio block, or (also marked so) on the message thread
+    // when that is the host's, whichever takes the mark first.
+    enum : juce::uint8 { markedForBlock = 1, markedForMessageThread = 2 };
+    std::array<std::atomic<juce::uint8>, MidiControlNumbers::last + 1> reportMarks {};
+    std::atomic<bool> anyReportMarked { false };
+    bool takeReportMark (int index, bool withThisBlock);
+
+    // Record values that a program chosen on the audio thread changed while the transport stood,
+    // to be told on the host's thread.
+    std::array<std::atomic<bool>, numHostParameters> owedToHostThread {};
+    std::atomic<bool> anyOwedToHostThread { false };
+
+    struct MarkedReportsOnMessageThread : public juce::AsyncUpdater
     {
-        explicit ReplacedValuesReport (XelmarAudioProcessor& p) : owner (p) {}
-        void handleAsyncUpdate() override { owner.reportMarkedValues(); }
+        explicit MarkedReportsOnMessageThread (XelmarAudioProcessor& p) : owner (p) {}
+        void handleAsyncUpdate() override;
         XelmarAudioProcessor& owner;
     };
 
-    void markReplacedValues (const HostParameterBytes& before);
-    void reportMarkedValues();
-
-    std::array<std::atomic<bool>, numHostParameters> replacedValueMarks {};
-    ReplacedValuesReport replacedValuesReport { *this };
+    MarkedReportsOnMessageThread markedReportsOnMessageThread { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XelmarAudioProcessor)
 };

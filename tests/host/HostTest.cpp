@@ -131,29 +131,30 @@ void checkMidiControlParameters (juce::AudioPluginInstance& p, const juce::Strin
     }
 }
 
+// The plug-in's editor in a window of the host.
+std::unique_ptr<juce::DocumentWindow> openEditor (juce::AudioPluginInstance& p)
+{
+    auto* editor = p.createEditorIfNeeded();
+
+    if (editor == nullptr)
+        return {};
+
+    auto window = std::make_unique<juce::DocumentWindow> ("host", juce::Colours::black, 0, true);
+    window->setUsingNativeTitleBar (true);
+    window->setContentOwned (editor, true);
+    window->setTopLeftPosition (20, 20);
+    window->setVisible (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    return window;
+}
+
 // The editor as a host shows it: in a window of the host, at the size the plug-in asks for; closed
 // and opened again, it comes back at the size it was left at.
 void checkEditor (juce::AudioPluginInstance& p, const juce::String& tag, bool isVst3)
 {
     check (p.hasEditor(), tag + "has an editor");
 
-    const auto openEditor = [&p] () -> std::unique_ptr<juce::DocumentWindow>
-    {
-        auto* editor = p.createEditorIfNeeded();
-
-        if (editor == nullptr)
-            return {};
-
-        auto window = std::make_unique<juce::DocumentWindow> ("host", juce::Colours::black, 0, true);
-        window->setUsingNativeTitleBar (true);
-        window->setContentOwned (editor, true);
-        window->setTopLeftPosition (20, 20);
-        window->setVisible (true);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-        return window;
-    };
-
-    auto window = openEditor();
+    auto window = openEditor (p);
     check (window != nullptr, tag + "editor opens");
 
     if (window == nullptr)
@@ -172,7 +173,7 @@ void checkEditor (juce::AudioPluginInstance& p, const juce::String& tag, bool is
     window.reset();
     check (p.getActiveEditor() == nullptr, tag + "editor closed");
 
-    window = openEditor();
+    window = openEditor (p);
     check (window != nullptr, tag + "editor opens again");
 
     // JUCE's VST3 hosting does not pass a host-side resize on to the plug-in's view, nor does its
@@ -235,6 +236,134 @@ void checkProgramChangeThenStateRestore (juce::AudioPluginFormat& format, const 
     check (differing.isEmpty(), tag + "a restored state gives back every value read before the save"
                                     + (differing.isEmpty() ? juce::String() : " (" + differing.joinIntoString (", ") + ")"));
     checkEqual (p->getCurrentProgram(), 9, tag + "a restored state gives back the program");
+}
+
+// The plug-in's own state chunk inside a saved state: JUCE's VST3 hosting keeps the component's
+// state base64-encoded in XML (behind the VST3 wrapper's headers); its VST 2 hosting keeps the chunk.
+juce::MemoryBlock pluginChunk (const juce::MemoryBlock& state, bool isVst3)
+{
+    if (! isVst3)
+        return state;
+
+    juce::MemoryBlock component;
+
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
+        if (auto* element = xml->getChildByName ("IComponent"))
+            component.fromBase64Encoding (element->getAllSubText());
+
+    return component;
+}
+
+// The byte of the edit buffer that a chunk saves after the 128 records, -1 when it has none.
+int savedEditByte (const juce::MemoryBlock& chunk, int index)
+{
+    const int trailer = findMarker (chunk, "CurEdit1");
+    const auto at = (size_t) trailer + 9 + (size_t) index;
+    return trailer >= 0 && at < chunk.getSize() ? (int) (juce::uint8) chunk[at] : -1;
+}
+
+// Whether the host's values of the name parameters 185..199 (the name's characters after the
+// first, each its code over 127) spell the name.
+bool hostShowsName (juce::AudioPluginInstance& p, const juce::String& name)
+{
+    for (int k = 1; k < 16; ++k)
+        if (! near (parameter (p, 184 + k)->getValue(), (float) (k < name.length() ? name[k] : ' ') / 127.0f))
+            return false;
+
+    return true;
+}
+
+// Waits, without running the host's message loop, until the host's values of the name parameters
+// spell the name (they change when the plug-in tells the host, on whatever thread it does).
+bool waitUntilHostShowsName (juce::AudioPluginInstance& p, const juce::String& name)
+{
+    struct Watch final : juce::AudioProcessorParameter::Listener
+    {
+        juce::WaitableEvent changed;
+        void parameterValueChanged (int, float) override { changed.signal(); }
+        void parameterGestureChanged (int, bool) override {}
+    } watch;
+
+    for (int k = 1; k < 16; ++k)
+        parameter (p, 184 + k)->addListener (&watch);
+
+    const auto end = juce::Time::getMillisecondCounter() + 5000;
+
+    while (! hostShowsName (p, name) && juce::Time::getMillisecondCounter() < end)
+        watch.changed.wait ((int) (end - juce::Time::getMillisecondCounter()));
+
+    for (int k = 1; k < 16; ++k)
+        parameter (p, 184 + k)->removeListener (&watch);
+
+    return hostShowsName (p, name);
+}
+
+enum class AfterEdit { audioBlock, noAudioBlock, editorOpen };
+
+// A host chooses a program through the plug-in's PROGRAM parameter (VST3), then one of the
+// plug-in's own programs, edits the filter (which the two programs set differently), and saves:
+// the saved state, and a second instance that restores it, hold the edit. The host learns of the
+// values that each program change replaced at once, and never gets an old one back afterwards.
+void checkEditAfterProgramChangesIsSaved (juce::AudioPluginFormat& format, const juce::String& path, const juce::String& tag,
+                                          bool isVst3, AfterEdit variant)
+{
+    const juce::String what = tag + (variant == AfterEdit::audioBlock ? "edit, audio block, save: "
+                                     : variant == AfterEdit::noAudioBlock ? "edit, save: " : "editor open, edit, audio block, save: ");
+    juce::PluginDescription d;
+    auto p = load (format, path, d);
+
+    if (p == nullptr)
+        return;
+
+    p->prepareToPlay (44100.0, 512);
+    std::unique_ptr<juce::DocumentWindow> window;
+
+    if (variant == AfterEdit::editorOpen)
+    {
+        window = openEditor (*p);
+        check (window != nullptr, what + "editor opens");
+    }
+
+    if (isVst3)
+    {
+        parameter (*p, 417)->setValueNotifyingHost (1.0f);            // BANK B
+        parameter (*p, 384)->setValueNotifyingHost (5.0f / 127.0f);   // PROGRAM 6 of bank B
+        const auto chosen = parameter (*p, 384)->getCurrentValueAsText();
+        check (chosen.startsWith ("B:006 "), what + "PROGRAM chose B:006 (" + chosen + ")");
+        check (waitUntilHostShowsName (*p, chosen.substring (6)), what + "the host shows the program chosen through PROGRAM at once");
+    }
+
+    p->setCurrentProgram (5);
+    check (hostShowsName (*p, p->getProgramName (5)), what + "the host shows the program chosen with setCurrentProgram at once");
+
+    auto* filter = parameter (*p, 15);
+    filter->setValueNotifyingHost (1.0f);
+
+    if (variant != AfterEdit::noAudioBlock)
+    {
+        juce::AudioBuffer<float> audio (2, 512);
+        audio.clear();
+        juce::MidiBuffer midi;
+        p->processBlock (audio, midi);
+    }
+
+    juce::MemoryBlock state;
+    p->getStateInformation (state);
+    checkEqual (savedEditByte (pluginChunk (state, isVst3), 15), 164, what + "the saved state holds the filter edit");
+    check (near (filter->getValue(), 1.0f), what + "the host still shows the edit (got " + juce::String (filter->getValue()) + ")");
+    window.reset();
+
+    auto b = load (format, path, d);
+
+    if (b == nullptr)
+        return;
+
+    b->setStateInformation (state.getData(), (int) state.getSize());
+    check (near (parameter (*b, 15)->getValue(), 1.0f), what + "a second instance shows the edit (got "
+                                                          + juce::String (parameter (*b, 15)->getValue()) + ")");
+    juce::MemoryBlock state2;
+    b->getStateInformation (state2);
+    checkEqual (savedEditByte (pluginChunk (state2, isVst3), 15), 164, what + "the second instance saves the edit");
 }
 
 void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, bool isVst3)
@@ -318,24 +447,21 @@ void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, boo
         check (state2 == state, tag + "state round-trips into a second instance byte for byte");
         checkEqual (b->getCurrentProgram(), 5, tag + "second instance is on program 5");
 
-        // The host's copy of the values may follow the restore through its message loop.
-        for (int waited = 0; waited < 2000 && ! near (parameter (*b, 15)->getValue(), 1.0f); waited += 10)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
         check (near (parameter (*b, 15)->getValue(), 1.0f), tag + "second instance shows the unsaved filter edit (got "
                                                              + juce::String (parameter (*b, 15)->getValue()) + ")");
     }
 
     checkProgramChangeThenStateRestore (format, path, tag);
 
-    // The saved state carries the edit buffer after the 128 records (JUCE's VST3 host keeps the
-    // state base64-encoded inside XML, so the raw bytes are looked at through VST 2 only).
-    const int trailer = findMarker (state, "CurEdit1");
+    for (auto variant : { AfterEdit::audioBlock, AfterEdit::noAudioBlock, AfterEdit::editorOpen })
+        checkEditAfterProgramChangesIsSaved (format, path, tag, isVst3, variant);
 
-    if (! isVst3)
-        check (trailer > 0 && (size_t) trailer + 9 + 15 < state.getSize()
-               && (juce::uint8) state[(size_t) trailer + 8] == 5 && (juce::uint8) state[(size_t) trailer + 9 + 15] == 164,
-               tag + "saved state holds program 5 and the edited filter value");
+    // The saved state carries the program and the edit buffer after the 128 records.
+    const auto chunk = pluginChunk (state, isVst3);
+    const int trailer = findMarker (chunk, "CurEdit1");
+    check (trailer > 0 && (size_t) trailer + 8 < chunk.getSize() && (juce::uint8) chunk[(size_t) trailer + 8] == 5,
+           tag + "saved state holds program 5");
+    checkEqual (savedEditByte (chunk, 15), 164, tag + "saved state holds the edited filter value");
 
     // Audio passes through unchanged and the host's MIDI is discarded.
     juce::AudioBuffer<float> audio (2, 512);

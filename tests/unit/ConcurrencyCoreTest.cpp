@@ -13,8 +13,8 @@ using namespace TestSupport;
 namespace
 {
 // Changes from the synthesizer reach the host from the message thread; the program changes and
-// state loads of the host thread report the values they replace from that thread, which this
-// host leaves out.
+// state loads of the host thread (not the thread that made the processor) are told with the
+// audio blocks, which this host leaves out.
 class MessageThreadHost : public RecordingHost
 {
 public:
@@ -35,6 +35,10 @@ TEST (ConcurrencyCore, HostAudioMidiAndMessageThreadsTogether)
 
     constexpr int watchedIndex = 320;  // layer B sequencer step: its changes come only from "MIDI"
     constexpr int changes = 10000;
+
+    // The programs that the MIDI side stores hold a byte past the watched parameter's range there:
+    // the host is told the end of the range, 127, which no change of the MIDI side sends.
+    constexpr int replacedValue = 127;
     std::atomic<bool> midiDone { false }, stop { false };
     std::atomic<int> hostMidiSeen { 0 };
 
@@ -43,13 +47,14 @@ TEST (ConcurrencyCore, HostAudioMidiAndMessageThreadsTogether)
 
         for (int i = 0; i < changes; ++i)
         {
-            p.deviceState.appendParameterChange (watchedIndex, i % 16384);
+            p.deviceState.appendParameterChange (watchedIndex, i % replacedValue);
             p.deviceState.postEvent (noteOnEvent, 1, 60, 100);
             p.deviceState.queueHostMidi (juce::MidiMessage::controllerEvent (1, 1, i % 128));
 
             if (i % 50 == 0)
             {
                 record.fillWith ((juce::uint8) (i % 100));
+                record[watchedIndex] = (char) 255;
                 p.deviceState.storeProgramData (true, (i / 50) % 2, (i / 100) % 128, record);
                 p.deviceState.storeProgramData (false, 0, 0, record);
             }
@@ -96,18 +101,28 @@ TEST (ConcurrencyCore, HostAudioMidiAndMessageThreadsTogether)
         }
     });
 
-    std::vector<int> applied;
+    // The MIDI side's values as they reach the host, in order. Between them may come the values
+    // that a program change or state load of another thread put there: a replacement tells the
+    // host the value a parameter has when it is told.
+    int matched = 0, others = 0;
     int eventsTaken = 0;
     const auto deadline = juce::Time::getMillisecondCounter() + 20000;
 
-    while ((! midiDone || (int) applied.size() < changes) && juce::Time::getMillisecondCounter() < deadline)
+    while ((! midiDone || matched < changes) && juce::Time::getMillisecondCounter() < deadline)
     {
         runMessageLoopFor (2);
         eventsTaken += p.deviceState.takeEvents().size();
 
         for (const auto& call : host.take())
-            if (call.kind == HostCall::valueChanged && call.index == watchedIndex)
-                applied.push_back (juce::roundToInt (call.value * 127.0f));
+        {
+            if (call.kind != HostCall::valueChanged || call.index != watchedIndex || call.value >= 1.0f)
+                continue;
+
+            if (matched < changes && juce::roundToInt (call.value * 127.0f) == matched % replacedValue)
+                ++matched;
+            else
+                ++others;
+        }
     }
 
     stop = true;
@@ -116,10 +131,10 @@ TEST (ConcurrencyCore, HostAudioMidiAndMessageThreadsTogether)
     audio.join();
     p.removeListener (&host);
 
-    // Every change from the MIDI side reached the host once, in order.
-    ASSERT_EQ ((int) applied.size(), changes);
-    for (int i = 0; i < changes; ++i)
-        ASSERT_EQ (applied[(size_t) i], i % 16384) << i;
+    // Every change from the MIDI side reached the host, in order; any other value came with one of
+    // the programs that the MIDI side stored (one in 50 changes).
+    EXPECT_EQ (matched, changes);
+    EXPECT_LE (others, changes / 50);
 
     EXPECT_GT (eventsTaken, 0);
     EXPECT_GT (hostMidiSeen.load(), 0);

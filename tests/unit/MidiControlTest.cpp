@@ -54,6 +54,15 @@ std::vector<std::pair<int, float>> valuesReported (const std::vector<HostCall>& 
 
     return out;
 }
+
+// The MIDI-control values among them (a program selection also tells the host of the record
+// values it replaced).
+std::vector<std::pair<int, float>> midiControlValuesReported (const std::vector<HostCall>& calls)
+{
+    auto out = valuesReported (calls);
+    out.erase (std::remove_if (out.begin(), out.end(), [] (const auto& v) { return v.first < 384; }), out.end());
+    return out;
+}
 } // namespace
 
 class MidiControlTest : public DeviceLinkTest
@@ -262,10 +271,9 @@ TEST_F (MidiControlTest, HostChangesReachTheSynthesizer)
     EXPECT_EQ (state().pluginBank->getEditBuffer(), state().bankCopies[1]->getProgram (5));
     EXPECT_EQ (model->getEditBuffer(), model->getProgram (1, 5));
 
-    // Host changes are not reported back to the host (the program's record values that replaced
-    // the edit buffer are: see below).
-    const auto reported = valuesReported (host.take());
-    EXPECT_TRUE (std::none_of (reported.begin(), reported.end(), [] (const auto& v) { return v.first >= 384; }));
+    // Host changes are not reported back to the host (the record values that the program
+    // replaced are).
+    EXPECT_TRUE (midiControlValuesReported (host.take()).empty());
 
     // On the synthesizer's channel.
     state().midiChannel = 16;
@@ -338,7 +346,7 @@ TEST_F (MidiControlTest, SynthesizerMessagesReachTheHost)
     {
         state().takeEvents();
         const auto calls = hostCallsCausedBy (c.bytes);
-        EXPECT_EQ (valuesReported (calls), c.reported) << juce::String::toHexString (c.bytes.data(), (int) c.bytes.size());
+        EXPECT_EQ (midiControlValuesReported (calls), c.reported) << juce::String::toHexString (c.bytes.data(), (int) c.bytes.size());
         EXPECT_EQ (editorEvents (state()), c.events) << juce::String::toHexString (c.bytes.data(), (int) c.bytes.size());
     }
 
@@ -463,7 +471,7 @@ TEST_F (MidiControlTest, EditorProgramSelectionReachesTheHost)
         state().selectProgram (1, 7, true, true);
         runMessageLoopFor (50);
 
-        EXPECT_EQ (valuesReported (host.take()), c.reported) << c.wrapper;
+        EXPECT_EQ (midiControlValuesReported (host.take()), c.reported) << c.wrapper;
         EXPECT_EQ (hostMidi(), c.midi) << c.wrapper;
         EXPECT_EQ (controllersHeard (1), (std::vector<C> { { 1, 32, 1 } })) << c.wrapper;
         EXPECT_EQ (shortMessagesHeard (1), (std::vector<Message> { { 0xC0, 7 } })) << c.wrapper;
@@ -516,31 +524,34 @@ TEST_F (MidiControlTest, SavedStateGivesBackTheValuesWithoutSendingThem)
     EXPECT_FLOAT_EQ (param (641).getValue(), expected[641 - 384]);
 }
 
-// The host's program parameter replaces the edit buffer while the host is setting a value: the
-// host learns of every value that changed, afterwards, each inside a gesture, with the value the
-// parameter has when it is told.
-TEST_F (MidiControlTest, ProgramChosenByTheHostTellsTheHostOfTheValuesItReplaced)
+// A state saved on bank B gives BANK back as the bank that the next program chosen through PROGRAM
+// comes from, with PROGRAM's text naming that bank, and sends nothing; choosing a program then
+// selects it in bank B, on the plug-in and on the synthesizer.
+TEST_F (MidiControlTest, RestoredBankIsTheBankOfTheNextProgramChosen)
 {
-    param (0).setValue (1.0f);
-    runMessageLoopFor (300);
-    host.take();
+    param (417).setValue (1.0f);
+    param (384).setValue (5.0f / 127.0f);
+    juce::MemoryBlock chunk;
+    processor->getStateInformation (chunk);
 
-    param (384).setValue (9.0f / 127.0f);
-    const auto during = valuesReported (host.take());
-    EXPECT_TRUE (std::none_of (during.begin(), during.end(), [] (const auto& v) { return v.first < 384; }));
+    processor->removeListener (&host);
+    processor.reset();
+    processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    processor->addListener (&host);
+    runMessageLoopFor (50);
+    model->takeControllers();
+    model->takeShortMessages();
 
-    ASSERT_LT (param (0).getValue(), 1.0f);
-    std::vector<HostCall> calls;
-    ASSERT_TRUE (waitFor ([&]
-    {
-        for (auto& c : host.take())
-            calls.push_back (c);
-        return std::count_if (calls.begin(), calls.end(), [] (const HostCall& c) { return c.kind == HostCall::gestureEnd && c.index == 0; }) > 0;
-    }));
+    processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_EQ (param (417).getCurrentValueAsText(), "B");
+    EXPECT_TRUE (param (384).getCurrentValueAsText().startsWith ("B:006 ")) << param (384).getCurrentValueAsText();
+    EXPECT_EQ (state().synthBank, 1);
+    EXPECT_EQ (state().synthProgram, 5);
+    EXPECT_TRUE (controllersHeard (0).empty());
+    EXPECT_TRUE (shortMessagesHeard (0).empty());
 
-    const auto reported = valuesReported (calls);
-    const auto osc = std::find_if (reported.begin(), reported.end(), [] (const auto& v) { return v.first == 0; });
-    ASSERT_NE (osc, reported.end());
-    EXPECT_FLOAT_EQ (osc->second, param (0).getValue());
-    EXPECT_EQ (std::count_if (calls.begin(), calls.end(), [] (const HostCall& c) { return c.kind == HostCall::gestureBegin && c.index == 0; }), 1);
+    param (384).setValue (7.0f / 127.0f);
+    EXPECT_EQ (state().pluginBank->getEditBuffer(), state().bankCopies[1]->getProgram (7));
+    EXPECT_EQ (controllersHeard (1), (std::vector<C> { { 1, 32, 1 } }));
+    EXPECT_EQ (shortMessagesHeard (1), (std::vector<Message> { { 0xC0, 7 } }));
 }

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <set>
 
 using namespace TestSupport;
 using namespace RecordLayout;
@@ -24,7 +22,7 @@ std::vector<DeviceEvent> eventsOfType (MidiCntrState& s, unsigned type)
     return out;
 }
 
-juce::MemoryBlock filledRecord (juce::uint8 value)
+juce::MemoryBlock uniformRecord (juce::uint8 value)
 {
     juce::MemoryBlock r (400);
     r.fillWith (value);
@@ -185,11 +183,11 @@ TEST (Processor, PrepareAndReleaseEmptyHostMidi)
 TEST (Processor, ProgramsSelectAndRename)
 {
     XelmarAudioProcessor p;
-    p.deviceState.pluginBank->setProgram (5, filledRecord (9));
+    p.deviceState.pluginBank->setProgram (5, uniformRecord (9));
 
     p.setCurrentProgram (5);
     EXPECT_EQ (p.getCurrentProgram(), 5);
-    EXPECT_EQ (p.deviceState.pluginBank->getEditBuffer(), filledRecord (9));
+    EXPECT_EQ (p.deviceState.pluginBank->getEditBuffer(), uniformRecord (9));
 
     p.setCurrentProgram (128);
     p.setCurrentProgram (-1);
@@ -229,7 +227,7 @@ TEST (Processor, BankChunkRoundTripKeepsEditsAndCurrentProgram)
     juce::MemoryBlock chunk;
     {
         XelmarAudioProcessor a;
-        a.deviceState.pluginBank->setProgram (7, filledRecord (33));
+        a.deviceState.pluginBank->setProgram (7, uniformRecord (33));
         a.setCurrentProgram (3);
         param (a, 15).setValue (1.0f);  // unsaved edit
         a.getStateInformation (chunk);
@@ -242,7 +240,7 @@ TEST (Processor, BankChunkRoundTripKeepsEditsAndCurrentProgram)
     b.deviceState.takeEvents();
     b.setStateInformation (chunk.getData(), (int) chunk.getSize());
 
-    EXPECT_EQ (b.deviceState.pluginBank->getProgramData (7), filledRecord (33));
+    EXPECT_EQ (b.deviceState.pluginBank->getProgramData (7), uniformRecord (33));
     EXPECT_EQ (b.getCurrentProgram(), 3);
     EXPECT_EQ (b.deviceState.getEditBufferByte (15), 164);
     EXPECT_EQ (b.deviceState.pluginBank->getProgramData (3).begin()[15], 126);  // slot keeps its stored value
@@ -256,7 +254,7 @@ TEST (Processor, BankChunkWithoutTrailerReplacesRecordsOnly)
     chunk.append ("VersionXYZ", 10);
 
     for (int i = 0; i < 128; ++i)
-        chunk.append (filledRecord ((juce::uint8) i).getData(), 400);
+        chunk.append (uniformRecord ((juce::uint8) i).getData(), 400);
 
     XelmarAudioProcessor p;
     p.setCurrentProgram (4);
@@ -264,7 +262,7 @@ TEST (Processor, BankChunkWithoutTrailerReplacesRecordsOnly)
     p.deviceState.takeEvents();
 
     p.setStateInformation (chunk.getData(), (int) chunk.getSize());
-    EXPECT_EQ (p.deviceState.pluginBank->getProgramData (100), filledRecord (100));
+    EXPECT_EQ (p.deviceState.pluginBank->getProgramData (100), uniformRecord (100));
     EXPECT_EQ (p.getCurrentProgram(), 4);
     EXPECT_EQ (p.deviceState.pluginBank->getEditBuffer(), edit);
     EXPECT_TRUE (p.deviceState.takeEvents().isEmpty());
@@ -285,8 +283,8 @@ TEST (Processor, ChunksThatAreNotAcceptedChangeNothing)
     badProgramHeader[22] = 'x';
 
     XelmarAudioProcessor p;
-    p.deviceState.pluginBank->setProgram (0, filledRecord (1));
-    p.deviceState.pluginBank->setEditBuffer (filledRecord (2));
+    p.deviceState.pluginBank->setProgram (0, uniformRecord (1));
+    p.deviceState.pluginBank->setEditBuffer (uniformRecord (2));
     const auto before = p.deviceState.pluginBank->programs;
     p.deviceState.takeEvents();
 
@@ -300,7 +298,7 @@ TEST (Processor, ChunksThatAreNotAcceptedChangeNothing)
     p.setCurrentProgramStateInformation (nullptr, 0);
 
     EXPECT_EQ (p.deviceState.pluginBank->programs, before);
-    EXPECT_EQ (p.deviceState.pluginBank->getEditBuffer(), filledRecord (2));
+    EXPECT_EQ (p.deviceState.pluginBank->getEditBuffer(), uniformRecord (2));
     EXPECT_TRUE (p.deviceState.takeEvents().isEmpty());
 }
 
@@ -434,10 +432,11 @@ TEST (Processor, SynthesizerChangesReachTheHostButAreStoredAsBytes)
     p.deviceState.appendParameterChange (92, 4);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return p.deviceState.getEditBufferByte (92) == 4; }));
 
+    // The host is told the byte stored, never a value past the end of the range.
     EXPECT_EQ (p.deviceState.getEditBufferByte (91), 44);
     const auto calls = host.take();
     ASSERT_GE (calls.size(), 4u);
-    EXPECT_EQ (calls[1], (HostCall { HostCall::valueChanged, 91, 300.0f / 250.0f }));
+    EXPECT_EQ (calls[1], (HostCall { HostCall::valueChanged, 91, 44.0f / 250.0f }));
     EXPECT_EQ (calls[3], (HostCall { HostCall::valueChanged, 92, 4.0f / 12.0f }));
 
     const auto events = eventsOfType (p.deviceState, parameterChangedEvent);
@@ -458,75 +457,4 @@ TEST (Processor, DestructionEndsOpenGestures)
         host.take();
     }
     EXPECT_EQ (host.take(), (std::vector<HostCall> { { HostCall::gestureEnd, 40, 0.0f } }));
-}
-
-// Every operation that replaces the edit buffer as a whole tells the host each value that changed,
-// so that a host's own copy of the values follows the program (and a state it saves gives back
-// what it read).
-TEST (Processor, ReplacingTheEditBufferTellsTheHostEveryChangedValue)
-{
-    juce::MemoryBlock bankChunk, programChunk;
-    {
-        XelmarAudioProcessor source;
-        source.deviceState.pluginBank->setProgram (3, filledRecord (7));
-        source.setCurrentProgram (3);
-        source.getStateInformation (bankChunk);
-        source.getCurrentProgramStateInformation (programChunk);
-    }
-
-    struct Case
-    {
-        const char* what;
-        std::function<void (XelmarAudioProcessor&)> replace;
-    };
-
-    const Case cases[] = {
-        { "setCurrentProgram", [] (XelmarAudioProcessor& p) { p.setCurrentProgram (5); } },
-        { "changeProgramName of another slot", [] (XelmarAudioProcessor& p) { p.changeProgramName (5, "Other"); } },
-        { "changeProgramName of the current slot", [] (XelmarAudioProcessor& p) { p.changeProgramName (0, "Renamed Lead"); } },
-        { "setStateInformation", [&] (XelmarAudioProcessor& p) { p.setStateInformation (bankChunk.getData(), (int) bankChunk.getSize()); } },
-        { "setCurrentProgramStateInformation", [&] (XelmarAudioProcessor& p) { p.setCurrentProgramStateInformation (programChunk.getData(), (int) programChunk.getSize()); } },
-    };
-
-    for (const auto& c : cases)
-    {
-        XelmarAudioProcessor p;
-        p.deviceState.pluginBank->setProgram (5, filledRecord (9));
-        param (p, 0).setValue (1.0f);  // an edit the host made
-
-        std::vector<int> before;
-        std::vector<float> hostView;
-        for (int i = 0; i < 384; ++i)
-        {
-            before.push_back (p.deviceState.getEditBufferByte (i));
-            hostView.push_back (param (p, i).getValue());
-        }
-
-        RecordingHost host;
-        p.addListener (&host);
-        c.replace (p);
-        p.removeListener (&host);
-
-        std::set<int> reported, changed, stale;
-        for (const auto& call : host.take())
-        {
-            ASSERT_EQ (call.kind, HostCall::valueChanged) << c.what;
-            reported.insert (call.index);
-            hostView[(size_t) call.index] = call.value;
-        }
-
-        for (int i = 0; i < 384; ++i)
-        {
-            if (p.deviceState.getEditBufferByte (i) != before[(size_t) i])
-                changed.insert (i);
-
-            if (hostView[(size_t) i] != param (p, i).getValue())
-                stale.insert (i);
-        }
-
-        EXPECT_TRUE (stale.empty()) << c.what << ": the host's values differ from the plug-in's at "
-                                    << stale.size() << " parameters, from " << *stale.begin();
-        EXPECT_FALSE (changed.empty()) << c.what;
-        EXPECT_EQ (reported, changed) << c.what << ": exactly the values that changed are reported";
-    }
 }

@@ -1,0 +1,609 @@
+// The host's view of the values kept in step with the plug-in's: every value that a whole
+// replacement of the program changes, or that the synthesizer changes, reaches the host once, by
+// one route (the processor's listeners or the VST3 component handler), on a thread where the host
+// can take it. A recording host replays what it is told onto the values it read at the start and
+// compares the result with the plug-in's values.
+#include "EditorWindowFixture.h"
+#include "LibraryPageHarness.h"
+
+#include "core/processor/StateChunks.h"
+#include "editor/dialogs/BankComp.h"
+#include "library/pages/Plugin_Bank.h"
+
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <map>
+#include <thread>
+
+using namespace TestSupport;
+
+namespace
+{
+using HostThreadID = juce::Thread::ThreadID;
+
+struct ToldReport
+{
+    enum Route { listener, handler } route;
+    enum Kind { valueChanged, gestureBegin, gestureEnd } kind;
+    int index;
+    float value;
+    HostThreadID thread;
+};
+
+// A host: the processor's listener and (optionally) its VST3 component handler. It starts from
+// the values it reads when it attaches and applies every value it is told.
+class ToldHost final : public juce::AudioProcessorListener,
+                            public Steinberg::Vst::IComponentHandler
+{
+public:
+    ToldHost (XelmarAudioProcessor& p, bool withHandler) : processor (p), hasHandler (withHandler)
+    {
+        for (auto* q : p.getParameters())
+            view.push_back (q->getValue());
+
+        p.addListener (this);
+
+        if (hasHandler)
+            p.setIComponentHandler (static_cast<Steinberg::Vst::IComponentHandler*> (this));
+    }
+
+    ~ToldHost() override
+    {
+        if (hasHandler)
+            processor.setIComponentHandler (nullptr);
+
+        processor.removeListener (this);
+    }
+
+    // The host sets a value (it knows the value then), on the calling thread.
+    void set (int index, float v)
+    {
+        {
+            const juce::ScopedLock sl (lock);
+            view[(size_t) index] = v;
+        }
+
+        processor.getParameters()[index]->setValue (v);
+    }
+
+    std::vector<ToldReport> take()
+    {
+        const juce::ScopedLock sl (lock);
+        auto out = reports;
+        reports.clear();
+        return out;
+    }
+
+    // The parameters whose value the host shows differs from the plug-in's.
+    std::vector<int> differing() const
+    {
+        const juce::ScopedLock sl (lock);
+        std::vector<int> out;
+
+        for (int i = 0; i < (int) view.size(); ++i)
+            if (view[(size_t) i] != processor.getParameters()[i]->getValue())
+                out.push_back (i);
+
+        return out;
+    }
+
+    //==============================================================================
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float v) override { add (ToldReport::listener, ToldReport::valueChanged, index, v); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { add (ToldReport::listener, ToldReport::gestureBegin, index, 0.0f); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { add (ToldReport::listener, ToldReport::gestureEnd, index, 0.0f); }
+
+    Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID id) override { return add (ToldReport::handler, ToldReport::gestureBegin, (int) id, 0.0f); }
+    Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue v) override { return add (ToldReport::handler, ToldReport::valueChanged, (int) id, (float) v); }
+    Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID id) override { return add (ToldReport::handler, ToldReport::gestureEnd, (int) id, 0.0f); }
+    Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32) override { return Steinberg::kResultOk; }
+
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override
+    {
+        using namespace Steinberg;
+
+        if (FUnknownPrivate::iidEqual (iid, Vst::IComponentHandler_iid) || FUnknownPrivate::iidEqual (iid, FUnknown_iid))
+        {
+            *obj = static_cast<Vst::IComponentHandler*> (this);
+            return kResultOk;
+        }
+
+        *obj = nullptr;
+        return kNoInterface;
+    }
+
+    // Lives on the test's stack.
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    XelmarAudioProcessor& processor;
+    const bool hasHandler;
+    juce::CriticalSection lock;
+    std::vector<float> view;
+    std::vector<ToldReport> reports;
+
+    Steinberg::tresult add (ToldReport::Route route, ToldReport::Kind kind, int index, float v)
+    {
+        const juce::ScopedLock sl (lock);
+        reports.push_back ({ route, kind, index, v, juce::Thread::getCurrentThreadId() });
+
+        if (kind == ToldReport::valueChanged && juce::isPositiveAndBelow (index, (int) view.size()))
+            view[(size_t) index] = v;
+
+        return Steinberg::kResultOk;
+    }
+};
+
+std::unique_ptr<XelmarAudioProcessor> processorOfWrapper (juce::AudioProcessor::WrapperType type)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+    auto p = std::make_unique<XelmarAudioProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    return p;
+}
+
+// Runs the message thread until everything posted to it before this call has been handled.
+void settleMessageThread()
+{
+    juce::WaitableEvent done;
+    juce::MessageManager::callAsync ([&done] { done.signal(); });
+
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+        ASSERT_TRUE (runMessageLoopUntil ([&done] { return done.wait (0); }));
+    else
+        ASSERT_TRUE (done.wait (5000));
+}
+
+// One audio block on a thread of its own, as a host's audio thread runs it; returns that thread.
+HostThreadID runAudioBlock (XelmarAudioProcessor& p, std::function<void()> beforeTheBlock = {})
+{
+    HostThreadID audioThread {};
+    std::thread audio ([&]
+    {
+        audioThread = juce::Thread::getCurrentThreadId();
+
+        if (beforeTheBlock)
+            beforeTheBlock();
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+    });
+    audio.join();
+    return audioThread;
+}
+
+// Each parameter's value reported at most once, all by one route and on one thread, and the
+// reported values leave the host showing what the plug-in has.
+void expectToldOnceBy (ToldHost& host, const std::vector<ToldReport>& reports, ToldReport::Route route, HostThreadID thread,
+                       const juce::String& what)
+{
+    std::map<int, int> times;
+
+    for (const auto& r : reports)
+    {
+        EXPECT_EQ (r.route, route) << what << ": parameter " << r.index;
+        EXPECT_EQ (r.thread, thread) << what << ": parameter " << r.index;
+        EXPECT_EQ (r.kind, ToldReport::valueChanged) << what << ": parameter " << r.index;
+        EXPECT_EQ (++times[r.index], 1) << what << ": parameter " << r.index << " told twice";
+    }
+
+    const auto stale = host.differing();
+    EXPECT_TRUE (stale.empty()) << what << ": the host shows other values than the plug-in's at " << stale.size()
+                                << " parameters, from " << (stale.empty() ? -1 : stale.front());
+}
+
+juce::MemoryBlock recordFilledWith (juce::uint8 value)
+{
+    juce::MemoryBlock r (400);
+    r.fillWith (value);
+    return r;
+}
+
+// JUCE's message thread moved to a thread of its own, as JUCE's plug-in wrappers have it on Linux
+// until the host attaches an editor to its run loop. The test's thread, the host's, runs no
+// messages meanwhile; it is the message thread again once this goes.
+class PluginMessageThread
+{
+public:
+    PluginMessageThread()
+    {
+        thread = std::thread ([this]
+        {
+            auto* mm = juce::MessageManager::getInstance();
+            mm->setCurrentThreadAsMessageThread();
+            id = juce::Thread::getCurrentThreadId();
+            started.signal();
+
+            while (! stop)
+                mm->runDispatchLoopUntil (2);
+        });
+
+        started.wait();
+    }
+
+    ~PluginMessageThread()
+    {
+        stop = true;
+        thread.join();
+        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    }
+
+    HostThreadID id {};
+
+private:
+    std::thread thread;
+    juce::WaitableEvent started;
+    std::atomic<bool> stop { false };
+};
+} // namespace
+
+//==============================================================================
+// A host call that replaces the program is told at once, on the host's thread: through the VST3
+// component handler (JUCE's VST3 wrapper drops or holds back what reaches its listener inside
+// such a call), through the listener in the VST 2 plug-in, which has no handler.
+TEST (HostSync, HostCallsTellTheReplacedValuesAtOnceOnTheHostThread)
+{
+    juce::MemoryBlock bankChunk, programChunk;
+    {
+        XelmarAudioProcessor source;
+        source.deviceState.pluginBank->setProgram (3, recordFilledWith (7));
+        source.setCurrentProgram (3);
+        source.getStateInformation (bankChunk);
+        source.getCurrentProgramStateInformation (programChunk);
+    }
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (XelmarAudioProcessor&, ToldHost&)> replace;
+        bool vst3Only;
+    };
+
+    const Case cases[] = {
+        { "setCurrentProgram", [] (XelmarAudioProcessor& p, ToldHost&) { p.setCurrentProgram (5); }, false },
+        { "changeProgramName of another slot", [] (XelmarAudioProcessor& p, ToldHost&) { p.changeProgramName (5, "Other"); }, false },
+        { "changeProgramName of the current slot", [] (XelmarAudioProcessor& p, ToldHost&) { p.changeProgramName (0, "Renamed Lead"); }, false },
+        { "setStateInformation", [&] (XelmarAudioProcessor& p, ToldHost&) { p.setStateInformation (bankChunk.getData(), (int) bankChunk.getSize()); }, false },
+        { "setCurrentProgramStateInformation", [&] (XelmarAudioProcessor& p, ToldHost&) { p.setCurrentProgramStateInformation (programChunk.getData(), (int) programChunk.getSize()); }, false },
+        { "PROGRAM", [] (XelmarAudioProcessor&, ToldHost& host) { host.set (384, 9.0f / 127.0f); }, true },
+    };
+
+    const auto hostThread = juce::Thread::getCurrentThreadId();
+
+    for (const bool vst3 : { true, false })
+    {
+        for (const auto& c : cases)
+        {
+            if (c.vst3Only && ! vst3)
+                continue;
+
+            const juce::String what = juce::String (vst3 ? "VST3 " : "VST2 ") + c.what;
+            auto p = processorOfWrapper (vst3 ? juce::AudioProcessor::wrapperType_VST3 : juce::AudioProcessor::wrapperType_VST);
+            p->deviceState.pluginBank->setProgram (5, recordFilledWith (9));
+            p->getParameters()[0]->setValue (1.0f);  // an edit the host made
+
+            ToldHost host (*p, vst3);
+            c.replace (*p, host);
+            const auto atOnce = host.take();
+            EXPECT_FALSE (atOnce.empty()) << what;
+            expectToldOnceBy (host, atOnce, vst3 ? ToldReport::handler : ToldReport::listener, hostThread, what);
+
+            // Nothing more later: not on the message thread, not with the next audio block.
+            settleMessageThread();
+            runAudioBlock (*p);
+            EXPECT_TRUE (host.take().empty()) << what;
+        }
+    }
+}
+
+// PROGRAM chosen by the host on its audio thread (inside the VST3 process call). While the
+// transport runs, the host hears of the values it replaced with that audio block, through the
+// listener (which JUCE's VST3 wrapper sends as output parameter changes of the block). While it
+// stands, the host sets PROGRAM on the edit controller too, on its own thread (JUCE's VST3 wrapper
+// passes that on only then): the values are told there, through the handler, with the values
+// they have then, except those that the host has set itself meanwhile.
+TEST (HostSync, ProgramChosenOnTheAudioThreadIsToldWithItsBlockOrOnTheHostThread)
+{
+    struct Transport final : juce::AudioPlayHead
+    {
+        bool playing = false;
+
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setIsPlaying (playing);
+            return info;
+        }
+    };
+
+    for (const bool playing : { true, false })
+    {
+        SCOPED_TRACE (playing ? "transport running" : "transport standing");
+        Transport transport;
+        transport.playing = playing;
+        auto p = processorOfWrapper (juce::AudioProcessor::wrapperType_VST3);
+        p->setPlayHead (&transport);
+        ToldHost host (*p, true);
+
+        const auto audioThread = runAudioBlock (*p, [&]
+        {
+            host.set (384, 9.0f / 127.0f);
+            EXPECT_TRUE (host.take().empty()) << "told before the block";
+        });
+
+        const auto withBlock = host.take();
+        settleMessageThread();
+        runAudioBlock (*p);
+        EXPECT_TRUE (host.take().empty()) << "told afterwards";
+
+        if (playing)
+        {
+            EXPECT_FALSE (withBlock.empty());
+            expectToldOnceBy (host, withBlock, ToldReport::listener, audioThread, "the block");
+            continue;
+        }
+
+        EXPECT_TRUE (withBlock.empty());
+        host.set (0, 1.0f);
+        host.set (384, 9.0f / 127.0f);
+        const auto onHostThread = host.take();
+        EXPECT_FALSE (onHostThread.empty());
+        EXPECT_TRUE (std::none_of (onHostThread.begin(), onHostThread.end(), [] (const ToldReport& r) { return r.index == 0; }));
+        expectToldOnceBy (host, onHostThread, ToldReport::handler, juce::Thread::getCurrentThreadId(), "the host's thread");
+
+        host.set (384, 9.0f / 127.0f);
+        EXPECT_TRUE (host.take().empty());
+    }
+}
+
+// Bytes above a parameter's maximum (a record of a foreign file, selected from the library) reach
+// the host as the end of the range; the record keeps them.
+TEST (HostSync, BytesAboveTheirMaximaAreTheEndOfTheRangeForTheHost)
+{
+    auto p = processorOfWrapper (juce::AudioProcessor::wrapperType_VST3);
+    ToldHost host (*p, false);
+    const auto record = recordFilledWith (255);
+    p->setCurrentProgramStateInformation (StateChunks::makeProgramChunk (record).getData(), StateChunks::programChunkSize);
+
+    for (const auto& r : host.take())
+        EXPECT_LE (r.value, 1.0f) << r.index;
+
+    for (int i = 0; i < 384; ++i)
+        EXPECT_FLOAT_EQ (p->getParameters()[i]->getValue(), 1.0f) << i;
+
+    EXPECT_TRUE (host.differing().empty());
+
+    juce::MemoryBlock chunk, saved;
+    p->getCurrentProgramStateInformation (chunk);
+    ASSERT_TRUE (StateChunks::parseProgramChunk (chunk.getData(), (int) chunk.getSize(), saved));
+    EXPECT_EQ (saved, record);
+}
+
+//==============================================================================
+// Against the synthesizer model: what the synthesizer replaces or changes is told once, on the
+// message thread when that is the host's, or with the next audio block, whichever comes first.
+class HostSyncWithSynth : public DeviceLinkTest
+{
+protected:
+    std::unique_ptr<XelmarAudioProcessor> processor;
+
+    void SetUp() override
+    {
+        DeviceLinkTest::SetUp();
+        processor = processorOfWrapper (juce::AudioProcessor::wrapperType_VST3);
+        ASSERT_TRUE (processor->deviceState.ports->inputOpen);
+    }
+
+    void TearDown() override
+    {
+        processor.reset();
+        DeviceLinkTest::TearDown();
+    }
+
+    // Sends the bytes, then a note as a marker; returns once the MIDI input thread has handled
+    // everything before the marker.
+    void fromSynthesizer (const std::vector<juce::uint8>& bytes)
+    {
+        model->sendRaw (bytes);
+        model->playNote (1, 1);
+        ASSERT_TRUE (waitForEvent (noteOnEvent));
+    }
+
+    // Waits (without running the message loop when it is another thread's) for an event of the type.
+    bool waitForEvent (unsigned type)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 5000;
+
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            for (auto e : processor->deviceState.takeEvents())
+                if (DeviceEvents::type (e) == type)
+                    return true;
+
+            if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+                runMessageLoopFor (2);
+            else
+                juce::Thread::yield();
+        }
+
+        return false;
+    }
+};
+
+TEST_F (HostSyncWithSynth, ProgramChangesAndDumpsFromTheSynthesizerReachTheHost)
+{
+    const auto messageThread = juce::Thread::getCurrentThreadId();
+
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::uint8> bytes;
+    };
+
+    const Case cases[] = {
+        { "program change", { 0xC0, 9 } },
+        { "edit buffer dump", SynthModel::makeEditBufferDump (SynthModel::makeFactoryRecord (1, 20)) },
+        { "program dump", SynthModel::makeProgramDump (0, 40, SynthModel::makeFactoryRecord (0, 40)) },
+    };
+
+    for (const auto& c : cases)
+    {
+        ToldHost host (*processor, true);
+        fromSynthesizer (c.bytes);
+        settleMessageThread();
+
+        auto reports = host.take();
+        reports.erase (std::remove_if (reports.begin(), reports.end(), [] (const ToldReport& r) { return r.index >= 384; }), reports.end());
+        EXPECT_GT (reports.size(), 10u) << c.what;
+        expectToldOnceBy (host, reports, ToldReport::listener, messageThread, c.what);
+    }
+}
+
+// On Linux JUCE's message thread is the plug-in's own until the host attaches an editor: a value
+// passed to a VST3 host from there reaches it on a thread that is not the host's, and JUCE's VST3
+// hosting sets it back into the plug-in later, over newer changes. So nothing is told from there:
+// what the synthesizer replaced or changed goes with the next audio block (without gestures),
+// and a gesture that the time-out would end there waits for the host's thread.
+TEST_F (HostSyncWithSynth, NothingIsToldFromThePluginsOwnMessageThread)
+{
+    ToldHost host (*processor, true);
+    const auto hostThread = juce::Thread::getCurrentThreadId();
+
+    // A control change on the host's thread opens a gesture that the time-out ends.
+    processor->cableValueChanged (15, 100, false, true, true);
+    const auto opened = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_EQ (host.take().size(), 2u);
+    processor->deviceState.takeEvents();
+
+    std::vector<ToldReport> duringAndBlock;
+    HostThreadID privateThread {}, audioThread {};
+    {
+        PluginMessageThread pluginThread;
+        privateThread = pluginThread.id;
+
+        model->sendRaw ({ 0xC0, 9 });
+        model->sendRaw (SynthModel::makeEditBufferDump (SynthModel::makeFactoryRecord (1, 20)));
+        model->moveModWheel (33);
+        model->turnKnob (16, 77);   // the last: its change comes after the others on every thread
+        ASSERT_TRUE (waitForEvent (parameterChangedEvent));
+
+        // The gesture's time-out comes due on the plug-in's message thread.
+        while (juce::Time::getMillisecondCounterHiRes() < opened + XelmarAudioProcessor::gestureTimeoutMs + 50)
+            juce::Thread::sleep (5);
+
+        settleMessageThread();
+        EXPECT_EQ (processor->gestureFlags[15], 1);
+        audioThread = runAudioBlock (*processor);
+        duringAndBlock = host.take();
+    }
+
+    for (const auto& r : duringAndBlock)
+        EXPECT_NE (r.thread, privateThread) << "told from the plug-in's message thread: parameter " << r.index;
+
+    expectToldOnceBy (host, duringAndBlock, ToldReport::listener, audioThread, "with the block");
+
+    const auto told = [&] (int index) { return std::count_if (duringAndBlock.begin(), duringAndBlock.end(), [index] (const ToldReport& r) { return r.index == index; }); };
+    EXPECT_EQ (told (384), 1);
+    EXPECT_EQ (told (386), 1);
+    EXPECT_EQ (told (16), 1);
+
+    // Back on the host's thread, the gesture ends there.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return processor->gestureFlags[15] == 0; }));
+    const auto after = host.take();
+    ASSERT_EQ (after.size(), 1u);
+    EXPECT_EQ (after[0].kind, ToldReport::gestureEnd);
+    EXPECT_EQ (after[0].thread, hostThread);
+}
+
+//==============================================================================
+// The editor's bank panel and the preset-bank page replace the program on the message thread:
+// the host is told at once through the listener (JUCE's wrapper passes it on from there).
+TEST_F (EditorWindowTest, BankPanelSelectionLeavesTheHostShowingTheProgram)
+{
+    ToldHost host (*instance->processor, false);
+    auto& m = main();
+    instance->click (*m.appBar->banksButton);
+    ASSERT_TRUE (m.bankPanelShown);
+    host.take();
+
+    instance->clickRow (*m.bankPanel->grid, 7);
+    ASSERT_EQ (editBuffer(), bankRecord (0, 7));
+    expectToldOnceBy (host, host.take(), ToldReport::listener, juce::Thread::getCurrentThreadId(), "bank panel");
+}
+
+class PresetBankPageHost : public ::testing::Test, public LibraryTest::PageHarness<Plugin_Bank>
+{
+};
+
+TEST_F (PresetBankPageHost, LoadsOverTheCurrentSlotLeaveTheHostShowingTheProgram)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("host-sync", "");
+    ASSERT_TRUE (folder.createDirectory());
+
+    // A program-bank file of two dumps, a plain preset bank and one the plug-in wrote.
+    juce::MemoryBlock dumps;
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto d = SynthModel::makeProgramDump (0, i, SynthModel::makeFactoryRecord (1, 60 + i));
+        dumps.append (d.data(), d.size());
+    }
+
+    juce::MemoryBlock plain;
+    plain.append (StateChunks::bankHeader, StateChunks::bankHeaderLength);
+    plain.append (StateChunks::versionText, StateChunks::versionLength);
+    for (int i = 0; i < 128; ++i)
+        plain.append (LibraryTest::makeRecord ("Plain" + juce::String (i), 2, 30 + i % 90).getData(), 400);
+
+    juce::MemoryBlock own;
+    {
+        XelmarAudioProcessor other;
+        other.deviceState.pluginBank->setProgram (0, recordFilledWith (3));
+        other.setCurrentProgram (0);
+        other.getStateInformation (own);
+    }
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> load;
+        bool replacesTheEditBuffer = true;
+    };
+
+    const auto fileWith = [&] (const char* name, const juce::MemoryBlock& data)
+    {
+        const auto f = folder.getChildFile (name);
+        f.replaceWithData (data.getData(), data.getSize());
+        return f;
+    };
+
+    const Case cases[] = {
+        { "bank A", [&] { page->handleLoadChoice (Plugin_Bank::fromBankCopy); } },
+        { "bank B", [&] { page->handleLoadChoice (Plugin_Bank::fromBankCopy + 1); } },
+        { "program-bank file", [&] { dialogs.answer = fileWith ("two.p_b", dumps); page->handleLoadChoice (Plugin_Bank::loadProgramBankItem); } },
+        { "plain .fxb", [&] { dialogs.answer = fileWith ("plain.fxb", plain); page->handleLoadChoice (Plugin_Bank::loadPresetBankItem); } },
+        { "own .fxb", [&] { dialogs.answer = fileWith ("own.fxb", own); page->handleLoadChoice (Plugin_Bank::loadPresetBankItem); }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        // The current slot holds something else first.
+        setSlot (0, recordFilledWith (1));
+        processor->setCurrentProgram (0);
+        ToldHost recorder (*processor, false);
+        const auto before = editBuffer();
+
+        c.load();
+
+        if (c.replacesTheEditBuffer)
+        {
+            EXPECT_NE (editBuffer(), before) << c.what;
+        }
+
+        expectToldOnceBy (recorder, recorder.take(), ToldReport::listener, juce::Thread::getCurrentThreadId(), c.what);
+    }
+
+    folder.deleteRecursively();
+}

@@ -583,7 +583,7 @@ TEST_F (PresetBankPageHost, LoadsOverTheCurrentSlotLeaveTheHostShowingTheProgram
         { "bank A", [&] { page->handleLoadChoice (Plugin_Bank::fromBankCopy); } },
         { "bank B", [&] { page->handleLoadChoice (Plugin_Bank::fromBankCopy + 1); } },
         { "program-bank file", [&] { dialogs.answer = fileWith ("two.p_b", dumps); page->handleLoadChoice (Plugin_Bank::loadProgramBankItem); } },
-        { "plain .fxb", [&] { dialogs.answer = fileWith ("plain.fxb", plain); page->handleLoadChoice (Plugin_Bank::loadPresetBankItem); } },
+        { "plain .fxb", [&] { dialogs.answer = fileWith ("plain.fxb", plain); page->handleLoadChoice (Plugin_Bank::loadPresetBankItem); }, false },
         { "own .fxb", [&] { dialogs.answer = fileWith ("own.fxb", own); page->handleLoadChoice (Plugin_Bank::loadPresetBankItem); }, false },
     };
 
@@ -597,10 +597,11 @@ TEST_F (PresetBankPageHost, LoadsOverTheCurrentSlotLeaveTheHostShowingTheProgram
 
         c.load();
 
+        // A preset bank brings the 128 programs only: the program being edited stays as it is.
         if (c.replacesTheEditBuffer)
-        {
             EXPECT_NE (editBuffer(), before) << c.what;
-        }
+        else
+            EXPECT_EQ (editBuffer(), before) << c.what;
 
         expectToldOnceBy (recorder, recorder.take(), ToldReport::listener, juce::Thread::getCurrentThreadId(), c.what);
     }

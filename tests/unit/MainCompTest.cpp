@@ -360,10 +360,13 @@ TEST_F (EditorWindowTest, ClosingTheEditorDuringAReceiveLeavesNoHalfOpenTransfer
     EXPECT_EQ (editBuffer(), sound);
 
     // The editor opened again receives a bank from its first program, with the old transfer's
-    // queued events handled along the way.
+    // queued events handled along the way. The synthesizer answers three requests and then
+    // nothing, and the link's clock stands, so the receive is still running when it is looked at.
     instance->open();
     EXPECT_EQ (main().progressBar, nullptr);
+    driveLinkClock (state(), 0.0);
     model->setAnswerDelayMs (1);
+    model->setAnswersLeft (3);
     main().startBankTransfer (0, 1);
 
     for (int p = 0; p < 3; ++p)

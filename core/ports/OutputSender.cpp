@@ -55,11 +55,24 @@ void OutputSender::stop()
 
 void OutputSender::send (std::vector<juce::MidiMessage> messages, Ticket ticket)
 {
-    auto* node = new Node();
-    node->messages = std::move (messages);
-    node->ticket = ticket;
-    push (node);
+    {
+        const std::lock_guard<std::mutex> g (queueLock);
+        queue.push_back ({ std::move (messages), ticket });
+    }
+
     wake.signal();
+}
+
+bool OutputSender::take (Block& block)
+{
+    const std::lock_guard<std::mutex> g (queueLock);
+
+    if (queue.empty())
+        return false;
+
+    block = std::move (queue.front());
+    queue.pop_front();
+    return true;
 }
 
 void OutputSender::run()
@@ -68,72 +81,25 @@ void OutputSender::run()
     {
         wake.wait (-1);
 
-        for (auto* node = pop(); node != nullptr; node = pop())
+        for (Block block; take (block);)
         {
             // Once stopping, what is left never goes.
             if (quit)
             {
                 const double dropped = log.now();
-                log.record (node->ticket, dropped, dropped);
-            }
-            else
-            {
-                const double started = log.now();
-
-                for (const auto& m : node->messages)
-                    port.sendMessageNow (m);
-
-                log.record (node->ticket, started, log.now());
+                log.record (block.ticket, dropped, dropped);
+                continue;
             }
 
-            delete node;
+            const double started = log.now();
+
+            for (const auto& m : block.messages)
+                port.sendMessageNow (m);
+
+            log.record (block.ticket, started, log.now());
         }
 
         if (quit)
             return;
     }
-}
-
-void OutputSender::push (Node* node) noexcept
-{
-    node->next.store (nullptr, std::memory_order_relaxed);
-    auto* previous = head.exchange (node, std::memory_order_acq_rel);
-    previous->next.store (node, std::memory_order_release);
-}
-
-OutputSender::Node* OutputSender::pop() noexcept
-{
-    auto* t = tail;
-    auto* next = t->next.load (std::memory_order_acquire);
-
-    if (t == &stub)
-    {
-        if (next == nullptr)
-            return nullptr;
-
-        tail = next;
-        t = next;
-        next = next->next.load (std::memory_order_acquire);
-    }
-
-    if (next != nullptr)
-    {
-        tail = next;
-        return t;
-    }
-
-    // A push that has taken `head` but not yet linked its node: its signal follows.
-    if (t != head.load (std::memory_order_acquire))
-        return nullptr;
-
-    push (&stub);
-    next = t->next.load (std::memory_order_acquire);
-
-    if (next != nullptr)
-    {
-        tail = next;
-        return t;
-    }
-
-    return nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -54,9 +55,9 @@ private:
 
 // The sending thread of one open output: sends the blocks handed to it one after the other, in
 // the order handed over, each message with the port's sendMessageNow. Handing a block over never
-// waits for the line or the thread (it queues the block without a lock and signals the thread), so
-// no caller is held for as long as the output takes; a block's messages go together, nothing
-// comes between them.
+// waits for the line: the queue's lock is held only to add or take a block, never while one is
+// sent, so no caller is held for as long as the output takes; a block's messages go together,
+// nothing comes between them.
 //
 // Whoever hands blocks over serialises the calls (the send lock of MIDI_PORTS_Control); the
 // thread itself takes no lock of its callers, so they may stop it while holding theirs, and the
@@ -78,9 +79,8 @@ public:
     void stop();
 
 private:
-    struct Node
+    struct Block
     {
-        std::atomic<Node*> next { nullptr };
         std::vector<juce::MidiMessage> messages;
         Ticket ticket = 0;
     };
@@ -88,18 +88,15 @@ private:
     MidiOutputPort& port;
     SendLog& log;
 
-    // An unbounded queue of many producers and one consumer, without locks (after Dmitry
-    // Vyukov's intrusive design): producers exchange `head`, the thread follows `tail`.
-    Node stub;
-    std::atomic<Node*> head { &stub };
-    Node* tail = &stub;
+    std::mutex queueLock;
+    std::deque<Block> queue;
 
     juce::WaitableEvent wake;
     std::atomic<bool> quit { false };
     std::thread thread;
 
-    void push (Node* node) noexcept;
-    Node* pop() noexcept;
+    // The oldest block waiting, taken from the queue; false when none waits.
+    bool take (Block& block);
     void run();
 
     JUCE_DECLARE_NON_COPYABLE (OutputSender)

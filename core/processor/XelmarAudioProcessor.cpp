@@ -219,7 +219,7 @@ void XelmarAudioProcessor::setStateInformation (const void* data, int sizeInByte
         if (midiControls[(size_t) i] != midiControlValues.getValue (index))
         {
             midiControlValues.store (index, midiControls[(size_t) i]);
-            tellHostOfValue (index);
+            tellHostOfMidiControl (index);
         }
     }
 }

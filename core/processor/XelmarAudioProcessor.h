@@ -150,9 +150,10 @@ private:
     // listener when there is none.
     void tellHostNow (int index, float hostValue);
 
-    // The value of parameter index for the host: told now on the host's thread, otherwise marked
-    // for the next audio block (or for the message thread when that is the host's).
-    void tellHostOfValue (int index);
+    // The value of MIDI-control parameter index for the host: told now on the host's thread,
+    // otherwise marked for the next audio block (or for the message thread when that is the
+    // host's). The record values reach the host through editBufferReplaced.
+    void tellHostOfMidiControl (int index);
 
     // A marked value waits for processBlock, and for the message thread when that is the host's
     // and the mark was not made by a host call (a host call off the host's thread is the audio

@@ -145,7 +145,7 @@ void XelmarAudioProcessor::tellHostNow (int index, float hostValue)
         reportValueToHost (index, hostValue);
 }
 
-void XelmarAudioProcessor::tellHostOfValue (int index)
+void XelmarAudioProcessor::tellHostOfMidiControl (int index)
 {
     if (! onHostThread())
     {
@@ -154,18 +154,7 @@ void XelmarAudioProcessor::tellHostOfValue (int index)
     }
 
     reportMarks[(size_t) index] = 0;
-
-    if (index < numHostParameters)
-    {
-        owedToHostThread[(size_t) index] = false;
-        const int value = getValueInRange (index);
-        toldToHost[(size_t) index] = (juce::uint8) value;
-        tellHostNow (index, (float) value / (float) getParameterScale (index));
-    }
-    else
-    {
-        tellHostNow (index, midiControlValues.getHostValue (index));
-    }
+    tellHostNow (index, midiControlValues.getHostValue (index));
 }
 
 void XelmarAudioProcessor::markForReport (int index)

@@ -24,6 +24,8 @@ static const PictureSet mainWindowPictures ("mainwindow", [] (PictureContext& pi
         { "about", [] (MainComp& m) { m.showAboutPanel (true, 0); } },
         { "message", [] (MainComp& m) { m.showMessage (MainComp::notBankFileText); } },
         { "message_no_answer", [] (MainComp& m) { m.showMessage (MainComp::noAnswerText); } },
+        { "message_device_gone", [] (MainComp& m)
+          { m.showMessage (juce::String ("Studio Interface MIDI 2 (Port B)") + MainComp::deviceGoneText); } },
         { "transfer", [] (MainComp& m) { m.startBankTransfer (0, 1); m.showTransferProgress (1, 41); } },
     };
 

@@ -16,7 +16,6 @@ class EditorPageTest : public EditorWindowTest
 protected:
     XelmarAudioProcessor* processor = nullptr;
     TestSupport::RecordingHost host;
-    WidgetTest::Mouse* mouse = nullptr;
 
     static constexpr int splitByte = 60, stackByte = 2;
 
@@ -52,7 +51,6 @@ protected:
         processor->deviceState.storeProgramData (false, 0, 0, fixtureRecord());
         ASSERT_TRUE (waitFor ([this] { return control (16).getShownValue() == fixtureValue (16, 0); }));
         processor->addListener (&host);
-        mouse = instance->mouse.get();
     }
 
     void TearDown() override
@@ -66,7 +64,7 @@ protected:
     // A press outside the overlay's frame closes it.
     void closeOverlay()
     {
-        mouse->click (overlay(), 5, 5);
+        mouse().click (overlay(), 5, 5);
         ASSERT_TRUE (waitFor ([&] { return ! overlay().isVisible(); }));
     }
 
@@ -138,30 +136,6 @@ protected:
     bool controlShows (KivCont& c, int value)
     {
         return waitFor ([&] { return c.getShownValue() == value; }, 3000);
-    }
-
-    // Chooses item n (0-based) of the pop-up menu that is about to open.
-    static bool chooseMenuItem (int n)
-    {
-        if (! TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }))
-            return false;
-
-        auto* menu = WidgetTest::findMenuWindow();
-
-        for (int i = 0; i <= n; ++i)
-            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-
-        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        return true;
-    }
-
-    static bool dismissMenu()
-    {
-        if (! TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }))
-            return false;
-
-        WidgetTest::findMenuWindow()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-        return TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() == nullptr; });
     }
 
 private:

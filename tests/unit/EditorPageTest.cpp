@@ -78,32 +78,32 @@ TEST_F (EditorPageTest, EveryKindOfControlReachesTheSynthesizerAndTheHostInsideG
         switch (c.edit)
         {
             case Edit::dragKnob:
-                mouse->press (target, 30, 20);
-                mouse->drag (target, 30 + c.amount / 2, 20);
-                mouse->drag (target, 30 + c.amount, 20);
-                mouse->release (target, 30 + c.amount, 20);
+                mouse().press (target, 30, 20);
+                mouse().drag (target, 30 + c.amount / 2, 20);
+                mouse().drag (target, 30 + c.amount, 20);
+                mouse().release (target, 30 + c.amount, 20);
                 break;
 
             case Edit::click:
-                mouse->click (target, 18, 8);
+                mouse().click (target, 18, 8);
                 break;
 
             case Edit::wheelUp:
-                mouse->wheel (target, 20, 20, 0.5f);
+                mouse().wheel (target, 20, 20, 0.5f);
                 break;
 
             case Edit::chooseFromMenu:
-                mouse->click (target, 20, 8);
-                ASSERT_TRUE (chooseMenuItem (c.amount));
+                mouse().click (target, 20, 8);
+                chooseFromMenu ({ c.amount + 1 });
                 break;
 
             case Edit::dragAttackHandle:
             {
                 auto& envelope = *page().envelopes[1];
                 const auto handle = envelope.getCorner (1).roundToInt();
-                mouse->press (envelope, handle.x, handle.y);
-                mouse->drag (envelope, handle.x + c.amount, handle.y);
-                mouse->release (envelope, handle.x + c.amount, handle.y);
+                mouse().press (envelope, handle.x, handle.y);
+                mouse().drag (envelope, handle.x + c.amount, handle.y);
+                mouse().release (envelope, handle.x + c.amount, handle.y);
                 break;
             }
 
@@ -194,7 +194,7 @@ TEST_F (EditorPageTest, LayerButtonSwitchesEveryControlToTheOtherLayer)
                            Expected { 0, 0, EditorPanel::layerBButtonId, "Layer B", "A" } })
     {
         SCOPED_TRACE (e.letter);
-        mouse->click (*page().layerButton, 10, 10);
+        mouse().click (*page().layerButton, 10, 10);
 
         EXPECT_EQ (processor->deviceState.layerOffset.load(), e.offset);
         EXPECT_EQ (page().layerButton->buttonId, e.buttonId);
@@ -253,9 +253,9 @@ TEST_F (EditorPageTest, RightClicksReportTheSectionOrEnvelopeUnderThePointer)
         setScale (c.scale);
 
         if (c.on != nullptr)
-            mouse->click (*c.on, c.on->getWidth() / 2, c.on->getHeight() / 2, c.right);
+            mouse().click (*c.on, c.on->getWidth() / 2, c.on->getHeight() / 2, c.right);
         else
-            mouse->click (page(), (int) (c.at.x * c.scale), (int) (c.at.y * c.scale), c.right);
+            mouse().click (page(), (int) (c.at.x * c.scale), (int) (c.at.y * c.scale), c.right);
 
         EXPECT_EQ (codes.take(), c.codes);
 
@@ -276,7 +276,7 @@ TEST_F (EditorPageTest, RightClicksReportTheSectionOrEnvelopeUnderThePointer)
 TEST_F (EditorPageTest, SplitPointNoteMenuOfTheStrip)
 {
     // A dismissed menu changes nothing.
-    mouse->click (*page().keyZone, 100, 9);
+    mouse().click (*page().keyZone, 100, 9);
     ASSERT_TRUE (dismissMenu());
     TestSupport::runMessageLoopFor (50);
     EXPECT_TRUE (host.take().empty());
@@ -290,8 +290,8 @@ TEST_F (EditorPageTest, SplitPointNoteMenuOfTheStrip)
     for (const auto& c : { Choice { 72, 72 }, Choice { 125, 120 } })
     {
         SCOPED_TRACE (c.note);
-        mouse->click (*page().keyZone, 100, 9);
-        ASSERT_TRUE (chooseMenuItem (c.note));
+        mouse().click (*page().keyZone, 100, 9);
+        chooseFromMenu ({ c.note + 1 });
 
         // The gesture ends with the choice, not by the timer.
         ASSERT_TRUE (waitFor ([&] { return processor->deviceState.getEditBufferByte (118) == c.split; }));

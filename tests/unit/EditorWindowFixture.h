@@ -237,4 +237,17 @@ protected:
         instance->click (c);
         chooseFromMenu ({ item });
     }
+
+    // Waits for the pop-up menu that is opening and dismisses it with Escape; true once it has gone.
+    static bool dismissMenu()
+    {
+        if (! TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }))
+            return false;
+
+        WidgetTest::findMenuWindow()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        return TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() == nullptr; });
+    }
+
+    // The mouse of the editor open now.
+    WidgetTest::Mouse& mouse() { return *instance->mouse; }
 };

@@ -22,7 +22,7 @@ protected:
     void openByRightClick (int section)
     {
         const auto at = insideSection (section);
-        mouse->click (page(), at.x, at.y, true);
+        mouse().click (page(), at.x, at.y, true);
         ASSERT_TRUE (waitFor ([&] { return overlay().isVisible(); }));
         ASSERT_EQ (overlay().currentSection, section);
     }
@@ -96,7 +96,7 @@ TEST_F (FlashPanelTest, OpensOnTheSectionWithThePagesValuesAndClosesOnAPressOuts
             EXPECT_TRUE (frame.contains (strip.getBounds().toFloat()));
         }
 
-        mouse->click (overlay(), 5, 5);
+        mouse().click (overlay(), 5, 5);
         ASSERT_TRUE (waitFor ([&] { return ! overlay().isVisible(); }));
     }
 }
@@ -136,7 +136,7 @@ TEST_F (FlashPanelTest, PressesOnTheFrameEdgeOrOnItsEnvelopeKeepItOpen)
             openByRightClick (2);
 
         pageCodes.take();
-        mouse->click (*p.on, p.x, p.y, p.right);
+        mouse().click (*p.on, p.x, p.y, p.right);
         TestSupport::runMessageLoopFor (30);
         EXPECT_EQ (overlay().isVisible(), ! p.closes);
         EXPECT_TRUE (pageCodes.take().empty());
@@ -154,9 +154,9 @@ TEST_F (FlashPanelTest, EditsInTheOverlayAndOnTheSynthesizerReachBoth)
     EXPECT_TRUE (overlay().envelopes[0]->immediateRepaint);
 
     // A knob dragged in the overlay: synthesizer, host, page and overlay.
-    mouse->press (copy (16), 30, 20);
-    mouse->drag (copy (16), 37, 20);
-    mouse->release (copy (16), 37, 20);
+    mouse().press (copy (16), 30, 20);
+    mouse().drag (copy (16), 37, 20);
+    mouse().release (copy (16), 37, 20);
     EXPECT_TRUE (modelHears (16, fixtureValue (16, 0) + 7));
     expectGesturesEndingOn (16, fixtureValue (16, 0) + 7);
     EXPECT_TRUE (controlShows (control (16), fixtureValue (16, 0) + 7));
@@ -166,9 +166,9 @@ TEST_F (FlashPanelTest, EditsInTheOverlayAndOnTheSynthesizerReachBoth)
     // sustain knobs and the page's envelope editor.
     auto& envelope = *overlay().envelopes[0];
     const auto handle = (envelope.getCorner (2) * envelope.scale).roundToInt();
-    mouse->press (envelope, handle.x + 2, handle.y);
-    mouse->drag (envelope, handle.x + 2 + 6, handle.y - 6);
-    mouse->release (envelope, handle.x + 2 + 6, handle.y - 6);
+    mouse().press (envelope, handle.x + 2, handle.y);
+    mouse().drag (envelope, handle.x + 2 + 6, handle.y - 6);
+    mouse().release (envelope, handle.x + 2 + 6, handle.y - 6);
     const int decay = fixtureValue (24, 0) + 4, sustain = fixtureValue (25, 0) + 4;
     EXPECT_TRUE (modelHears (24, decay));
     EXPECT_TRUE (modelHears (25, sustain));
@@ -188,7 +188,7 @@ TEST_F (FlashPanelTest, EditsInTheOverlayAndOnTheSynthesizerReachBoth)
     EXPECT_NE (copy (30).getShownValue(), 101);
 
     // Closed: the overlay's copies hold back their repaints, the page's draw at once.
-    mouse->click (overlay(), 5, 5);
+    mouse().click (overlay(), 5, 5);
     ASSERT_TRUE (waitFor ([&] { return ! overlay().isVisible(); }));
     EXPECT_FALSE (copy (16).immediateRepaint);
     EXPECT_FALSE (overlay().envelopes[0]->immediateRepaint);
@@ -217,8 +217,8 @@ TEST_F (FlashPanelTest, SplitSectionFollowsAProgramDumpAndItsNoteMenuLeavesTheGe
     // A note above 120 chosen in the overlay's strip sets the split to 120; the host's gesture
     // stays open until the processor's timer ends it.
     host.take();
-    mouse->click (*overlay().keyZone, 200, 15);
-    ASSERT_TRUE (chooseMenuItem (127));
+    mouse().click (*overlay().keyZone, 200, 15);
+    chooseFromMenu ({ 128 });
     ASSERT_TRUE (waitFor ([&] { return processor->deviceState.getEditBufferByte (118) == 120; }));
     EXPECT_EQ (host.take(), (std::vector<HostCall> { { HostCall::gestureBegin, 118, 0.0f },
                                                      { HostCall::valueChanged, 118, 120.0f / 127.0f } }));

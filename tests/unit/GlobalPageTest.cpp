@@ -50,7 +50,6 @@ protected:
         model->takeControllers();
     }
 
-    WidgetTest::Mouse& mouse() { return *instance->mouse; }
 
     GlbCont& control (int index) { return *page->controls[index]; }
 

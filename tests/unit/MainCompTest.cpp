@@ -344,36 +344,37 @@ TEST_F (EditorWindowTest, CancelledReceiveKeepsWhatCameAndALateDumpLeavesTheSoun
 
 TEST_F (EditorWindowTest, ClosingTheEditorDuringAReceiveLeavesNoHalfOpenTransfer)
 {
-    model->setAnswerDelayMs (100);
+    // Two programs come; the answer to the third request is the one in flight when the editor
+    // closes, and the test sends it itself afterwards.
+    model->setAnswersLeft (2);
     main().startBankTransfer (7, 0);
-    ASSERT_TRUE (waitFor ([&] { return main().progressBar->getValue() >= 1; }));
+    ASSERT_TRUE (waitFor ([&] { return model->getNumProgramRequests() == 3; }));
     const auto sound = editBuffer();
 
     instance->close();
-    const int requests = model->getNumProgramRequests();
     EXPECT_FALSE (state().transferActive);
     EXPECT_FALSE (state().bankReceiving);
 
     // The answer in flight arrives with no editor: it asks for nothing more and leaves the sound.
-    EditorInstance::settle (300);
-    EXPECT_EQ (model->getNumProgramRequests(), requests);
+    auto caused = eventsCausedBy (state(), SynthModel::makeProgramDump (0, 2, SynthModel::makeFactoryRecord (0, 2)));
+    EXPECT_TRUE (eventsOfType (caused, programReplacedEvent).empty());
+    EXPECT_EQ (model->getNumProgramRequests(), 3);
     EXPECT_EQ (editBuffer(), sound);
 
-    // The editor opened again receives a bank from its first program, with the old transfer's
-    // queued events handled along the way. The synthesizer answers three requests and then
-    // nothing, and the link's clock stands, so the receive is still running when it is looked at.
+    // The editor opened again receives a bank from its first program. The synthesizer answers
+    // three requests and then nothing, and the link's clock stands, so the receive is still
+    // running when it is looked at.
     instance->open();
     EXPECT_EQ (main().progressBar, nullptr);
     driveLinkClock (state(), 0.0);
-    model->setAnswerDelayMs (1);
     model->setAnswersLeft (3);
     main().startBankTransfer (0, 1);
 
-    for (int p = 0; p < 3; ++p)
-        EXPECT_TRUE (waitFor ([&] { return soundOf (bankRecord (1, p)) == soundOf (SynthModel::makeFactoryRecord (1, p)); })) << p;
+    ASSERT_TRUE (waitFor ([&] { return main().progressBar != nullptr && main().progressBar->getText() == "B:3"; }));
 
-    ASSERT_NE (main().progressBar, nullptr);
-    EXPECT_TRUE (main().progressBar->getText().startsWith ("B:")) << main().progressBar->getText();
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ (soundOf (bankRecord (1, p)), soundOf (SynthModel::makeFactoryRecord (1, p))) << p;
+
     EXPECT_TRUE (state().bankReceiving);
     instance->click (*main().progressBar->cancelButton);
     EXPECT_FALSE (state().transferActive);
@@ -383,7 +384,9 @@ TEST (TransmitPacer, NextDumpWaitsForThePreviousAndItsTimeOnTheLine)
 {
     TransmitPacer pacer (446, 4.0);
     EXPECT_NEAR (pacer.getWireTime(), 142.72, 0.001);
-    const double interval = pacer.getInterval();
+
+    // A dump's time on the line (446 bytes at 3,125 bytes a second) and the margin of 4 ms.
+    const double interval = 146.72;
 
     struct Case
     {
@@ -510,12 +513,14 @@ TEST_F (EditorWindowTest, ClosingTheEditorDuringATransmitSendsNothingMore)
     ASSERT_TRUE (nextTransmitTurn (main(), ports));
     ASSERT_TRUE (waitFor ([&] { return model->in->sendsStalled == 1; }));
 
+    const auto fourth = main().transmitTicket;
     instance->close();
     EXPECT_FALSE (state().transferActive);
     EXPECT_EQ (state().transferMode, -1);
     stall.release();
 
     // What was handed over arrives whole; nothing comes after it, whatever the time.
+    ASSERT_TRUE (waitUntilSent (ports, fourth));
     LinkClock::nowMs = 1.0e6;
     EditorInstance::settle (200);
     const auto dumps = model->takeSysex();
@@ -561,6 +566,10 @@ TEST_F (EditorWindowTest, ReceiveThatNothingAnswersEndsSayingSo)
     model->setAnswersLeft (3);
     m.midiBankMenuChosen (200);
     ASSERT_NE (m.progressBar, nullptr);
+
+    // The test's ticks are the only ones: the editor's own timer could note the third answer at
+    // the clock's start.
+    m.stopTimer();
     ASSERT_TRUE (waitFor ([&] { return state().transferProgram == 3 && model->getNumProgramRequests() == 4; }));
 
     // Answers keep it going: the time counts from the last one the editor saw.
@@ -1018,6 +1027,9 @@ TEST_F (EditorWindowTest, EveryMenuItemReachesItsActionThroughTheMenu)
           {
               EXPECT_EQ (state().getEditBufferByte (117), 4);
               EXPECT_EQ (m.editorPage->programDisplay->getCategoryText(), ParDes::getCategoryName (4));
+
+              // The category reaches the synthesizer before the next row listens to it.
+              EXPECT_EQ (controllersHeard (4), (std::vector<SynthModel::Controller> { { 1, 99, 0 }, { 1, 98, 117 }, { 1, 6, 0 }, { 1, 38, 4 } }));
           } },
         { "program picker > Program Bank B", [&] { state().selectProgram (0, 12, false, false); model->takeControllers(); model->takeShortMessages(); },
           [&] { lcdAt (*m.editorPage->programDisplay, 110, 30); }, { 2 },
@@ -1249,7 +1261,8 @@ TEST_F (EditorWindowTest, WhatOpensLastLiesInFrontOfWhatWasOpenAndTakesItsClicks
             }
         }
 
-        EditorInstance::settle (20);
+        // The page tells the editor by a change message.
+        waitFor ([this] { return main().sectionOverlay->isVisible(); });
         return main().sectionOverlay->isVisible() ? main().sectionOverlay.get() : nullptr;
     };
 
@@ -1605,8 +1618,11 @@ TEST_F (EditorWindowTest, TransmitKeepsToTheCableRateWhereABurstWouldLoseBytes)
     auto& m = main();
     m.startBankTransfer (100, 1);
     ASSERT_TRUE (waitFor ([&] { return m.transmitSlot >= 4; }, 10000));
+    const auto last = m.transmitTicket;
     instance->click (*m.progressBar->cancelButton);
 
+    // The dumps handed over are sent by the output's thread, which may still be at it.
+    ASSERT_TRUE (waitUntilSent (*state().ports, last));
     EXPECT_EQ (model->getBytesLost(), lostBefore);
     for (int p = 0; p < 4; ++p)
         EXPECT_EQ (recordOf (model->getProgram (1, p)), bankRecord (1, p)) << p;

@@ -49,7 +49,6 @@ protected:
     }
 
     XelmarAudioProcessor& processor() { return *instance->processor; }
-    WidgetTest::Mouse& mouse() { return *instance->mouse; }
     SeqPanel& page() { return *main().sequencerPage; }
     SeqClass& track (int t) { return page().getTrack (t); }
 
@@ -503,29 +502,15 @@ TEST_F (SeqPanelTest, DrawModeMenuSetsEveryTrack)
 {
     auto& page = openPage();
 
-    const auto choose = [&] (int downs)
+    // Opens the options menu and picks its item number `item`, or dismisses it (0).
+    const auto choose = [&] (int item)
     {
         mouse().click (page.getDrawModeButton(), 5, 5);
-        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; }));
-        auto* menu = WidgetTest::findMenuWindow();
 
-        if (menu == nullptr)
-            return;
-
-        if (downs < 0)
-        {
-            menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-        }
+        if (item > 0)
+            chooseFromMenu ({ item });
         else
-        {
-            for (int i = 0; i < downs; ++i)
-                menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-
-            menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        }
-
-        TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() == nullptr; });
-        TestSupport::runMessageLoopFor (30);
+            EXPECT_TRUE (dismissMenu());
     };
 
     const auto allTracks = [&] (auto member)
@@ -542,7 +527,7 @@ TEST_F (SeqPanelTest, DrawModeMenuSetsEveryTrack)
     choose (3);   // Quantize
     EXPECT_EQ (allTracks (&SeqClass::quantize), std::vector<int> (4, 1));
 
-    choose (-1);  // dismissed
+    choose (0);   // dismissed
     EXPECT_EQ (allTracks (&SeqClass::drawMode), std::vector<int> (4, SeqClass::pen));
     EXPECT_EQ (allTracks (&SeqClass::quantize), std::vector<int> (4, 1));
 

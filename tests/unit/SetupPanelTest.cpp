@@ -19,7 +19,6 @@ class SetupPanelTest : public EditorWindowTest
 {
 protected:
     IgnoringReceiver ignoring;
-    WidgetTest::Mouse& mouse() { return *instance->mouse; }
 
     MIDI_Setup& panel() { return *main().midiSetup; }
 
@@ -54,14 +53,6 @@ protected:
 
     static bool isLit (juce::Colour c) { return c == juce::Colour (0xffff0000); }
     static bool isDark (juce::Colour c) { return c == juce::Colour (0xff432d24); }
-
-    void dismissMenu()
-    {
-        if (auto* menu = WidgetTest::findMenuWindow())
-            menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-
-        TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() == nullptr; });
-    }
 };
 
 TEST_F (SetupPanelTest, PortsChosenFromTheListOpenThatDeviceEvenAfterAHotPlugAndTheLampsFollow)
@@ -132,6 +123,7 @@ TEST_F (SetupPanelTest, PortsChosenFromTheListOpenThatDeviceEvenAfterAHotPlugAnd
 
     // Only the chosen input listens: the other devices were closed on the way.
     EXPECT_EQ (cable->getNumListeningPorts(), 1);
+    EXPECT_EQ (desk->getNumListeningPorts(), 0);
     EXPECT_EQ (model->out->getNumListeningPorts(), 0);
 
     // The model's input chosen once more, and the output still the model.
@@ -248,15 +240,14 @@ TEST_F (SetupPanelTest, OnlyAPressInsideAPortFieldOpensItsList)
     {
         mouse().click (panel(), p.x, p.y);
 
+        // A list that opens is dismissed again.
         if (p.opens)
-            EXPECT_TRUE (TestSupport::runMessageLoopUntil ([] { return WidgetTest::findMenuWindow() != nullptr; })) << p.x << "," << p.y;
+            EXPECT_TRUE (dismissMenu()) << p.x << "," << p.y;
         else
         {
             TestSupport::runMessageLoopFor (60);
             EXPECT_EQ (WidgetTest::findMenuWindow(), nullptr) << p.x << "," << p.y;
         }
-
-        dismissMenu();
     }
 
     // A dismissed list changes nothing, and with no device present the list does not open.

@@ -175,7 +175,7 @@ TEST_F (ConcurrencyLink, ProcessorDestroyedWhileTheSynthesizerSends)
 
 // Parameters, dumps and requests handed to the output from several threads while the message
 // thread closes and reopens it and asks after the dumps: the output's own sending thread stops and
-// starts under the send lock that the senders take, and drops nothing half-sent.
+// starts under the send lock that the senders take, and the link works afterwards.
 TEST_F (ConcurrencyLink, OutputReopenedWhileThreadsSend)
 {
     XelmarAudioProcessor p;
@@ -220,14 +220,10 @@ TEST_F (ConcurrencyLink, OutputReopenedWhileThreadsSend)
         }
     });
 
-    int reopened = 0;
-    const auto end = Clock::now() + std::chrono::milliseconds (600);
-
-    while (Clock::now() < end)
+    for (int reopened = 0; reopened < 30; ++reopened)
     {
         // Now and then closed for a while.
         state.openOutputPort (reopened % 3 == 2 ? 0 : output);
-        ++reopened;
         (void) state.ports->getSendReport (lastDump);
         runMessageLoopFor (20);
     }
@@ -237,7 +233,6 @@ TEST_F (ConcurrencyLink, OutputReopenedWhileThreadsSend)
         t.join();
 
     state.openOutputPort (output);
-    EXPECT_GT (reopened, 10);
     expectStillConnected (state, 70);
 }
 

@@ -14,6 +14,16 @@
 #include <atomic>
 #include <thread>
 
+// A processor as the given plug-in wrapper creates it (the VST3 one has the MIDI-control
+// parameters).
+inline std::unique_ptr<XelmarAudioProcessor> makeProcessorOfWrapper (juce::AudioProcessor::WrapperType type)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+    auto p = std::make_unique<XelmarAudioProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    return p;
+}
+
 class DeviceLinkTest : public ::testing::Test
 {
 protected:

@@ -27,6 +27,7 @@ struct ToldReport
     enum Kind { valueChanged, gestureBegin, gestureEnd } kind;
     int index;
     float value;
+    float before;   // the value the host showed when it was told
     HostThreadID thread;
 };
 
@@ -126,22 +127,15 @@ private:
     Steinberg::tresult add (ToldReport::Route route, ToldReport::Kind kind, int index, float v)
     {
         const juce::ScopedLock sl (lock);
-        reports.push_back ({ route, kind, index, v, juce::Thread::getCurrentThreadId() });
+        const bool known = juce::isPositiveAndBelow (index, (int) view.size());
+        reports.push_back ({ route, kind, index, v, known ? view[(size_t) index] : -1.0f, juce::Thread::getCurrentThreadId() });
 
-        if (kind == ToldReport::valueChanged && juce::isPositiveAndBelow (index, (int) view.size()))
+        if (kind == ToldReport::valueChanged && known)
             view[(size_t) index] = v;
 
         return Steinberg::kResultOk;
     }
 };
-
-std::unique_ptr<XelmarAudioProcessor> processorOfWrapper (juce::AudioProcessor::WrapperType type)
-{
-    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
-    auto p = std::make_unique<XelmarAudioProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-    return p;
-}
 
 // Runs the message thread until everything posted to it before this call has been handled.
 void settleMessageThread()
@@ -175,8 +169,8 @@ HostThreadID runAudioBlock (XelmarAudioProcessor& p, std::function<void()> befor
     return audioThread;
 }
 
-// Each parameter's value reported at most once, all by one route and on one thread, and the
-// reported values leave the host showing what the plug-in has.
+// Each parameter's value reported at most once, and only when the host showed another, all by one
+// route and on one thread, and the reported values leave the host showing what the plug-in has.
 void expectToldOnceBy (ToldHost& host, const std::vector<ToldReport>& reports, ToldReport::Route route, HostThreadID thread,
                        const juce::String& what)
 {
@@ -188,6 +182,7 @@ void expectToldOnceBy (ToldHost& host, const std::vector<ToldReport>& reports, T
         EXPECT_EQ (r.thread, thread) << what << ": parameter " << r.index;
         EXPECT_EQ (r.kind, ToldReport::valueChanged) << what << ": parameter " << r.index;
         EXPECT_EQ (++times[r.index], 1) << what << ": parameter " << r.index << " told twice";
+        EXPECT_NE (r.value, r.before) << what << ": parameter " << r.index << " told the value the host had";
     }
 
     const auto stale = host.differing();
@@ -281,7 +276,7 @@ TEST (HostSync, HostCallsTellTheReplacedValuesAtOnceOnTheHostThread)
                 continue;
 
             const juce::String what = juce::String (vst3 ? "VST3 " : "VST2 ") + c.what;
-            auto p = processorOfWrapper (vst3 ? juce::AudioProcessor::wrapperType_VST3 : juce::AudioProcessor::wrapperType_VST);
+            auto p = makeProcessorOfWrapper (vst3 ? juce::AudioProcessor::wrapperType_VST3 : juce::AudioProcessor::wrapperType_VST);
             p->deviceState.pluginBank->setProgram (5, recordFilledWith (9));
             p->getParameters()[0]->setValue (1.0f);  // an edit the host made
 
@@ -324,7 +319,7 @@ TEST (HostSync, ProgramChosenOnTheAudioThreadIsToldWithItsBlockOrOnTheHostThread
         SCOPED_TRACE (playing ? "transport running" : "transport standing");
         Transport transport;
         transport.playing = playing;
-        auto p = processorOfWrapper (juce::AudioProcessor::wrapperType_VST3);
+        auto p = makeProcessorOfWrapper (juce::AudioProcessor::wrapperType_VST3);
         p->setPlayHead (&transport);
         ToldHost host (*p, true);
 
@@ -363,7 +358,7 @@ TEST (HostSync, ProgramChosenOnTheAudioThreadIsToldWithItsBlockOrOnTheHostThread
 // the host as the end of the range; the record keeps them.
 TEST (HostSync, BytesAboveTheirMaximaAreTheEndOfTheRangeForTheHost)
 {
-    auto p = processorOfWrapper (juce::AudioProcessor::wrapperType_VST3);
+    auto p = makeProcessorOfWrapper (juce::AudioProcessor::wrapperType_VST3);
     ToldHost host (*p, false);
     const auto record = recordFilledWith (255);
     p->setCurrentProgramStateInformation (StateChunks::makeProgramChunk (record).getData(), StateChunks::programChunkSize);
@@ -393,7 +388,7 @@ protected:
     void SetUp() override
     {
         DeviceLinkTest::SetUp();
-        processor = processorOfWrapper (juce::AudioProcessor::wrapperType_VST3);
+        processor = makeProcessorOfWrapper (juce::AudioProcessor::wrapperType_VST3);
         ASSERT_TRUE (processor->deviceState.ports->inputOpen);
     }
 
@@ -472,9 +467,18 @@ TEST_F (HostSyncWithSynth, NothingIsToldFromThePluginsOwnMessageThread)
     ToldHost host (*processor, true);
     const auto hostThread = juce::Thread::getCurrentThreadId();
 
-    // A control change on the host's thread opens a gesture that the time-out ends.
+    // A control change on the host's thread opens a gesture that the time-out ends. JUCE's timer
+    // thread calls its timers in the order they come due: a probe due after the time-out is
+    // called after it, on the same message thread.
     processor->cableValueChanged (15, 100, false, true, true);
-    const auto opened = juce::Time::getMillisecondCounterHiRes();
+
+    struct Probe final : juce::Timer
+    {
+        juce::WaitableEvent called;
+        void timerCallback() override { stopTimer(); called.signal(); }
+    } probe;
+
+    probe.startTimer (XelmarAudioProcessor::gestureTimeoutMs + 100);
     ASSERT_EQ (host.take().size(), 2u);
     processor->deviceState.takeEvents();
 
@@ -491,9 +495,7 @@ TEST_F (HostSyncWithSynth, NothingIsToldFromThePluginsOwnMessageThread)
         ASSERT_TRUE (waitForEvent (parameterChangedEvent));
 
         // The gesture's time-out comes due on the plug-in's message thread.
-        while (juce::Time::getMillisecondCounterHiRes() < opened + XelmarAudioProcessor::gestureTimeoutMs + 50)
-            juce::Thread::sleep (5);
-
+        ASSERT_TRUE (probe.called.wait (5000));
         settleMessageThread();
         EXPECT_EQ (processor->gestureFlags[15], 1);
         audioThread = runAudioBlock (*processor);
@@ -518,12 +520,29 @@ TEST_F (HostSyncWithSynth, NothingIsToldFromThePluginsOwnMessageThread)
     EXPECT_EQ (after[0].thread, hostThread);
 }
 
+// A value that the synthesizer sends again, as it is, is not told again: the host has it.
+TEST_F (HostSyncWithSynth, AValueTheHostHasIsNotToldAgain)
+{
+    ToldHost host (*processor, true);
+    std::vector<ToldReport> reports;
+    {
+        PluginMessageThread pluginThread;
+        model->turnKnob (16, processor->deviceState.getEditBufferByte (16));
+        ASSERT_TRUE (waitForEvent (parameterChangedEvent));
+        settleMessageThread();
+        runAudioBlock (*processor);
+        reports = host.take();
+    }
+
+    EXPECT_TRUE (reports.empty()) << reports.size() << " told, the first of parameter " << (reports.empty() ? -1 : reports.front().index);
+}
+
 //==============================================================================
 // The editor's bank panel and the preset-bank page replace the program on the message thread:
 // the host is told at once through the listener (JUCE's wrapper passes it on from there).
 TEST_F (EditorWindowTest, BankPanelSelectionLeavesTheHostShowingTheProgram)
 {
-    ToldHost host (*instance->processor, false);
+    ToldHost host (*instance->processor, true);
     auto& m = main();
     instance->click (*m.appBar->banksButton);
     ASSERT_TRUE (m.bankPanelShown);
@@ -592,7 +611,7 @@ TEST_F (PresetBankPageHost, LoadsOverTheCurrentSlotLeaveTheHostShowingTheProgram
         // The current slot holds something else first.
         setSlot (0, recordFilledWith (1));
         processor->setCurrentProgram (0);
-        ToldHost recorder (*processor, false);
+        ToldHost recorder (*processor, true);
         const auto before = editBuffer();
 
         c.load();

@@ -12,14 +12,6 @@ namespace
 using Message = std::vector<juce::uint8>;
 using C = SynthModel::Controller;
 
-std::unique_ptr<XelmarAudioProcessor> makeProcessor (juce::AudioProcessor::WrapperType type)
-{
-    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
-    auto p = std::make_unique<XelmarAudioProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-    return p;
-}
-
 struct Event
 {
     unsigned type, c, d;
@@ -74,7 +66,7 @@ protected:
     void SetUp() override
     {
         DeviceLinkTest::SetUp();
-        processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+        processor = makeProcessorOfWrapper (juce::AudioProcessor::wrapperType_VST3);
         processor->addListener (&host);
         ASSERT_TRUE (state().ports->inputOpen && state().ports->outputOpen);
     }
@@ -148,7 +140,7 @@ protected:
 TEST_F (MidiControlTest, ParametersAfterTheRecordParametersHaveNamesScalesAndDefaults)
 {
     ASSERT_EQ (processor->getParameters().size(), 643);
-    EXPECT_EQ (makeProcessor (juce::AudioProcessor::wrapperType_VST)->getParameters().size(), 384);
+    EXPECT_EQ (makeProcessorOfWrapper (juce::AudioProcessor::wrapperType_VST)->getParameters().size(), 384);
 
     struct Case
     {
@@ -439,7 +431,7 @@ TEST_F (MidiControlTest, SynthesizerChangesArriveInsideOneGestureEachAndDestruct
     host.take();
     processor.reset();
     EXPECT_EQ (host.take(), (std::vector<HostCall> { { HostCall::gestureEnd, 641, 0.0f } }));
-    processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    processor = makeProcessorOfWrapper (juce::AudioProcessor::wrapperType_VST3);
     processor->addListener (&host);
 }
 
@@ -464,7 +456,7 @@ TEST_F (MidiControlTest, EditorProgramSelectionReachesTheHost)
     {
         processor->removeListener (&host);
         processor.reset();
-        processor = makeProcessor (c.wrapper);
+        processor = makeProcessorOfWrapper (c.wrapper);
         processor->addListener (&host);
         hostMidi();
 
@@ -495,7 +487,7 @@ TEST_F (MidiControlTest, SavedStateGivesBackTheValuesWithoutSendingThem)
 
     juce::MemoryBlock chunk;
     processor->getStateInformation (chunk);
-    auto vst2 = makeProcessor (juce::AudioProcessor::wrapperType_VST);
+    auto vst2 = makeProcessorOfWrapper (juce::AudioProcessor::wrapperType_VST);
     juce::MemoryBlock vst2Chunk;
     vst2->getStateInformation (vst2Chunk);
 
@@ -536,7 +528,7 @@ TEST_F (MidiControlTest, RestoredBankIsTheBankOfTheNextProgramChosen)
 
     processor->removeListener (&host);
     processor.reset();
-    processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    processor = makeProcessorOfWrapper (juce::AudioProcessor::wrapperType_VST3);
     processor->addListener (&host);
     runMessageLoopFor (50);
     model->takeControllers();
@@ -547,9 +539,8 @@ TEST_F (MidiControlTest, RestoredBankIsTheBankOfTheNextProgramChosen)
     EXPECT_TRUE (param (384).getCurrentValueAsText().startsWith ("B:006 ")) << param (384).getCurrentValueAsText();
     EXPECT_EQ (state().synthBank, 1);
     EXPECT_EQ (state().synthProgram, 5);
-    EXPECT_TRUE (controllersHeard (0).empty());
-    EXPECT_TRUE (shortMessagesHeard (0).empty());
 
+    // What the restore sent would come first on the line, before the selection's messages.
     param (384).setValue (7.0f / 127.0f);
     EXPECT_EQ (state().pluginBank->getEditBuffer(), state().bankCopies[1]->getProgram (7));
     EXPECT_EQ (controllersHeard (1), (std::vector<C> { { 1, 32, 1 } }));

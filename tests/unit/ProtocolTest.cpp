@@ -67,16 +67,6 @@ TEST_F (DeviceLinkTest, CacheIsForgottenWhenTheSynthesizerMayHaveAnotherSelectio
               m.powerCycle();
               s.openOutputPort (s.ports->outputIndex + 1);
           } },
-        { "a long SysEx sent while the pair for another parameter waits for the driver",
-          [] (MidiCntrState& s, SynthModel& m)
-          {
-              // Nothing that waits is dropped for the dump: the pair for 20 selects it.
-              VirtualMidiDevices::Destination::Stall stall (*m.in);
-              s.sendParameter (20, 3);
-              s.sendEditBufferDump (juce::MemoryBlock (400, true));
-              stall.release();
-              waitFor ([&m] { return ! m.takeSysex().empty(); });
-          } },
         { "another sender selected a parameter",
           [] (MidiCntrState& s, SynthModel&)
           {
@@ -103,6 +93,30 @@ TEST_F (DeviceLinkTest, CacheIsForgottenWhenTheSynthesizerMayHaveAnotherSelectio
         EXPECT_EQ (model->getEditBuffer()[10], 6) << c.what;
         EXPECT_EQ (model->getEditBuffer()[30], before30) << c.what;
     }
+}
+
+// A long SysEx handed over while the pair that selects another parameter waits for the driver
+// drops nothing: that pair still selects its parameter, so its next change is the value alone.
+TEST_F (DeviceLinkTest, ALongSysexDropsNoSelectionThatWaitsForTheDriver)
+{
+    MidiCntrState state;
+    state.sendParameter (10, 5);
+    ASSERT_EQ (controllersHeard (4).size(), 4u);
+
+    {
+        VirtualMidiDevices::Destination::Stall stall (*model->in);
+        state.sendParameter (20, 3);
+        state.sendEditBufferDump (juce::MemoryBlock (400, true));
+    }
+
+    ASSERT_TRUE (waitFor ([this] { return ! model->takeSysex().empty(); }));
+    model->takeControllers();
+    ASSERT_EQ (model->getEditBuffer()[10], 0);
+
+    state.sendParameter (20, 4);
+    EXPECT_EQ (controllersHeard (1), (std::vector<C> { { 1, 38, 4 } }));
+    EXPECT_EQ (model->getEditBuffer()[20], 4);
+    EXPECT_EQ (model->getEditBuffer()[10], 0);
 }
 
 TEST_F (DeviceLinkTest, SendersFrameTheirMessages)

@@ -1,6 +1,5 @@
 #include "XWindowTree.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 

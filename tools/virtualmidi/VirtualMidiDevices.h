@@ -83,7 +83,6 @@ public:
         // While held, what is sent stays in the line (a send returns at once); releasing passes it
         // on, in order, on the releasing thread.
         void setHeld (bool shouldHold);
-        bool isHeld() const noexcept { return held; }
 
         // Stalls the line while it lives: a send does not return (a driver that does not give its
         // buffer back) until the stall ends, at the latest with this object.

@@ -335,12 +335,8 @@ void checkEditAfterProgramChangesIsSaved (juce::AudioPluginFormat& format, const
     }
 
     // The host's own copy of the values: JUCE's VST3 hosting keeps one (its parameters' getValue);
-    // for VST 2 it is what the plug-in told the host.
+    // for VST 2 it is what the host reads before setCurrentProgram and is told from then on.
     std::optional<ToldValues> told;
-
-    if (! isVst3)
-        told.emplace (*p);
-
     const auto hostValue = [&] (int index) { return told ? (*told)[index] : parameter (*p, index)->getValue(); };
 
     if (isVst3)
@@ -356,6 +352,7 @@ void checkEditAfterProgramChangesIsSaved (juce::AudioPluginFormat& format, const
         // Every slot holds the same record at first: renaming the program being edited makes the
         // edit buffer differ from slot 5.
         p->changeProgramName (p->getCurrentProgram(), "Renamed By Host");
+        told.emplace (*p);
     }
 
     check (! hostShowsName (hostValue, p->getProgramName (5)), what + "before setCurrentProgram the host shows another name");

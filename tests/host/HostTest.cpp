@@ -6,9 +6,12 @@
 
 #include "Vst2EntryCheck.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #if ! JUCE_WINDOWS
@@ -262,40 +265,47 @@ int savedEditByte (const juce::MemoryBlock& chunk, int index)
     return trailer >= 0 && at < chunk.getSize() ? (int) (juce::uint8) chunk[at] : -1;
 }
 
+// What a VST 2 host has been told of the parameter values, starting from what it read when it began
+// to listen: JUCE's VST 2 hosting passes the plug-in's automate calls on to the parameters'
+// listeners, while its parameters' getValue asks the plug-in itself (and so cannot show whether the
+// host heard of a change).
+class ToldValues final : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit ToldValues (juce::AudioPluginInstance& p) : params (p.getParameters()), values ((size_t) params.size())
+    {
+        for (int i = 0; i < params.size(); ++i)
+        {
+            values[(size_t) i] = params[i]->getValue();
+            params[i]->addListener (this);
+        }
+    }
+
+    ~ToldValues() override
+    {
+        for (auto* q : params)
+            q->removeListener (this);
+    }
+
+    float operator[] (int index) const { return values[(size_t) index]; }
+
+private:
+    void parameterValueChanged (int index, float value) override { values[(size_t) index] = value; }
+    void parameterGestureChanged (int, bool) override {}
+
+    const juce::Array<juce::AudioProcessorParameter*>& params;
+    std::vector<std::atomic<float>> values;
+};
+
 // Whether the host's values of the name parameters 185..199 (the name's characters after the
 // first, each its code over 127) spell the name.
-bool hostShowsName (juce::AudioPluginInstance& p, const juce::String& name)
+bool hostShowsName (const std::function<float (int)>& hostValue, const juce::String& name)
 {
     for (int k = 1; k < 16; ++k)
-        if (! near (parameter (p, 184 + k)->getValue(), (float) (k < name.length() ? name[k] : ' ') / 127.0f))
+        if (! near (hostValue (184 + k), (float) (k < name.length() ? name[k] : ' ') / 127.0f))
             return false;
 
     return true;
-}
-
-// Waits, without running the host's message loop, until the host's values of the name parameters
-// spell the name (they change when the plug-in tells the host, on whatever thread it does).
-bool waitUntilHostShowsName (juce::AudioPluginInstance& p, const juce::String& name)
-{
-    struct Watch final : juce::AudioProcessorParameter::Listener
-    {
-        juce::WaitableEvent changed;
-        void parameterValueChanged (int, float) override { changed.signal(); }
-        void parameterGestureChanged (int, bool) override {}
-    } watch;
-
-    for (int k = 1; k < 16; ++k)
-        parameter (p, 184 + k)->addListener (&watch);
-
-    const auto end = juce::Time::getMillisecondCounter() + 5000;
-
-    while (! hostShowsName (p, name) && juce::Time::getMillisecondCounter() < end)
-        watch.changed.wait ((int) (end - juce::Time::getMillisecondCounter()));
-
-    for (int k = 1; k < 16; ++k)
-        parameter (p, 184 + k)->removeListener (&watch);
-
-    return hostShowsName (p, name);
 }
 
 enum class AfterEdit { audioBlock, noAudioBlock, editorOpen };
@@ -324,17 +334,30 @@ void checkEditAfterProgramChangesIsSaved (juce::AudioPluginFormat& format, const
         check (window != nullptr, what + "editor opens");
     }
 
+    // The host's own copy of the values: JUCE's VST3 hosting keeps one (its parameters' getValue);
+    // for VST 2 it is what the host reads before setCurrentProgram and is told from then on.
+    std::optional<ToldValues> told;
+    const auto hostValue = [&] (int index) { return told ? (*told)[index] : parameter (*p, index)->getValue(); };
+
     if (isVst3)
     {
         parameter (*p, 417)->setValueNotifyingHost (1.0f);            // BANK B
         parameter (*p, 384)->setValueNotifyingHost (5.0f / 127.0f);   // PROGRAM 6 of bank B
         const auto chosen = parameter (*p, 384)->getCurrentValueAsText();
         check (chosen.startsWith ("B:006 "), what + "PROGRAM chose B:006 (" + chosen + ")");
-        check (waitUntilHostShowsName (*p, chosen.substring (6)), what + "the host shows the program chosen through PROGRAM at once");
+        check (hostShowsName (hostValue, chosen.substring (6)), what + "the host shows the program chosen through PROGRAM at once");
+    }
+    else
+    {
+        // Every slot holds the same record at first: renaming the program being edited makes the
+        // edit buffer differ from slot 5.
+        p->changeProgramName (p->getCurrentProgram(), "Renamed By Host");
+        told.emplace (*p);
     }
 
+    check (! hostShowsName (hostValue, p->getProgramName (5)), what + "before setCurrentProgram the host shows another name");
     p->setCurrentProgram (5);
-    check (hostShowsName (*p, p->getProgramName (5)), what + "the host shows the program chosen with setCurrentProgram at once");
+    check (hostShowsName (hostValue, p->getProgramName (5)), what + "the host shows the program chosen with setCurrentProgram at once");
 
     auto* filter = parameter (*p, 15);
     filter->setValueNotifyingHost (1.0f);
@@ -350,7 +373,7 @@ void checkEditAfterProgramChangesIsSaved (juce::AudioPluginFormat& format, const
     juce::MemoryBlock state;
     p->getStateInformation (state);
     checkEqual (savedEditByte (pluginChunk (state, isVst3), 15), 164, what + "the saved state holds the filter edit");
-    check (near (filter->getValue(), 1.0f), what + "the host still shows the edit (got " + juce::String (filter->getValue()) + ")");
+    check (near (hostValue (15), 1.0f), what + "the host still shows the edit (got " + juce::String (hostValue (15)) + ")");
     window.reset();
 
     auto b = load (format, path, d);

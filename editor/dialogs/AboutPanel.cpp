@@ -49,6 +49,7 @@ void AboutPanel::mouseDown (const juce::MouseEvent&)
 void AboutPanel::timerCallback()
 {
     timerRunning = false;
+    timedOut = true;
     stopTimer();
     sendChangeMessage();
 }

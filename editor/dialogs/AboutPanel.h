@@ -14,7 +14,7 @@
 // picture of the instrument still fits.
 class AboutPanel : public juce::Component,
                    public juce::ChangeBroadcaster,
-                   private juce::Timer
+                   public juce::Timer
 {
 public:
     // With timeoutMs above 0 the box reports once after that time; with 0 it waits for a click.
@@ -24,6 +24,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
+    void timerCallback() override;
 
     juce::Rectangle<int> getBox() const { return { boxX, boxY, boxWidth, boxHeight }; }
 
@@ -36,11 +37,12 @@ private:
 public:
     bool timerRunning = false;
 
+    // Set when the time-out, not a click, sent the change message.
+    bool timedOut = false;
+
 private:
     juce::Image aboutPicture, secondPicture;
     juce::SharedResourcePointer<KivLookAndFeelScope> lookAndFeelScope;
-
-    void timerCallback() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutPanel)
 };

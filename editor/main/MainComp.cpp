@@ -87,7 +87,6 @@ MainComp::MainComp (XelmarAudioProcessor& owner)
 
     deviceState.editorShownOnce = true;
 
-    // The off-line event of this request is handled with the next event that arrives.
     deviceState.requestGlobals();
     deviceState.addListener (this);
     layoutChildren();
@@ -99,6 +98,12 @@ MainComp::MainComp (XelmarAudioProcessor& owner)
         else
             showConnectionCheck (true);
     }
+
+    // The events queued before this component listened, the off-line one of the request above
+    // among them, are shown before it is first seen: an editor opened with no synthesizer says so
+    // at once.
+    triggerAsyncUpdate();
+    handleUpdateNowIfNeeded();
 
     deviceState.editorReady = true;
 }
@@ -491,7 +496,7 @@ void MainComp::handleCommand (int commandId)
         case 200: selectLayer (0); break;
         case 201: selectLayer (1); break;
         case 701: showSendMenu(); break;
-        case 969: if (writeShown || outputOpenOrSaySo()) showWritePanel (! writeShown); break;
+        case 969: showWritePanel (! writeShown); break;
         default:  break;
     }
 }
@@ -574,8 +579,20 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     else if (aboutShown && aboutPanel != nullptr && source == aboutPanel.get())
     {
-        if (! writeShown)
+        if (writeShown)
+            return;
+
+        // A click closes the about box and the connection check shown with it; the time-out
+        // takes the about box only, so that the check can still say what it finds.
+        if (aboutPanel->timedOut)
+        {
+            aboutShown = false;
+            closeAboutBox();
+        }
+        else
+        {
             showAboutPanel (false, 0);
+        }
     }
     else if (setupShown && midiSetup != nullptr && source == midiSetup.get())
     {

@@ -197,12 +197,15 @@ public:
     static constexpr const char* notBankFileText = FileMan::notBankFileText;
     static constexpr const char* deviceGoneText = " is no longer connected.";   // after the device's name
     static constexpr const char* noOutputText = "No MIDI output port is open.";
+    static constexpr const char* storedNotSentText = "Stored in the bank, not sent: no MIDI output port is open.";
+    static constexpr const char* loadedNotSentText = "Loaded for editing, not sent: no MIDI output port is open.";
     static constexpr const char* noAnswerText = "Nothing answered: the synthesizer sent no program.";
     static constexpr const char* noInputDevicesText = "There is no MIDI input device to choose.";
     static constexpr const char* noOutputDevicesText = "There is no MIDI output device to choose.";
 
-    // True when the output port towards the synthesizer is open; otherwise says so in the
-    // message box.
+    // Whether the output port towards the synthesizer is open; the second says so in the message
+    // box when it is not.
+    bool isOutputOpen() const;
     bool outputOpenOrSaySo();
 
     //==============================================================================

@@ -119,6 +119,7 @@ void MainComp::writeProgram()
 
     const auto& display = *writePanel->display;
     const int bank = display.bank, slot = display.program, category = display.category;
+    bool notSent = false;
 
     if ((bank == 0 || bank == 1) && juce::isPositiveAndBelow (slot, RecordLayout::programsPerBank))
     {
@@ -141,7 +142,13 @@ void MainComp::writeProgram()
         deviceState.synthBank = bank;
         deviceState.synthProgram = slot;
         deviceState.storeProgramData (true, bank, slot, record);
-        deviceState.sendProgramDump (bank, slot, record);
+
+        // Off line the bank copy still takes the program, to go to the synthesizer with the bank
+        // later.
+        if (isOutputOpen())
+            deviceState.sendProgramDump (bank, slot, record);
+        else
+            notSent = true;
 
         if (bankPanelShown)
             bankPanel->grid->repaint();
@@ -150,6 +157,9 @@ void MainComp::writeProgram()
     rescaleKeyboard();
     writeShown = false;
     hideAndDelete (writePanel);
+
+    if (notSent)
+        showMessage (storedNotSentText);
 }
 
 //==============================================================================
@@ -165,9 +175,14 @@ void MainComp::showMessage (const juce::String& text)
     takeKeyboard (*messageBox);
 }
 
+bool MainComp::isOutputOpen() const
+{
+    return deviceState.ports != nullptr && deviceState.ports->outputOpen;
+}
+
 bool MainComp::outputOpenOrSaySo()
 {
-    if (deviceState.ports != nullptr && deviceState.ports->outputOpen)
+    if (isOutputOpen())
         return true;
 
     showMessage (noOutputText);

@@ -143,14 +143,20 @@ void MainComp::showSendMenu()
 
 void MainComp::sendMenuChosen (int id)
 {
-    if ((id == 1 || id == 2) && ! outputOpenOrSaySo())
-        return;
-
     if (id == 2)
+    {
+        // The plug-in bank's program is loaded for editing whether or not it can go out.
         deviceState.loadCurrentProgram();
 
-    if (id == 1 || id == 2)
+        if (isOutputOpen())
+            sendCurrentProgram();
+        else
+            showMessage (loadedNotSentText);
+    }
+    else if (id == 1 && outputOpenOrSaySo())
+    {
         sendCurrentProgram();
+    }
 }
 
 void MainComp::sendCurrentProgram()

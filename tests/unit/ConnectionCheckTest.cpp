@@ -3,6 +3,7 @@
 // clock, one period per tick, so that giving up takes no seconds.
 #include "EditorWindowFixture.h"
 
+#include "core/ports/PortFile.h"
 #include "core/settings/HelpPage.h"
 #include "editor/dialogs/AboutPanel.h"
 #include "editor/setup/MIDI_scan.h"
@@ -120,6 +121,41 @@ TEST_F (ConnectionCheckTest, OpensAtStartOnlyWhenTheSettingsFellBackAndClosesWit
     writeSettingsFile ("^|1|^^|2|^^|3|^");
     instance = std::make_unique<EditorInstance>();
     EXPECT_EQ (check(), nullptr);
+}
+
+TEST_F (ConnectionCheckTest, FirstEditorWithNoPortSaysOffLineAndItsCheckOutlivesTheAboutBoxTimeOut)
+{
+    writePortFile (PortFile::noPort, PortFile::noPort);
+    instance = std::make_unique<EditorInstance>();
+    ASSERT_FALSE (instance->state().ports->inputOpen);
+    ASSERT_FALSE (instance->state().ports->outputOpen);
+
+    // From its first moment the editor says that the synthesizer is not there.
+    EXPECT_EQ (main().appBar->statusLabel->getText(), MainComp::offLineText);
+    ASSERT_NE (main().aboutPanel, nullptr);
+    ASSERT_NE (check(), nullptr);
+    check()->stopTimer();
+
+    // The about box's time-out takes the about box only.
+    auto& about = *main().aboutPanel;
+    about.stopTimer();
+    about.timerCallback();
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return main().aboutPanel == nullptr; }));
+    ASSERT_NE (check(), nullptr);
+    EXPECT_TRUE (instance->state().scanOverlayOn);
+
+    for (int i = 0; i < tickLimit && ! check()->notConnected; ++i)
+        tick();
+
+    // Its verdict shows, with nothing over it.
+    ASSERT_TRUE (check()->notConnected);
+    EXPECT_TRUE (check()->hostSettingsLink->isShowing());
+    EXPECT_EQ (main().getComponentAt (check()->getBounds().getCentre()), check());
+    EXPECT_EQ (main().appBar->statusLabel->getText(), MainComp::offLineText);
+
+    instance->mouse->click (*check(), 40, 40);
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return check() == nullptr; }));
+    EXPECT_FALSE (instance->state().scanOverlayOn);
 }
 
 TEST_F (ConnectionCheckTest, SilentSynthesizerEndsInNotConnectedWithTheHostSettingsLink)

@@ -89,17 +89,17 @@ TEST_F (DeviceLinkTest, EditorShowsOffLineThenOnLineAndAReopenedEditorNoAboutBox
     auto& state = instance.state();
     auto& status = *instance.main().appBar->statusLabel;
 
-    // The first editor of the instance shows the about box; the off-line event waits for the next
-    // event, so the label is still empty.
+    // The first editor of the instance shows the about box, and says from its first moment that
+    // the synthesizer has not answered.
     EXPECT_NE (instance.main().aboutPanel, nullptr);
-    EXPECT_EQ (status.getText(), "");
+    EXPECT_EQ (status.getText(), MainComp::offLineText);
     EXPECT_EQ (state.getNumListeners(), 1);
     EXPECT_EQ (state.getNumStateListeners(), 1);
 
-    // A knob turned on the page before the synthesizer answers brings the queued event in.
+    // A knob turned on the page before the synthesizer answers shows, and the label stays.
     instance.processor->cableValueChanged (3, 60, true, true, true);
-    ASSERT_TRUE (waitFor ([&] { return status.getText() == MainComp::offLineText; }));
-    EXPECT_EQ (instance.main().editorPage->controls[3]->getShownValue(), 60);
+    ASSERT_TRUE (waitFor ([&] { return instance.main().editorPage->controls[3]->getShownValue() == 60; }));
+    EXPECT_EQ (status.getText(), MainComp::offLineText);
     model->in->setHeld (false);
     ASSERT_TRUE (waitFor ([&] { return status.getText() == MainComp::onLineText; }));
 
@@ -600,8 +600,6 @@ TEST_F (EditorWindowTest, OffLineActionsThatNeedTheSynthesizerSaySoAndDoNothingE
     state().selectOutputPort (0);
     ASSERT_FALSE (state().ports->outputOpen);
 
-    // The edit buffer differs from the plug-in bank's current program, which "FX Bank Preset"
-    // would load.
     state().storeProgramData (false, 0, 0, recordNamed ("Being Edited", 9));
     EditorInstance::settle();
 
@@ -617,9 +615,7 @@ TEST_F (EditorWindowTest, OffLineActionsThatNeedTheSynthesizerSaySoAndDoNothingE
         { "Receive Program Bank B", [&] { m.midiBankMenuChosen (2); } },
         { "Receive All Banks", [&] { m.midiBankMenuChosen (200); } },
         { "Send: Current Preset", [&] { m.sendMenuChosen (1); } },
-        { "Send: FX Bank Preset", [&] { m.sendMenuChosen (2); } },
         { "Recv", [&] { instance->click (*m.appBar->recvButton); } },
-        { "WRITE", [&] { instance->click (*m.appBar->writeButton); } },
     };
 
     const auto sound = editBuffer();
@@ -644,6 +640,65 @@ TEST_F (EditorWindowTest, OffLineActionsThatNeedTheSynthesizerSaySoAndDoNothingE
         instance->click (*m.messageBox->okButton);
         EXPECT_EQ (m.messageBox, nullptr);
     }
+}
+
+TEST_F (EditorWindowTest, OffLineWriteAndFxBankPresetWorkOnTheLocalCopiesAndSayThatNothingWasSent)
+{
+    auto& m = main();
+    state().selectOutputPort (0);
+    ASSERT_FALSE (state().ports->outputOpen);
+    state().storeProgramData (false, 0, 0, recordNamed ("Glass Pad", 3));
+    EditorInstance::settle();
+
+    // WRITE opens and stores the renamed program into the chosen slot of the bank copy.
+    instance->click (*m.appBar->writeButton);
+    ASSERT_NE (m.writePanel, nullptr);
+    EXPECT_EQ (m.messageBox, nullptr);
+    auto& dialog = *m.writePanel;
+    instance->click (*dialog.bankBButton);
+    instance->clickRow (*dialog.grid, 5);
+    dialog.setName ("Glass Pad 2");
+    instance->click (*dialog.writeButton);
+
+    EXPECT_EQ (m.writePanel, nullptr);
+    EXPECT_EQ (bankRecord (1, 5), recordNamed ("Glass Pad 2", 3));
+    EXPECT_EQ (editBuffer(), recordNamed ("Glass Pad 2", 3));
+    EXPECT_EQ (state().synthBank, 1);
+    EXPECT_EQ (state().synthProgram, 5);
+    ASSERT_NE (m.messageBox, nullptr);
+    EXPECT_EQ (m.messageBox->getText(), MainComp::storedNotSentText);
+    instance->click (*m.messageBox->okButton);
+
+    // Send > FX Bank Preset still makes the plug-in bank's program the one being edited.
+    juce::MemoryBlock preset;
+    {
+        const juce::ScopedLock sl (state().dataLock);
+        preset = state().pluginBank->getProgramData (state().currentProgram);
+    }
+
+    ASSERT_NE (editBuffer(), preset);
+    m.sendMenuChosen (2);
+    EditorInstance::settle();
+    EXPECT_EQ (editBuffer(), preset);
+    EXPECT_EQ (m.editorPage->programDisplay->nameText, nameOf (preset));
+    ASSERT_NE (m.messageBox, nullptr);
+    EXPECT_EQ (m.messageBox->getText(), MainComp::loadedNotSentText);
+    instance->click (*m.messageBox->okButton);
+
+    // Nothing was kept to go out later: with the output open again, the synthesizer hears only
+    // what is sent from then on.
+    const std::vector<juce::uint8> globalRequest { 0xF0, 0x01, 0x23, 0x0E, 0xF7 };
+    state().selectOutputPort (state().ports->getOutputNames().indexOf (model->inName) + 1);
+    ASSERT_TRUE (state().ports->outputOpen);
+    state().requestGlobals();
+    std::vector<std::vector<juce::uint8>> heard;
+    ASSERT_TRUE (waitFor ([&]
+    {
+        for (auto& sysex : model->takeSysex())
+            heard.push_back (sysex);
+        return std::find (heard.begin(), heard.end(), globalRequest) != heard.end();
+    }));
+    EXPECT_EQ (heard, std::vector<std::vector<juce::uint8>> { globalRequest });
 }
 
 TEST_F (EditorWindowTest, PortFieldWithNoDeviceToChooseSaysSo)

@@ -5,6 +5,7 @@
 
 #include "editor/dialogs/AppBar.h"
 #include "editor/setup/MIDI_Setup.h"
+#include "editor/setup/MIDI_scan.h"
 
 static const PictureSet mainWindowPictures ("mainwindow", [] (PictureContext& pictures)
 {
@@ -26,6 +27,18 @@ static const PictureSet mainWindowPictures ("mainwindow", [] (PictureContext& pi
         { "message_no_answer", [] (MainComp& m) { m.showMessage (MainComp::noAnswerText); } },
         { "message_device_gone", [] (MainComp& m)
           { m.showMessage (juce::String ("Studio Interface MIDI 2 (Port B)") + MainComp::deviceGoneText); } },
+        { "message_stored_not_sent", [] (MainComp& m) { m.showMessage (MainComp::storedNotSentText); } },
+        { "message_loaded_not_sent", [] (MainComp& m) { m.showMessage (MainComp::loadedNotSentText); } },
+        { "check_not_connected", [] (MainComp& m)
+          {
+              // The start-up check of an editor with no synthesizer, once it has given up.
+              m.deviceState.postEvent (synthOfflineEvent, 0, 0, 0);
+              m.handleAsyncUpdate();
+              m.showConnectionCheck (true);
+              m.connectionCheck->stopTimer();
+              m.connectionCheck->rounds = MIDI_scan::roundLimit;
+              m.connectionCheck->timerCallback();
+          } },
         { "transfer", [] (MainComp& m) { m.startBankTransfer (0, 1); m.showTransferProgress (1, 41); } },
     };
 

@@ -100,6 +100,9 @@ MainComp::MainComp (XelmarAudioProcessor& owner)
             showConnectionCheck (true);
     }
 
+    // In front of everything else: a file of the user's that could not be used at start-up.
+    showNextFileNotice();
+
     deviceState.editorReady = true;
 }
 

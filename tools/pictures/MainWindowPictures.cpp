@@ -26,6 +26,8 @@ static const PictureSet mainWindowPictures ("mainwindow", [] (PictureContext& pi
         { "message_no_answer", [] (MainComp& m) { m.showMessage (MainComp::noAnswerText); } },
         { "message_device_gone", [] (MainComp& m)
           { m.showMessage (juce::String ("Studio Interface MIDI 2 (Port B)") + MainComp::deviceGoneText); } },
+        { "message_file_kept", [] (MainComp& m)
+          { m.showMessage ("Too large to read: kept as prop8plports unreadable.dat"); } },
         { "transfer", [] (MainComp& m) { m.startBankTransfer (0, 1); m.showTransferProgress (1, 41); } },
     };
 

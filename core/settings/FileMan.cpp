@@ -236,22 +236,34 @@ FileMan::ReadResult FileMan::readWholeFile (const juce::File& file, juce::Memory
 
     // To the end, not to the size the file had: a file may grow meanwhile, and some (in /proc)
     // tell no size. The limit holds all the same.
-    juce::HeapBlock<char> buffer (65536);
+    bool tooLarge = false;
 
-    for (;;)
     {
-        const int n = in.read (buffer, 65536);
+        juce::MemoryOutputStream out (bytes, false);
+        out.preallocate ((size_t) size);
+        juce::HeapBlock<char> buffer (65536);
 
-        if (n <= 0)
-            break;
-
-        if ((juce::int64) bytes.getSize() + n > maximumFileSize)
+        for (;;)
         {
-            bytes.reset();
-            return ReadResult::tooLarge;
-        }
+            const int n = in.read (buffer, 65536);
 
-        bytes.append (buffer, (size_t) n);
+            if (n <= 0)
+                break;
+
+            if ((juce::int64) out.getDataSize() + n > maximumFileSize)
+            {
+                tooLarge = true;
+                break;
+            }
+
+            out.write (buffer, (size_t) n);
+        }
+    }
+
+    if (tooLarge)
+    {
+        bytes.reset();
+        return ReadResult::tooLarge;
     }
 
     // A read that failed, or gave fewer bytes than the file held.

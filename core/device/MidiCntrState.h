@@ -16,6 +16,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -133,7 +134,8 @@ public:
     void openOutputPort (int index1);
 
     // Fills portNames up to three entries with "NONE", writes the port file when it is missing,
-    // then loads it (mode 0) or writes it (mode 1).
+    // then loads it (mode 0; a file that cannot be used is set aside and written anew) or writes
+    // it (mode 1).
     void syncPortsFile (int mode);
     void savePortsFile();
     void loadPortsFile();
@@ -232,8 +234,8 @@ public:
     static juce::File getDataFile();
 
     // 0 loads the settings list from its file (defaults, written at once, when the file is
-    // missing; defaults in memory and settingsDefaulted when it is too short); 1 saves the whole
-    // list as it is in memory.
+    // missing or was set aside; defaults in memory and settingsDefaulted when it is too short or
+    // was set aside); 1 saves the whole list as it is in memory.
     void syncSettingsFile (int mode);
     void setDefaultSettings();
     static juce::StringArray splitSettingsText (const juce::String& text);
@@ -242,7 +244,7 @@ public:
     // Item 10 marks the reserved block 10..18; when it does not read 333 the block is reset.
     void initialiseReservedSettings();
 
-    // The whole bank-copy file, empty when it is absent.
+    // The whole bank-copy file, empty when it is absent or cannot be read.
     static juce::MemoryBlock readDataFile();
 
     // "*Prop08 Data >", the 128 records of bank copy A, those of bank copy B, "< Prop08 Data".
@@ -250,6 +252,13 @@ public:
 
     // Replaces a file's content atomically (see replaceFileAtomically); false on any failure.
     static bool replaceFileContent (const juce::MemoryBlock& data, const juce::File& file);
+
+    // A file of the settings folder that exists but could not be used at start-up (unreadable,
+    // not a regular file, too large, damaged) is set aside under a name that says so, and the
+    // defaults take its place; when it could not be set aside it is left as it is and not
+    // written. Each such file leaves one line for the user here. Message thread; the editor
+    // takes them one at a time (empty when none is left).
+    juce::String takeFileNotice();
 
     //==============================================================================
     // Parameter texts and shared artwork
@@ -368,6 +377,23 @@ private:
     };
 
     ChangeNotifier changeNotifier { *this };
+
+    // Reads one of this state's files in the settings folder into bytes. A file that exists but
+    // cannot be read, is too large or is `damaged` is set aside (see takeFileNotice); `writable`
+    // goes false when that fails.
+    enum class OwnFile
+    {
+        usable,     // bytes hold the file's content
+        missing,    // no file
+        setAside,   // moved out of the way: the name is free for the defaults
+        leftAlone   // could not be moved: never written by this instance
+    };
+
+    OwnFile readOwnFile (const juce::File& file, juce::MemoryBlock& bytes,
+                         const std::function<bool (const juce::MemoryBlock&)>& damaged, bool& writable);
+
+    juce::StringArray fileNotices;
+    bool settingsFileWritable = true, dataFileWritable = true, portsFileWritable = true;
 
     // Start-up and shutdown steps of the settings list and the bank copies.
     void loadSettingsAtStartUp();

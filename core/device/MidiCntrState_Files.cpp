@@ -1,6 +1,7 @@
 // The device state's own files in the settings folder: the settings list "phplugkiv.dat" and the
 // bank-copy file "P08_data.dat".
 #include "core/device/MidiCntrState.h"
+#include "core/settings/FileMan.h"
 #include "core/settings/SettingsFolder.h"
 
 #include <cstring>
@@ -107,17 +108,31 @@ void MidiCntrState::syncSettingsFile (int mode)
     if (mode == 1)
     {
         // Also when the file is missing: the list in memory is what the user set.
-        writeText (file, joinSettingsText (settings));
+        if (settingsFileWritable)
+            writeText (file, joinSettingsText (settings));
+
         return;
     }
 
-    if (! file.existsAsFile())
+    // A file of some length in which not one item is found holds no settings list.
+    const auto damaged = [] (const juce::MemoryBlock& bytes)
+    {
+        return bytes.getSize() >= (size_t) settingsMinimumTextLength
+            && splitSettingsText (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize())).isEmpty();
+    };
+
+    juce::MemoryBlock bytes;
+    auto found = readOwnFile (file, bytes, damaged, settingsFileWritable);
+
+    if (found == OwnFile::missing)
     {
         setDefaultSettings();
         writeText (file, joinSettingsText (settings));
+        found = readOwnFile (file, bytes, damaged, settingsFileWritable);
     }
 
-    auto text = file.loadFileAsString();
+    auto text = found == OwnFile::usable ? juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize())
+                                         : juce::String();
 
     if (text.length() < settingsMinimumTextLength)
         text.clear();
@@ -135,6 +150,10 @@ void MidiCntrState::syncSettingsFile (int mode)
     {
         setDefaultSettings();
         settingsDefaulted = true;
+
+        // The name is free again: the defaults are there at once, as for a missing file.
+        if (found == OwnFile::setAside)
+            writeText (file, joinSettingsText (settings));
     }
 
     while (settings.size() < settingsItemsLoaded)
@@ -174,11 +193,7 @@ void MidiCntrState::loadSettingsAtStartUp()
 juce::MemoryBlock MidiCntrState::readDataFile()
 {
     juce::MemoryBlock image;
-    const auto file = getDataFile();
-
-    if (file.existsAsFile())
-        file.loadFileAsData (image);
-
+    FileMan::readWholeFile (getDataFile(), image);
     return image;
 }
 
@@ -210,8 +225,15 @@ void MidiCntrState::createBankCopiesAtStartUp()
     bankCopies.add (new Bank_Program ("Program Bank A"));
     bankCopies.add (new Bank_Program ("Program Bank B"));
 
-    const auto image = readDataFile();
-    const bool usable = image.getSize() > (size_t) dataFileMinimumSize && image.getSize() >= dataFileBanksEnd;
+    // A file cut short holds part of the banks: kept, it may still be mended by hand.
+    juce::MemoryBlock image;
+    const auto found = readOwnFile (getDataFile(), image, [] (const juce::MemoryBlock& bytes)
+    {
+        return ! bytes.isEmpty() && bytes.getSize() < dataFileBanksEnd;
+    }, dataFileWritable);
+
+    const bool usable = found == OwnFile::usable && image.getSize() > (size_t) dataFileMinimumSize
+                     && image.getSize() >= dataFileBanksEnd;
 
     for (int which = 0; which < 2; ++which)
     {
@@ -225,5 +247,53 @@ void MidiCntrState::createBankCopiesAtStartUp()
 void MidiCntrState::saveFilesAtShutdown()
 {
     syncSettingsFile (1);
-    replaceFileContent (buildDataFileImage(), getDataFile());
+
+    if (dataFileWritable)
+        replaceFileContent (buildDataFileImage(), getDataFile());
+}
+
+//==============================================================================
+MidiCntrState::OwnFile MidiCntrState::readOwnFile (const juce::File& file, juce::MemoryBlock& bytes,
+                                                   const std::function<bool (const juce::MemoryBlock&)>& damaged, bool& writable)
+{
+    const auto result = FileMan::readWholeFile (file, bytes);
+
+    if (result == FileMan::ReadResult::missing)
+        return OwnFile::missing;
+
+    const bool isDamaged = result == FileMan::ReadResult::read && damaged != nullptr && damaged (bytes);
+
+    if (result == FileMan::ReadResult::read && ! isDamaged)
+        return OwnFile::usable;
+
+    bytes.reset();
+
+    // Whatever the file holds may be all there is of the user's banks or settings: it is moved
+    // out of the way, never written over or deleted.
+    const auto aside = setFileAside (file, isDamaged ? "damaged" : "unreadable");
+
+    // One line of the message box each, the new name being the longest part.
+    if (aside == juce::File())
+    {
+        writable = false;
+        fileNotices.add (file.getFileName() + (isDamaged ? " is damaged" : result == FileMan::ReadResult::tooLarge ? " is too large to read"
+                                                                                                                 : " could not be read")
+                         + ": left as it is");
+        return OwnFile::leftAlone;
+    }
+
+    fileNotices.add ((isDamaged ? "Damaged file kept as " : result == FileMan::ReadResult::tooLarge ? "Too large to read: kept as "
+                                                                                                    : "Unreadable file kept as ")
+                     + aside.getFileName());
+    return OwnFile::setAside;
+}
+
+juce::String MidiCntrState::takeFileNotice()
+{
+    if (fileNotices.isEmpty())
+        return {};
+
+    const auto notice = fileNotices[0];
+    fileNotices.remove (0);
+    return notice;
 }

@@ -118,7 +118,8 @@ void MidiCntrState::syncPortsFile (int mode)
     while (portNames.size() < 3)
         portNames.add (PortFile::noPort);
 
-    if (! getPortsFile().existsAsFile())
+    // A FIFO or a folder in the file's place is no missing file: loading sets it aside first.
+    if (getFileKind (getPortsFile()) == FileKind::missing)
         savePortsFile();
 
     if (mode == 0)
@@ -132,16 +133,31 @@ void MidiCntrState::savePortsFile()
     while (portNames.size() < 3)
         portNames.add (PortFile::noPort);
 
-    replaceFileContent (PortFile::compose (portNames[0], portNames[1], portNames[2]), getPortsFile());
+    if (portsFileWritable)
+        replaceFileContent (PortFile::compose (portNames[0], portNames[1], portNames[2]), getPortsFile());
 }
 
 void MidiCntrState::loadPortsFile()
 {
-    juce::MemoryBlock bytes;
-    getPortsFile().loadFileAsData (bytes);
-
     while (portNames.size() < 3)
         portNames.add (PortFile::noPort);
+
+    // Bytes without the separators in their order name no ports.
+    juce::MemoryBlock bytes;
+    const auto found = readOwnFile (getPortsFile(), bytes, [] (const juce::MemoryBlock& b)
+    {
+        PortFile::Names ignored;
+        return PortFile::parse (b.getData(), b.getSize(), ignored) == PortFile::ParseResult::unusable;
+    }, portsFileWritable);
+
+    if (found == OwnFile::setAside)
+    {
+        savePortsFile();
+        return;
+    }
+
+    if (found != OwnFile::usable)
+        return;
 
     PortFile::Names names;
 

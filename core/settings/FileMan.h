@@ -61,16 +61,18 @@ public:
     enum class ReadResult
     {
         read,
-        missing,      // no such file
+        missing,      // no such file (also a link that leads nowhere)
         tooLarge,     // larger than maximumFileSize: not read
-        failed        // could not be opened, or gave fewer bytes than it holds
+        failed        // not a regular file (a folder, FIFO or device: never opened), could not
+                      // be opened, or gave fewer bytes than it holds
     };
 
     // Reads the whole file into bytes (emptied first).
     static ReadResult readWholeFile (const juce::File& file, juce::MemoryBlock& bytes);
 
-    // The text that tells why a file was not read: cannotReadText, tooLargeText, or `otherwise`
-    // for a file that was read (or is missing).
+    // The text that tells why a file was not read: cannotReadText (also for a file that is not
+    // there: one that a dialog offered has gone since), tooLargeText, or `otherwise` for a file
+    // that was read.
     static juce::String describeRead (ReadResult result, const juce::String& otherwise);
 
     juce::File chosenFile;                  // the file picked in the last dialog

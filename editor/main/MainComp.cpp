@@ -105,6 +105,9 @@ MainComp::MainComp (XelmarAudioProcessor& owner)
     triggerAsyncUpdate();
     handleUpdateNowIfNeeded();
 
+    // In front of everything else: a file of the user's that could not be used at start-up.
+    showNextFileNotice();
+
     deviceState.editorReady = true;
 }
 

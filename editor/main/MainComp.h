@@ -177,6 +177,9 @@ public:
     void writeProgram();
     void showMessage (const juce::String& text);
     void closeMessage();
+    // The next line the device state left about a file of the settings folder that it could not
+    // use, in the message box; nothing when none is left.
+    void showNextFileNotice();
     void showAboutPanel (bool show, int timeoutMs);
     void showMidiSetup (bool show);
     void showConnectionCheck (bool show);

@@ -194,6 +194,15 @@ void MainComp::closeMessage()
     messageShown = false;
 
     hideAndDelete (messageBox);
+    showNextFileNotice();
+}
+
+void MainComp::showNextFileNotice()
+{
+    const auto notice = deviceState.takeFileNotice();
+
+    if (notice.isNotEmpty())
+        showMessage (notice);
 }
 
 //==============================================================================

@@ -10,7 +10,9 @@
 
 #if JUCE_LINUX
  #include <csignal>
+ #include <filesystem>
  #include <sys/resource.h>
+ #include <sys/stat.h>
 #endif
 
 using namespace RecordLayout;
@@ -136,6 +138,115 @@ TEST (SettingsFolder, FailedWriteKeepsTheOldContent)
     target.loadFileAsData (read);
     EXPECT_EQ (toBytes (read), Bytes (10, 5));
     EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+}
+#endif
+
+#if JUCE_LINUX
+// A file kept elsewhere through a link (a synced folder) is replaced where it lies, beside itself,
+// and the link stays; a link to anything but a file is not followed into it.
+TEST (SettingsFolder, ReplaceFileAtomicallyWritesALinksTarget)
+{
+    namespace fs = std::filesystem;
+    const auto dir = freshFolder ("linked");
+    const auto synced = dir.getChildFile ("synced");
+    synced.getChildFile ("sub").createDirectory();
+    writeFile (synced, "lib.p_l", { 1, 1 });
+    ASSERT_EQ (mkfifo (synced.getChildFile ("fifo").getFullPathName().toRawUTF8(), 0600), 0);
+
+    struct Case { const char* what; std::vector<std::pair<const char*, const char*>> links; const char* target; bool written; };
+    const Case cases[] = {
+        { "absolute link", { { "a.p_l", nullptr } }, "lib.p_l", true },
+        { "relative link", { { "r.p_l", "synced/lib.p_l" } }, "lib.p_l", true },
+        { "link to a link", { { "c.p_l", "b.p_l" }, { "b.p_l", "synced/lib.p_l" } }, "lib.p_l", true },
+        { "link to no file yet", { { "n.p_l", "synced/new.p_l" } }, "new.p_l", true },
+        { "link to a FIFO", { { "f.p_l", "synced/fifo" } }, "fifo", false },
+        { "link to a folder", { { "d.p_l", "synced/sub" } }, "sub", false },
+    };
+
+    const auto entries = [&synced] { return synced.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"); };
+
+    for (const auto& c : cases)
+    {
+        writeFile (synced, "lib.p_l", { 1, 1 });
+        const auto target = synced.getChildFile (c.target);
+        const int entriesAfter = entries() + (c.written && ! target.exists() ? 1 : 0);
+
+        // The last link of the list leads to the target; the first is the name written.
+        for (const auto& [name, to] : c.links)
+            fs::create_symlink (to != nullptr ? fs::path (to) : fs::path (synced.getChildFile (c.target).getFullPathName().toStdString()),
+                                fs::path (dir.getChildFile (name).getFullPathName().toStdString()));
+
+        const auto named = dir.getChildFile (c.links.front().first);
+        EXPECT_EQ (replaceFileAtomically (named, block ({ 4, 5, 6 })), c.written) << c.what;
+
+        for (const auto& link : c.links)
+            EXPECT_TRUE (dir.getChildFile (link.first).isSymbolicLink()) << c.what;
+
+        if (c.written)
+        {
+            juce::MemoryBlock read;
+            target.loadFileAsData (read);
+            EXPECT_EQ (toBytes (read), (Bytes { 4, 5, 6 })) << c.what;
+        }
+
+        // Nothing but what was there before, and a new target, lies beside the target.
+        EXPECT_EQ (entries(), entriesAfter) << c.what;
+    }
+
+    EXPECT_EQ (fs::status (fs::path (synced.getChildFile ("fifo").getFullPathName().toStdString())).type(), fs::file_type::fifo);
+}
+
+// Only regular files are opened and read, to the size limit: a FIFO would wait for a writer and
+// a device never end. A file picked in a dialog that is gone when it is read could not be read,
+// which the loaders say.
+TEST (FileMan, ReadsOnlyRegularFilesWithinTheLimit)
+{
+    namespace fs = std::filesystem;
+    const auto dir = freshFolder ("special");
+    const auto path = [&dir] (const char* name) { return fs::path (dir.getChildFile (name).getFullPathName().toStdString()); };
+
+    writeFile (dir, "plain", { 1, 2, 3 });
+    ASSERT_EQ (mkfifo (path ("fifo").c_str(), 0600), 0);
+    fs::create_symlink ("/dev/zero", path ("zero"));
+    fs::create_symlink ("/proc/self/mem", path ("mem"));
+    fs::create_symlink (path ("plain"), path ("link"));
+    fs::create_symlink (path ("nowhere"), path ("dangling"));
+    dir.getChildFile ("folder").createDirectory();
+    dir.getChildFile ("limit").create();
+    fs::resize_file (path ("limit"), FileMan::maximumFileSize);
+    dir.getChildFile ("past").create();
+    fs::resize_file (path ("past"), FileMan::maximumFileSize + 1);
+
+    using R = FileMan::ReadResult;
+    struct Case { const char* name; R result; size_t size; };
+    const Case cases[] = {
+        { "plain", R::read, 3 },
+        { "link", R::read, 3 },
+        { "limit", R::read, (size_t) FileMan::maximumFileSize },
+        { "past", R::tooLarge, 0 },
+        { "fifo", R::failed, 0 },
+        { "zero", R::failed, 0 },
+        { "mem", R::failed, 0 },
+        { "folder", R::failed, 0 },
+        { "dangling", R::missing, 0 },
+        { "absent", R::missing, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::MemoryBlock bytes (7);
+        EXPECT_EQ (FileMan::readWholeFile (dir.getChildFile (c.name), bytes), c.result) << c.name;
+        EXPECT_EQ (bytes.getSize(), c.size) << c.name;
+    }
+
+    FileMan fm;
+    EXPECT_FALSE (fm.loadProgramFile (dir.getChildFile ("absent")));
+    EXPECT_EQ (fm.refusalText, FileMan::cannotReadText);
+    EXPECT_FALSE (fm.loadProgramBankFile (dir.getChildFile ("absent")));
+    EXPECT_EQ (fm.refusalText, FileMan::cannotReadText);
+    EXPECT_FALSE (fm.loadProgramFile (dir.getChildFile ("fifo")));
+    EXPECT_EQ (fm.refusalText, FileMan::cannotReadText);
+    EXPECT_EQ (FileMan::describeRead (R::missing, FileMan::notBankFileText), FileMan::cannotReadText);
 }
 #endif
 

@@ -39,6 +39,8 @@ static const PictureSet mainWindowPictures ("mainwindow", [] (PictureContext& pi
               m.connectionCheck->rounds = MIDI_scan::roundLimit;
               m.connectionCheck->timerCallback();
           } },
+        { "message_file_kept", [] (MainComp& m)
+          { m.showMessage ("Too large to read: kept as prop8plports unreadable.dat"); } },
         { "transfer", [] (MainComp& m) { m.startBankTransfer (0, 1); m.showTransferProgress (1, 41); } },
     };
 

@@ -1,0 +1,284 @@
+// The device state's own files in the settings folder when one of them is there but cannot be
+// used: it is kept under a name that says so, the defaults are used, and the editor tells the user.
+// A file kept elsewhere behind a link stays linked and is written where it lies.
+//
+// The tests run as root, for whom no permission makes a file unreadable: an unreadable file is a
+// link to /proc/self/mem, a regular file whose every read from its start fails (nothing is mapped
+// at address 0); the other special cases are what they say (a FIFO, a link to /dev/zero, a folder,
+// a sparse file past the size limit).
+#include "EditorWindowFixture.h"
+
+#include "core/program/BankFolder.h"
+#include "core/settings/SettingsFolder.h"
+#include "editor/dialogs/MsgCont.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+using namespace RecordLayout;
+namespace fs = std::filesystem;
+
+namespace
+{
+fs::path pathOf (const juce::File& f) { return fs::path (f.getFullPathName().toStdString()); }
+
+juce::MemoryBlock bytesOf (const juce::File& f)
+{
+    juce::MemoryBlock b;
+    f.loadFileAsData (b);
+    return b;
+}
+
+juce::MemoryBlock textBytes (const juce::String& s) { return juce::MemoryBlock (s.toRawUTF8(), s.getNumBytesAsUTF8()); }
+
+juce::MemoryBlock patternBank (juce::uint8 seed)
+{
+    juce::MemoryBlock b ((size_t) bankBytes);
+    for (size_t i = 0; i < b.getSize(); ++i)
+        b[i] = (char) (juce::uint8) ((i * 5 + seed) & 0x7F);
+    return b;
+}
+
+juce::MemoryBlock factoryBank (int which) { return juce::MemoryBlock (BankFolder().getFactoryBank (which), (size_t) bankBytes); }
+
+// What is at a path, without following a link: its kind, a link's target, a file's bytes, a
+// folder's entries. Equal prints mean the thing was kept as it was.
+juce::String print (const juce::File& f)
+{
+    std::error_code ec;
+    const auto p = pathOf (f);
+
+    switch (fs::symlink_status (p, ec).type())
+    {
+        case fs::file_type::not_found: return "nothing";
+        case fs::file_type::symlink:   return "link to " + juce::String (fs::read_symlink (p, ec).string());
+        case fs::file_type::fifo:      return "fifo";
+        case fs::file_type::directory:
+        {
+            juce::String s = "folder:";
+            for (const auto& e : juce::RangedDirectoryIterator (f, false, "*", juce::File::findFilesAndDirectories))
+                s << " " << e.getFile().getFileName() << "=" << e.getFile().loadFileAsString();
+            return s;
+        }
+        case fs::file_type::regular:
+        {
+            // A sparse file past the limit is printed by its size only.
+            if (f.getSize() > 1024 * 1024)
+                return "file of " + juce::String (f.getSize()) + " bytes";
+            return "file: " + bytesOf (f).toBase64Encoding();
+        }
+        default: return "other";
+    }
+}
+
+// One of the device state's files, with a usable content, a damaged one, and what each leaves in
+// the device state.
+struct OwnFile
+{
+    const char* name;
+    juce::File file;
+    juce::MemoryBlock good, damaged;
+    std::function<bool (MidiCntrState&)> usesGood, usesDefaults;
+    // A change the user makes, and the content the instance then writes.
+    std::function<void (MidiCntrState&)> change;
+    std::function<juce::MemoryBlock (MidiCntrState&)> written;
+};
+
+std::vector<OwnFile> ownFiles()
+{
+    juce::StringArray settings { "1.4.5", "-1", "-1", "100", "0", "0", "0", "1" };
+    while (settings.size() < 50)
+        settings.add ("0");
+    settings.set (41, "7");
+
+    const auto a = patternBank (3), b = patternBank (4);
+    juce::MemoryBlock image;
+    image.append ("*Prop08 Data >", 14);
+    image.append (a.getData(), a.getSize());
+    image.append (b.getData(), b.getSize());
+    image.append ("< Prop08 Data", 13);
+
+    // 127 of bank A's programs whole, and part of the next.
+    const juce::MemoryBlock cutShort (image.getData(), 14 + 127 * 400 + 150);
+
+    return {
+        { "phplugkiv.dat", MidiCntrState::getSettingsFile(), textBytes (MidiCntrState::joinSettingsText (settings)),
+          juce::MemoryBlock (4096, true),  // a file that lost its content, as a crash can leave it
+          [] (MidiCntrState& s) { return s.midiChannel == 7; },
+          [] (MidiCntrState& s) { return s.midiChannel == 1 && s.settings[0] == "1.4.5" && s.settingsDefaulted; },
+          [] (MidiCntrState& s) { s.settings.set (41, "9"); },
+          [] (MidiCntrState& s) { return textBytes (MidiCntrState::joinSettingsText (s.settings)); } },
+        { "P08_data.dat", MidiCntrState::getDataFile(), image, cutShort,
+          [a, b] (MidiCntrState& s) { return s.bankCopies[0]->programs == a && s.bankCopies[1]->programs == b; },
+          [] (MidiCntrState& s) { return s.bankCopies[0]->programs == factoryBank (0) && s.bankCopies[1]->programs == factoryBank (1); },
+          [] (MidiCntrState& s) { s.storeProgramData (true, 1, 9, juce::MemoryBlock (400, true)); },
+          [] (MidiCntrState& s) { return s.buildDataFileImage(); } },
+        { "prop8plports.dat", getSettingsFolder().getChildFile (PortFile::fileName), PortFile::compose ("Desk In", "Desk Out", "NONE"),
+          textBytes ("Desk In" "\x10" "Desk Out" "\x0f" "NONE" "\x11"),  // the separators out of order
+          [] (MidiCntrState& s) { return s.portNames[0] == "Desk In" && s.portNames[1] == "Desk Out"; },
+          [] (MidiCntrState& s) { return s.portNames[0] == "NONE" && s.portNames[1] == "NONE"; },
+          [] (MidiCntrState& s) { s.portNames.set (1, "Other Out"); s.syncPortsFile (1); },
+          [] (MidiCntrState& s) { return PortFile::compose (s.portNames[0], s.portNames[1], s.portNames[2]); } },
+    };
+}
+
+enum class Kind { damaged, unreadable, linked, fifo, linkToDevZero, folder, sparse };
+
+struct KindCase
+{
+    Kind kind;
+    const char* what;
+    const char* told;  // before the name it is kept under
+    const char* label; // of the name it is kept under
+};
+
+const KindCase kinds[] = {
+    { Kind::damaged,       "damaged",                "Damaged file kept as ",      "damaged" },
+    { Kind::unreadable,    "unreadable",             "Unreadable file kept as ",   "unreadable" },
+    { Kind::linked,        "linked elsewhere",       nullptr,                      nullptr },
+    { Kind::fifo,          "a FIFO",                 "Unreadable file kept as ",   "unreadable" },
+    { Kind::linkToDevZero, "a link to /dev/zero",    "Unreadable file kept as ",   "unreadable" },
+    { Kind::folder,        "a folder",               "Unreadable file kept as ",   "unreadable" },
+    { Kind::sparse,        "a sparse file of 40 MB", "Too large to read: kept as ", "unreadable" },
+};
+
+juce::File syncedFolder() { return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("synced"); }
+
+void make (Kind kind, const OwnFile& own)
+{
+    const auto p = pathOf (own.file);
+    fs::create_directories (p.parent_path());
+
+    switch (kind)
+    {
+        case Kind::damaged:       own.file.replaceWithData (own.damaged.getData(), own.damaged.getSize()); break;
+        case Kind::unreadable:    fs::create_symlink ("/proc/self/mem", p); break;
+        case Kind::fifo:          ASSERT_EQ (mkfifo (p.c_str(), 0600), 0); break;
+        case Kind::linkToDevZero: fs::create_symlink ("/dev/zero", p); break;
+        case Kind::folder:        own.file.createDirectory(); own.file.getChildFile ("inside.txt").replaceWithText ("kept"); break;
+        case Kind::sparse:        own.file.create(); fs::resize_file (p, 40 * 1024 * 1024); break;
+        case Kind::linked:
+        {
+            const auto target = syncedFolder().getChildFile (own.name);
+            target.getParentDirectory().createDirectory();
+            target.replaceWithData (own.good.getData(), own.good.getSize());
+            fs::create_symlink (pathOf (target), p);
+            break;
+        }
+    }
+}
+
+class UnusableSettingsFiles : public DeviceLinkTest
+{
+protected:
+    void clean()
+    {
+        getSettingsFolder().deleteRecursively();
+        syncedFolder().deleteRecursively();
+    }
+
+    void TearDown() override
+    {
+        clean();
+        DeviceLinkTest::TearDown();
+    }
+};
+} // namespace
+
+TEST_F (UnusableSettingsFiles, EachFileThatCannotBeUsedIsKeptAsideTheUserToldAndALinkedFileWrittenWhereItLies)
+{
+    for (const auto& own : ownFiles())
+    {
+        for (const auto& k : kinds)
+        {
+            SCOPED_TRACE (std::string (own.name) + " " + k.what);
+            clean();
+            make (k.kind, own);
+            const auto before = print (own.file);
+
+            auto instance = std::make_unique<EditorInstance>();
+            auto& state = instance->state();
+            auto* message = instance->main().messageBox.get();
+            const auto aside = k.label == nullptr ? juce::File()
+                                                  : own.file.getSiblingFile (own.file.getFileNameWithoutExtension() + " " + k.label
+                                                                             + own.file.getFileExtension());
+
+            if (k.kind == Kind::linked)
+            {
+                EXPECT_TRUE (own.usesGood (state));
+                EXPECT_EQ (message, nullptr);
+            }
+            else
+            {
+                EXPECT_TRUE (own.usesDefaults (state));
+                ASSERT_NE (message, nullptr);
+                EXPECT_EQ (message->getText(), k.told + aside.getFileName());
+                EXPECT_TRUE (message->isShowing());
+            }
+
+            instance->close();
+            own.change (state);
+            const auto written = own.written (state);
+            instance->processor.reset();
+
+            // Nothing else appeared beside the file.
+            EXPECT_EQ (getSettingsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), aside == juce::File() ? 3 : 4);
+
+            if (k.kind == Kind::linked)
+            {
+                EXPECT_EQ (print (own.file), before);
+                EXPECT_EQ (bytesOf (syncedFolder().getChildFile (own.name)), written);
+            }
+            else
+            {
+                EXPECT_EQ (print (aside), before);
+                EXPECT_EQ (print (own.file), "file: " + written.toBase64Encoding());
+            }
+        }
+    }
+}
+
+TEST_F (UnusableSettingsFiles, SeveralNoticesShowOneAtATimeAndWhatWasNotShownWaitsForTheNextEditor)
+{
+    clean();
+    const auto files = ownFiles();
+    make (Kind::damaged, files[0]);
+    make (Kind::fifo, files[1]);
+    make (Kind::folder, files[2]);
+
+    EditorInstance instance;
+    auto& main = instance.main();
+    main.showAboutPanel (false, 0);
+
+    ASSERT_NE (main.messageBox, nullptr);
+    EXPECT_EQ (main.messageBox->getText(), "Damaged file kept as phplugkiv damaged.dat");
+    instance.click (*main.messageBox->okButton);
+    ASSERT_NE (main.messageBox, nullptr);
+    EXPECT_EQ (main.messageBox->getText(), "Unreadable file kept as P08_data unreadable.dat");
+
+    instance.close();
+    instance.open();
+    auto& reopened = instance.main();
+    ASSERT_NE (reopened.messageBox, nullptr);
+    EXPECT_EQ (reopened.messageBox->getText(), "Unreadable file kept as prop8plports unreadable.dat");
+    instance.click (*reopened.messageBox->okButton);
+    EXPECT_EQ (reopened.messageBox, nullptr);
+}
+
+TEST_F (UnusableSettingsFiles, ASecondFileSetAsideKeepsTheFirst)
+{
+    clean();
+    const auto data = ownFiles()[1];
+    const juce::MemoryBlock first (data.damaged.getData(), 5000), second (data.damaged.getData(), 7000);
+
+    getSettingsFolder().createDirectory();
+
+    for (const auto& damaged : { first, second })
+    {
+        MidiCntrState::getDataFile().replaceWithData (damaged.getData(), damaged.getSize());
+        MidiCntrState state;
+    }
+
+    EXPECT_EQ (bytesOf (getSettingsFolder().getChildFile ("P08_data damaged.dat")), first);
+    EXPECT_EQ (bytesOf (getSettingsFolder().getChildFile ("P08_data damaged (2).dat")), second);
+}

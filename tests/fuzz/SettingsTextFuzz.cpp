@@ -1,6 +1,7 @@
-// Settings files of any content: the load keeps 50 items, falls back to the defaults (flagged)
-// exactly when the text is too short or splits into fewer than 3 items, and never writes the file;
-// a save and a load give back what was loaded.
+// Settings files of any content: the load keeps 50 items and falls back to the defaults (flagged)
+// exactly when the text is too short or splits into fewer than 3 items; it leaves the file as it is,
+// unless the file has some length and not one item, when it is set aside whole and the defaults are
+// written in its place; a save and a load give back what was loaded.
 #include "FuzzSupport.h"
 #include "core/device/MidiCntrState.h"
 #include "core/settings/SettingsFolder.h"
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto text = file.loadFileAsString();
     const auto items = MidiCntrState::splitSettingsText (text);
     const bool refused = text.length() < 6 || items.size() < 3;
+    const bool setAside = content.size() >= 6 && items.isEmpty();
 
     state.settings = juce::StringArray ("previous");
     state.settingsDefaulted = false;
@@ -56,7 +58,22 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     juce::MemoryBlock after;
     file.loadFileAsData (after);
-    check (toBytes (after) == content);
+
+    if (setAside)
+    {
+        juce::MemoryBlock kept;
+        const auto aside = file.getSiblingFile (file.getFileNameWithoutExtension() + " damaged" + file.getFileExtension());
+        check (aside.loadFileAsData (kept) && toBytes (kept) == content);
+        check (after.toString() == MidiCntrState::joinSettingsText (state.settings));
+        check (state.takeFileNotice() == "Damaged file kept as " + aside.getFileName());
+        check (aside.deleteFile());
+    }
+    else
+    {
+        check (toBytes (after) == content);
+    }
+
+    check (state.takeFileNotice().isEmpty());
 
     // Joining and splitting again gives the same items back unless an item holds a marker.
     const auto again = MidiCntrState::splitSettingsText (MidiCntrState::joinSettingsText (items));

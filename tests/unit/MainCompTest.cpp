@@ -1282,6 +1282,11 @@ TEST_F (EditorWindowTest, AfterUseLoadedDataTheDisplayNamesWhatIsSelectedEvenWit
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
+
+        // The synthesizer goes to B:021 by way of B:020, so that its selection is known to have
+        // arrived whatever it was on before.
+        model->selectProgram (1, 19);
+        ASSERT_TRUE (waitFor ([&] { return state().synthProgram == 19; }));
         model->selectProgram (1, 20);
         ASSERT_TRUE (waitFor ([&] { return state().synthProgram == 20 && display.getNumberText() == "B:021"; }));
         ASSERT_EQ (grid.filterValue, 1);

@@ -1234,6 +1234,9 @@ TEST_F (EditorWindowTest, BankPanelRowsSelectProgramsOrLoadThemWithoutMidi)
     m.sendCurrentProgram();
     EditorInstance::settle();
     EXPECT_EQ (display.getNumberText(), "A:010");
+    m.copyProgram();
+    EditorInstance::settle();
+    EXPECT_EQ (display.getNumberText(), "A:010");
     model->selectProgram (1, 20);
     ASSERT_TRUE (waitFor ([&] { return display.getNumberText() == "B:021"; }));
     EXPECT_EQ (display.nameText, nameOf (bankRecord (1, 20)));

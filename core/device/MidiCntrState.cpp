@@ -346,6 +346,16 @@ void MidiCntrState::storeProgramData (bool toBankCopy, int bank, int slot, const
     postEvent (programReplacedEvent, 0, 0, 0);
 }
 
+void MidiCntrState::storeEditBufferAgain (const juce::MemoryBlock& record)
+{
+    {
+        const juce::ScopedLock sl (dataLock);
+        pluginBank->storeEditBufferAgain (record);
+    }
+
+    postEvent (programReplacedEvent, 0, 0, 0);
+}
+
 void MidiCntrState::loadFromBankCopy (int bank, int slot)
 {
     if ((bank != 0 && bank != 1) || ! juce::isPositiveAndBelow (slot, RecordLayout::programsPerBank))

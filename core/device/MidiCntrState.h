@@ -103,6 +103,10 @@ public:
     // other than 0 or 1 stores nothing.
     void storeProgramData (bool toBankCopy, int bank, int slot, const juce::MemoryBlock& bytes);
 
+    // The edit buffer's own record stored again (copied, sent): as storeProgramData into the edit
+    // buffer, except that the same record keeps the slot it was loaded from (see Bank_Program).
+    void storeEditBufferAgain (const juce::MemoryBlock& record);
+
     // The edit buffer := bank copy `bank`'s record of `slot`, without selecting that program on
     // the synthesizer ("Use Loaded Data"); the edit buffer keeps that slot as its source (see
     // Bank_Program). Then the program-replaced event.
@@ -346,6 +350,13 @@ private:
     void receiveProgramDump (const juce::uint8* data, size_t size);
     void receiveGlobalDump (const juce::uint8* data, size_t size);
     bool isLateDumpOfCancelledReceive (int slot);
+
+    // The program request of a receive: its slot number (bank * 128 + program, as the request
+    // carries them), the request itself, and the next request of a running receive, made only
+    // while no other request is awaited (ports present for the last two).
+    static int programSlot (int bank, int program);
+    void sendProgramRequest (int bank, int program);
+    void requestNextProgram (int bank, int program);
 
     // The slot (bank * 128 + program) of the last program request whose answer has not come, -1
     // for none; and the time (high-resolution millisecond counter) until which the answer is

@@ -234,11 +234,9 @@ void MidiCntrState::sendDumpRequest (int kind, int bank, int program)
 
     if (kind == 5)
     {
-        const juce::uint8 request[] = { 0xF0, 0x01, 0x23, 0x05, (juce::uint8) (bank & 0x7F), (juce::uint8) (program & 0x7F), 0xF7 };
-
         // Known before the request leaves, so that its answer always finds it.
-        awaitedSlot = request[4] * RecordLayout::programsPerBank + request[5];
-        ports->sendSysex (request, (int) sizeof (request));
+        awaitedSlot = programSlot (bank, program);
+        sendProgramRequest (bank, program);
     }
     else if (kind == 6 || kind == 14)
     {
@@ -263,6 +261,34 @@ MIDI_PORTS_Control::Ticket MidiCntrState::sendProgramDump (int bank, int program
 
     const auto dump = ProgramSysex::makeProgramDump (bank, program, record.getData(), record.getSize());
     return ports->sendSysex (dump.getData(), (int) dump.getSize());
+}
+
+int MidiCntrState::programSlot (int bank, int program)
+{
+    return (bank & 0x7F) * RecordLayout::programsPerBank + (program & 0x7F);
+}
+
+void MidiCntrState::sendProgramRequest (int bank, int program)
+{
+    const juce::uint8 request[] = { 0xF0, 0x01, 0x23, 0x05, (juce::uint8) (bank & 0x7F), (juce::uint8) (program & 0x7F), 0xF7 };
+    ports->sendSysex (request, (int) sizeof (request));
+}
+
+void MidiCntrState::requestNextProgram (int bank, int program)
+{
+    if (ports == nullptr)
+        return;
+
+    // A receive started meanwhile has sent its own first request, and only that one's answer
+    // counts now: the request this answer would have led to is not made.
+    int none = -1;
+
+    if (! awaitedSlot.compare_exchange_strong (none, programSlot (bank, program)))
+        return;
+
+    transferBank = bank;
+    transferProgram = program;
+    sendProgramRequest (bank, program);
 }
 
 void MidiCntrState::cancelBankReceive()
@@ -485,9 +511,13 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* data, size_t size)
 
     if (bankReceiving)
     {
-        // The request this answers has been answered.
+        // Only the answer to the request in flight belongs to the receive: any other dump (the
+        // late answer of a cancelled receive, a program sent from the synthesizer's panel) is
+        // neither stored nor followed by a request.
         int answered = slot;
-        awaitedSlot.compare_exchange_strong (answered, -1);
+
+        if (! awaitedSlot.compare_exchange_strong (answered, -1))
+            return;
 
         if (toBankCopy)
         {
@@ -502,8 +532,7 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* data, size_t size)
 
         if (program <= 126)
         {
-            transferProgram = program + 1;
-            sendDumpRequest (5, bank, program + 1);
+            requestNextProgram (bank, program + 1);
         }
         else if (transferMode != 7 || bank == 1)
         {
@@ -512,9 +541,7 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* data, size_t size)
         }
         else
         {
-            transferBank = bank + 1;
-            transferProgram = 0;
-            sendDumpRequest (5, bank + 1, 0);
+            requestNextProgram (bank + 1, 0);
         }
 
         return;

@@ -125,10 +125,21 @@ void Bank_Program::setEditBuffer (const void* data, size_t size)
     if (data != nullptr)
         record.copyFrom (data, 0, juce::jmin (size, (size_t) recordSize));
 
-    if (record != editBuffer)
-        editBufferSourceBank = editBufferSourceSlot = -1;
-
+    editBufferSourceBank = editBufferSourceSlot = -1;
     editBuffer = record;
+}
+
+void Bank_Program::storeEditBufferAgain (const juce::MemoryBlock& bytes)
+{
+    const int sourceBank = editBufferSourceBank, sourceSlot = editBufferSourceSlot;
+    const bool same = padded (bytes, 0) == getEditBuffer();
+    setEditBuffer (bytes);
+
+    if (same)
+    {
+        editBufferSourceBank = sourceBank;
+        editBufferSourceSlot = sourceSlot;
+    }
 }
 
 juce::MemoryBlock Bank_Program::getEditBuffer() const

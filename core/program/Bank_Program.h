@@ -36,13 +36,18 @@ public:
     // change nothing.
     void loadFromDataFile (int which, const juce::MemoryBlock& image);
 
-    // A record other than the one held clears the edit buffer's source slot (below).
+    // A program selected, received or loaded: it clears the edit buffer's source slot (below),
+    // whatever its bytes.
     void setEditBuffer (const void* data, size_t size);
     void setEditBuffer (const juce::MemoryBlock& bytes) { setEditBuffer (bytes.getData(), bytes.getSize()); }
 
+    // The edit buffer's own record stored again (a copy, a send): the same record keeps the
+    // source slot, another one clears it.
+    void storeEditBufferAgain (const juce::MemoryBlock& bytes);
+
     // The bank and slot of a bank copy that the edit buffer was loaded from without that program
-    // being selected on the synthesizer, -1 when it holds no such program. Stored again as it is
-    // (a copy, a send), the edit buffer keeps its source; another record replacing it clears it.
+    // being selected on the synthesizer, -1 when it holds no such program. Only storing it again
+    // keeps it; every other replacement of the edit buffer clears it.
     int editBufferSourceBank = -1, editBufferSourceSlot = -1;
     juce::MemoryBlock getEditBuffer() const;
     juce::String getEditBufferName() const;

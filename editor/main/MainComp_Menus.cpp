@@ -67,7 +67,7 @@ void MainComp::copyProgram()
     clipboard = std::make_unique<DSI_Program>();
     clipboard->setData (record);
     clipboardFull = true;
-    deviceState.storeProgramData (false, 0, 0, record);
+    deviceState.storeEditBufferAgain (record);
 }
 
 void MainComp::pasteProgram (bool toBankCopy, int bank, int program)
@@ -163,7 +163,7 @@ void MainComp::sendCurrentProgram()
 {
     const auto record = editBufferRecord();
     deviceState.sendEditBufferDump (record);
-    deviceState.storeProgramData (false, 0, 0, record);
+    deviceState.storeEditBufferAgain (record);
 }
 
 //==============================================================================

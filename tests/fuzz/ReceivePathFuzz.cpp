@@ -3,7 +3,7 @@
 // change names a host parameter or record byte (below 643).
 //
 // Input: one byte of transfer flags (bit 3: the VST3 plug-in's receive path, which also hands
-// messages to the host), then messages, each a length byte (255: a 16-bit length follows) and
+// messages to the host; bit 4: the bank of the receive's first request), then messages, each a length byte (255: a 16-bit length follows) and
 // that many bytes.
 #include "core/device/MidiCntrState.h"
 
@@ -25,6 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     state.bankReceiving = (flags & 1) != 0;
     state.transferActive = (flags & 2) != 0;
     state.transferMode = (flags & 4) != 0 ? 7 : 0;
+
+    // A receive takes only the answer to its request in flight: the first program of bank A or B
+    // (bit 4), so that its dumps can be stored and asked on from.
+    if (state.bankReceiving)
+        state.sendDumpRequest (5, (flags >> 4) & 1, 0);
 
     for (std::size_t pos = 1; pos < size;)
     {

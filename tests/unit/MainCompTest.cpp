@@ -363,9 +363,14 @@ TEST_F (EditorWindowTest, ClosingTheEditorDuringAReceiveLeavesNoHalfOpenTransfer
 
     // The editor opened again receives a bank from its first program. The synthesizer answers
     // three requests and then nothing, and the link's clock stands, so the receive is still
-    // running when it is looked at.
+    // running when it is looked at. The editor asks for the global parameters as it opens, and
+    // that request leaves on the output's thread whenever that thread runs: the synthesizer
+    // counts its answer against the limit too, so it answers that request first, and the limit
+    // is set once that answer has come.
+    model->setAnswersLeft (-1);
     instance->open();
     EXPECT_EQ (main().progressBar, nullptr);
+    ASSERT_TRUE (waitFor ([&] { return state().globalsReceived.load(); }));
     driveLinkClock (state(), 0.0);
     model->setAnswersLeft (3);
     main().startBankTransfer (0, 1);
@@ -1284,6 +1289,9 @@ TEST_F (EditorWindowTest, BankPanelRowsSelectProgramsOrLoadThemWithoutMidi)
     m.sendCurrentProgram();
     EditorInstance::settle();
     EXPECT_EQ (display.getNumberText(), "A:010");
+    m.copyProgram();
+    EditorInstance::settle();
+    EXPECT_EQ (display.getNumberText(), "A:010");
     model->selectProgram (1, 20);
     ASSERT_TRUE (waitFor ([&] { return display.getNumberText() == "B:021"; }));
     EXPECT_EQ (display.nameText, nameOf (bankRecord (1, 20)));
@@ -1291,6 +1299,68 @@ TEST_F (EditorWindowTest, BankPanelRowsSelectProgramsOrLoadThemWithoutMidi)
     instance->click (*m.bankPanel->okButton);
     EXPECT_FALSE (m.bankPanelShown);
     EXPECT_FALSE (m.bankPanel->isVisible());
+}
+
+TEST_F (EditorWindowTest, AfterUseLoadedDataTheDisplayNamesWhatIsSelectedEvenWithTheSameSound)
+{
+    // B:007 holds the same record as B:008, which "Use Loaded Data" loads before each case; each
+    // case then selects that same record another way, and the display names what was selected.
+    auto& m = main();
+    auto& display = *m.editorPage->programDisplay;
+    model->selectProgram (1, 20);
+    ASSERT_TRUE (waitFor ([&] { return display.getNumberText() == "B:021"; }));
+    instance->click (*m.appBar->banksButton);
+    ASSERT_TRUE (m.bankPanelShown);
+    auto& grid = *m.bankPanel->grid;
+
+    const auto loaded = bankRecord (1, 7);
+    SynthModel::Record loadedBytes {};
+    std::copy_n (static_cast<const juce::uint8*> (loaded.getData()), loadedBytes.size(), loadedBytes.begin());
+    state().storeProgramData (true, 1, 6, loaded);
+    {
+        const juce::ScopedLock sl (state().dataLock);
+        state().pluginBank->setProgram (9, loaded);
+    }
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> select;
+        const char* number;
+    };
+
+    const Case cases[] = {
+        { "a bank-list row with Use Loaded Data off", [&] { state().useLoadedData = false; instance->clickRow (grid, 6); }, "B:007" },
+        { "a program chosen on the synthesizer", [&] { model->selectProgram (1, 6); }, "B:007" },
+        { "a program dump received", [&] { model->sendRaw (SynthModel::makeProgramDump (1, 6, loadedBytes)); }, "B:007" },
+        { "an edit-buffer dump received", [&] { model->sendRaw (SynthModel::makeEditBufferDump (loadedBytes)); }, "B:021" },
+        { "the host's program", [&] { instance->processor->setCurrentProgram (9); }, "B:021" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        // The synthesizer goes to B:021 by way of B:020, so that its selection is known to have
+        // arrived whatever it was on before.
+        model->selectProgram (1, 19);
+        ASSERT_TRUE (waitFor ([&] { return state().synthProgram == 19; }));
+        model->selectProgram (1, 20);
+        ASSERT_TRUE (waitFor ([&] { return state().synthProgram == 20 && display.getNumberText() == "B:021"; }));
+        ASSERT_EQ (grid.filterValue, 1);
+        grid.setTopRow (0);
+
+        state().useLoadedData = true;
+        instance->clickRow (grid, 7);
+        ASSERT_TRUE (waitFor ([&] { return display.getNumberText() == "B:008"; }));
+        ASSERT_EQ (editBuffer(), loaded);
+
+        c.select();
+        EXPECT_TRUE (waitFor ([&] { return display.getNumberText() == c.number; })) << display.getNumberText();
+        EXPECT_EQ (editBuffer(), loaded);
+        model->takeControllers();
+        model->takeShortMessages();
+    }
 }
 
 //==============================================================================

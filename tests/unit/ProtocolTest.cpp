@@ -696,6 +696,69 @@ TEST_F (DeviceLinkTest, CancelJustBeforeTheNextRequestLeavesItsAnswerAlone)
     EXPECT_EQ (state.pluginBank->getEditBuffer(), recordOf (model->getProgram (0, 1)));
 }
 
+TEST_F (DeviceLinkTest, ReceiveTakesOnlyTheAnswerToItsOwnRequest)
+{
+    // A receive of bank A is cancelled with the answer to its fourth request outstanding, and a
+    // receive of bank B starts. Then a dump comes that B's receive did not ask for: it is neither
+    // stored nor followed by a request, and bank B arrives as if it had never come.
+    struct Case
+    {
+        const char* what;
+        int bank, program;
+    };
+
+    const Case cases[] = {
+        { "the late answer of the cancelled receive", 0, 3 },
+        { "a program of the bank being received that nobody asked for", 1, 60 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        MidiCntrState state;
+        const int requestsBefore = model->getNumProgramRequests();
+        model->setAnswersLeft (3);
+        startReceive (state, 0, 0);
+        ASSERT_TRUE (waitFor ([&] { return model->getNumProgramRequests() - requestsBefore == 4; }));
+
+        state.cancelBankReceive();
+        endTransfer (state);
+        ASSERT_EQ (state.takeEvents().size(), 3);
+        const auto bankA = state.bankCopies[0]->programs;
+
+        // B's first request stays in the line until the stray dump has been dealt with, so that
+        // whatever that dump asks for waits behind it.
+        model->in->setHeld (true);
+        startReceive (state, 0, 1);
+        const auto stray = model->getProgram (1 - c.bank, 127);
+        const auto slotBefore = state.bankCopies[c.bank]->getProgramData (c.program);
+        ASSERT_NE (recordOf (stray), slotBefore);
+        auto events = eventsCausedBy (state, SynthModel::makeProgramDump (c.bank, c.program, stray));
+        EXPECT_TRUE (events.empty());
+        EXPECT_EQ (state.bankCopies[c.bank]->getProgramData (c.program), slotBefore);
+
+        model->setAnswersLeft (-1);
+        model->in->setHeld (false);
+        events.clear();
+        ASSERT_TRUE (waitFor ([&]
+        {
+            for (auto e : state.takeEvents()) events.push_back (e);
+            return ! events.empty() && DeviceEvents::type (events.back()) == bankReceiveFinishedEvent;
+        }, 20000));
+        endTransfer (state);
+
+        // Four requests for A, 128 for B, and nothing else.
+        EXPECT_EQ (model->getNumProgramRequests() - requestsBefore, 4 + 128);
+        ASSERT_EQ (events.size(), 128u + 2);
+        for (unsigned p = 0; p < 128; ++p)
+            ASSERT_EQ (events[p], DeviceEvents::make (bankReceiveProgressEvent, 0, 1, p)) << p;
+
+        EXPECT_EQ (state.bankCopies[0]->programs, bankA);
+        for (int p = 0; p < 128; ++p)
+            ASSERT_EQ (state.bankCopies[1]->getProgramData (p), recordOf (model->getProgram (1, p))) << p;
+    }
+}
+
 TEST_F (DeviceLinkTest, SilentSynthesizerLeavesTheTransferWhereItIs)
 {
     MidiCntrState state;

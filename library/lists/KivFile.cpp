@@ -144,7 +144,12 @@ void KivFile::takeRecords (const juce::MemoryBlock& library)
 {
     const auto selected = hasValidSelection() ? getLibraryRecord (records, selectedRecord) : juce::MemoryBlock();
 
-    records = library;
+    // (An empty block is not copied: MemoryBlock would hand its null data to memcpy.)
+    if (library.isEmpty())
+        records.reset();
+    else
+        records = library;
+
     rebuildFilter (filterMode);
 
     const int at = selected.isEmpty() ? -1 : indexOfLibraryRecord (records, selected);

@@ -2,6 +2,25 @@
 
 #include "core/settings/SettingsFolder.h"
 
+#include <cstring>
+
+namespace
+{
+// MemoryBlock's comparison and copy hand empty blocks' null data to memcmp and memcpy.
+bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    return a.getSize() == b.getSize() && (a.isEmpty() || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
+}
+
+void copyBytes (juce::MemoryBlock& to, const juce::MemoryBlock& from)
+{
+    if (from.isEmpty())
+        to.reset();
+    else
+        to = from;
+}
+} // namespace
+
 SharedLibraryFile::SharedLibraryFile (juce::File f) : file (std::move (f))
 {
 }
@@ -10,7 +29,7 @@ FileMan::ReadResult SharedLibraryFile::read (juce::MemoryBlock& image)
 {
     const auto result = FileMan::readWholeFile (file, image);
     knownExists = result == FileMan::ReadResult::read;
-    knownImage = knownExists ? image : juce::MemoryBlock();
+    copyBytes (knownImage, knownExists ? image : juce::MemoryBlock());
     return result;
 }
 
@@ -44,15 +63,17 @@ SharedLibraryFile::Outcome SharedLibraryFile::write (const juce::MemoryBlock& re
     else
     {
         const bool exists = read == FileMan::ReadResult::read;
-        outcome.merged = exists != knownExists || current != knownImage;
-        outcome.records = outcome.merged ? LibraryFile::applyEdits (LibraryFile::readRecords (current), edits, outcome.refused)
-                                         : records;
+        outcome.merged = exists != knownExists || ! sameBytes (current, knownImage);
+        if (outcome.merged)
+            outcome.records = LibraryFile::applyEdits (LibraryFile::readRecords (current), edits, outcome.refused);
+        else
+            copyBytes (outcome.records, records);
 
         if (getLibraryRecordCount (outcome.records) == 0)
         {
             // Nothing to write: the file keeps what it held, and the edits wait for the next write.
             knownExists = exists;
-            knownImage = current;
+            copyBytes (knownImage, current);
         }
         else
         {
@@ -61,7 +82,7 @@ SharedLibraryFile::Outcome SharedLibraryFile::write (const juce::MemoryBlock& re
             if (replaceFileAtomically (file, image))
             {
                 knownExists = true;
-                knownImage = image;
+                copyBytes (knownImage, image);
                 edits.clear();
             }
             else

@@ -74,8 +74,16 @@ void KivFile::selectRow (int row)
     notify (201, selectedRecord);
 }
 
-void KivFile::addProgram (const juce::String& name, const juce::MemoryBlock& record)
+bool KivFile::canTake (int more) const
 {
+    return getNumRecords() + more <= LibraryFile::maxRecords;
+}
+
+bool KivFile::addProgram (const juce::String& name, const juce::MemoryBlock& record)
+{
+    if (! canTake (1))
+        return false;
+
     DSI_Program program;
 
     if (record.getSize() == (size_t) recordSize)
@@ -88,12 +96,17 @@ void KivFile::addProgram (const juce::String& name, const juce::MemoryBlock& rec
     const bool appended = record.getSize() == (size_t) recordSize && ! containsRecord (records, named);
 
     if (appended)
+    {
         records.append (named.getData(), named.getSize());
+        edits.push_back ({ {}, named, true, false });
+    }
 
     rebuildFilter (filterMode);
 
     if (appended && (filterMode != 1 || category == filterCategory))
         selectRow (numRows - 1);
+
+    return true;
 }
 
 void KivFile::deleteSelected()
@@ -101,8 +114,49 @@ void KivFile::deleteSelected()
     if (! hasValidSelection())
         return;
 
+    edits.push_back ({ getLibraryRecord (records, selectedRecord), {}, false, false });
     records.removeSection ((size_t) selectedRecord * recordSize, (size_t) recordSize);
     rebuildFilter (filterMode);
+}
+
+void KivFile::changeRecord (int index, const juce::String& name, int category)
+{
+    const auto before = getLibraryRecord (records, index);
+
+    if (before.isEmpty())
+        return;
+
+    setLibraryRecordName (records, index, name);
+    setLibraryRecordCategory (records, index, category);
+    edits.push_back ({ before, getLibraryRecord (records, index), false, true });
+}
+
+void KivFile::clearRecords()
+{
+    if (! records.isEmpty())
+        edits.push_back ({ records, {}, false, false });
+
+    records.reset();
+    rebuildFilter (0);
+}
+
+void KivFile::takeRecords (const juce::MemoryBlock& library)
+{
+    const auto selected = hasValidSelection() ? getLibraryRecord (records, selectedRecord) : juce::MemoryBlock();
+
+    // (An empty block is not copied: MemoryBlock would hand its null data to memcpy.)
+    if (library.isEmpty())
+        records.reset();
+    else
+        records = library;
+
+    rebuildFilter (filterMode);
+
+    const int at = selected.isEmpty() ? -1 : indexOfLibraryRecord (records, selected);
+    const int row = rowToRecord.indexOf (at);
+
+    if (at >= 0 && row >= 0)
+        selectRow (row);
 }
 
 void KivFile::stageRecords (const juce::MemoryBlock& data, juce::int64 start)
@@ -166,16 +220,22 @@ bool KivFile::stageLibraryFile (const juce::MemoryBlock& bytes)
     return true;
 }
 
-void KivFile::commitImport (bool append)
+bool KivFile::commitImport (bool append)
 {
     if (getNumStaged() == 0)
-        return;
+        return true;
+
+    if ((append ? getNumRecords() : 0) + getNumStaged() > LibraryFile::maxRecords)
+        return false;
+
+    edits.push_back ({ append ? juce::MemoryBlock() : records, stagedRecords, false, false });
 
     if (! append)
         records.reset();
 
     records.append (stagedRecords.getData(), stagedRecords.getSize());
     rebuildFilter (0);
+    return true;
 }
 
 juce::MemoryBlock KivFile::createFileData() const

@@ -2,9 +2,11 @@
 
 #include "library/common/LibListenerList.h"
 #include "library/common/LibListeners.h"
+#include "library/lists/LibraryRecords.h"
 #include "library/lists/ProgramListView.h"
 
 #include <array>
+#include <vector>
 
 class Bank_Program;
 class DSI_Program;
@@ -12,7 +14,10 @@ class DSI_Program;
 // The program library: the records in the order they arrived, viewed through a category filter
 // as a scrolling list. Imports pass through a staging block and are taken in by commitImport.
 // Every change of the records or the filter rebuilds the rows, which clears the selection, and
-// tells the listeners (code 202); a selection tells them the record (code 201).
+// tells the listeners (code 202); a selection tells them the record (code 201). The library
+// holds at most LibraryFile::maxRecords records: an addition past that is refused whole. Each
+// change of the records through the functions below is kept in `edits` until its owner has
+// written it to the library's file.
 class KivFile : public ProgramListView
 {
 public:
@@ -26,12 +31,25 @@ public:
     // Selects a visible row; any other row changes nothing.
     void selectRow (int row);
 
-    // Names the record and appends it unless an equal record is in the library; its row is then
-    // selected when it is listed.
-    void addProgram (const juce::String& name, const juce::MemoryBlock& record);
+    // Names the record and appends it unless an equal record is in the library or the library
+    // is full (false, and nothing changes); its row is then selected when it is listed.
+    bool addProgram (const juce::String& name, const juce::MemoryBlock& record);
 
     // Removes the selected record.
     void deleteSelected();
+
+    // Gives the record at index a new name and category.
+    void changeRecord (int index, const juce::String& name, int category);
+
+    // Removes every record.
+    void clearRecords();
+
+    // The library becomes `library` (as another copy of it now is), without an edit; the record
+    // that was selected stays selected where it is still listed.
+    void takeRecords (const juce::MemoryBlock& library);
+
+    // Whether `more` records can be added without passing the limit.
+    bool canTake (int more) const;
 
     // staged := the distinct whole records of data from byte start on.
     void stageRecords (const juce::MemoryBlock& data, juce::int64 start);
@@ -51,8 +69,8 @@ public:
     bool stageLibraryFile (const juce::MemoryBlock& bytes);
 
     // Takes the staged records in, appended or replacing the library, and lists every record.
-    // Nothing happens while nothing is staged.
-    void commitImport (bool append);
+    // Nothing happens while nothing is staged, nor when the library would pass its limit (false).
+    bool commitImport (bool append);
 
     // The library file image; empty for an empty library.
     juce::MemoryBlock createFileData() const;
@@ -74,6 +92,9 @@ public:
     juce::MemoryBlock stagedRecords;
     juce::Array<int> rowToRecord;
     int selectedRecord = -1;
+
+    // The changes of the records not yet written to the library's file, oldest first.
+    std::vector<LibraryEdit> edits;
 
 protected:
     int getItemForRow (int row) const override;

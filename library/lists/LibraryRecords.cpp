@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -76,8 +77,13 @@ void setLibraryRecordCategory (juce::MemoryBlock& records, int index, int catego
 
 bool containsRecord (const juce::MemoryBlock& records, const juce::MemoryBlock& record)
 {
+    return indexOfLibraryRecord (records, record) >= 0;
+}
+
+int indexOfLibraryRecord (const juce::MemoryBlock& records, const juce::MemoryBlock& record)
+{
     if (record.getSize() != (size_t) recordSize)
-        return false;
+        return -1;
 
     const auto* wanted = static_cast<const juce::uint8*> (record.getData());
     const int count = getLibraryRecordCount (records);
@@ -92,10 +98,10 @@ bool containsRecord (const juce::MemoryBlock& records, const juce::MemoryBlock& 
 
         if (std::memcmp (r + nameOffset, wanted + nameOffset, (size_t) nameLength) == 0
             && std::memcmp (r, wanted, (size_t) recordSize) == 0)
-            return true;
+            return i;
     }
 
-    return false;
+    return -1;
 }
 
 //==============================================================================
@@ -165,4 +171,82 @@ juce::MemoryBlock LibraryFile::distinctRecords (const juce::MemoryBlock& data, j
 bool LibraryFile::hasStartMarker (const juce::MemoryBlock& image)
 {
     return image.getSize() >= (size_t) markerLength && std::memcmp (image.getData(), startMarker, (size_t) markerLength) == 0;
+}
+
+namespace
+{
+// The records without the removed ones: each removed record takes out one equal record (the
+// first not yet taken), looked up by the hash of its bytes.
+juce::MemoryBlock withoutRecords (const juce::MemoryBlock& records, const juce::MemoryBlock& removed)
+{
+    std::unordered_map<std::string_view, int> toRemove;
+    const auto* gone = static_cast<const char*> (removed.getData());
+
+    for (int i = 0; i < getLibraryRecordCount (removed); ++i)
+        ++toRemove[std::string_view (gone + (size_t) i * recordSize, (size_t) recordSize)];
+
+    const int count = getLibraryRecordCount (records);
+    juce::MemoryBlock out ((size_t) count * recordSize);
+    const auto* from = static_cast<const char*> (records.getData());
+    auto* to = static_cast<char*> (out.getData());
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto* r = from + (size_t) i * recordSize;
+        const auto found = toRemove.find (std::string_view (r, (size_t) recordSize));
+
+        if (found != toRemove.end() && found->second > 0)
+        {
+            --found->second;
+        }
+        else
+        {
+            std::memcpy (to, r, (size_t) recordSize);
+            to += recordSize;
+        }
+    }
+
+    out.setSize ((size_t) (to - static_cast<char*> (out.getData())));
+    return out;
+}
+} // namespace
+
+juce::MemoryBlock LibraryFile::applyEdits (const juce::MemoryBlock& records, const std::vector<LibraryEdit>& edits, int& refused)
+{
+    juce::MemoryBlock library (records.getData(), (size_t) getLibraryRecordCount (records) * recordSize);
+
+    for (const auto& edit : edits)
+    {
+        const int adding = getLibraryRecordCount (edit.added);
+
+        if (edit.inPlace && getLibraryRecordCount (edit.removed) == 1 && adding == 1)
+        {
+            const int at = indexOfLibraryRecord (library, edit.removed);
+
+            if (at >= 0)
+            {
+                library.copyFrom (edit.added.getData(), at * recordSize, (size_t) recordSize);
+                continue;
+            }
+        }
+
+        auto next = edit.inPlace || edit.removed.isEmpty() ? library : withoutRecords (library, edit.removed);
+
+        if (edit.onlyIfAbsent && adding == 1 && containsRecord (next, edit.added))
+        {
+            library = std::move (next);
+            continue;
+        }
+
+        if (getLibraryRecordCount (next) + adding > maxRecords)
+        {
+            refused += adding;
+            continue;
+        }
+
+        next.append (edit.added.getData(), (size_t) adding * recordSize);
+        library = std::move (next);
+    }
+
+    return library;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/settings/FileMan.h"
+
 #include <juce_core/juce_core.h>
+
+#include <vector>
 
 // The program library as bytes: 400-byte records back to back, and the library file that holds
 // them between two markers:
@@ -17,6 +21,10 @@ constexpr char endMarker[] = "< Mopho  Libr";
 constexpr int markerLength = 13;
 constexpr int numCategoryCounts = 30;
 
+// The most records a library holds: its file (400 N + 26 bytes) then stays within the size that
+// every reader of files takes, so that a library the plug-in wrote always loads again.
+constexpr int maxRecords = (int) ((FileMan::maximumFileSize - 2 * markerLength) / 400);
+
 // The file image of the records; empty when there are none.
 juce::MemoryBlock makeImage (const juce::MemoryBlock& records);
 
@@ -31,6 +39,26 @@ juce::MemoryBlock distinctRecords (const juce::MemoryBlock& data, juce::int64 st
 
 // Whether the image begins with the start marker.
 bool hasStartMarker (const juce::MemoryBlock& image);
+} // namespace LibraryFile
+
+// One change of the library, kept so that it can be made again on another copy of the library
+// (the one another instance of the plug-in left in the file). Records are known by their bytes
+// alone: each removed record takes out one equal record where there is one; the added records
+// are appended.
+struct LibraryEdit
+{
+    juce::MemoryBlock removed;
+    juce::MemoryBlock added;
+    bool onlyIfAbsent = false;   // the added record goes in only when no equal record is there
+    bool inPlace = false;        // a record changed: the added record takes the removed one's place
+                                 // (appended when that record is gone)
+};
+
+namespace LibraryFile
+{
+// The records with the edits made on them in order. An edit whose additions would take the
+// library beyond maxRecords is left out whole; `refused` is raised by the records so left out.
+juce::MemoryBlock applyEdits (const juce::MemoryBlock& records, const std::vector<LibraryEdit>& edits, int& refused);
 } // namespace LibraryFile
 
 // Number of whole records in a block.
@@ -49,6 +77,10 @@ void setLibraryRecordName (juce::MemoryBlock& records, int index, const juce::St
 // The category byte (117) of a record, -1 when there is no such record.
 int getLibraryRecordCategory (const juce::MemoryBlock& records, int index);
 void setLibraryRecordCategory (juce::MemoryBlock& records, int index, int category);
+
+// The index of the first record of the block that equals the 400-byte record in every byte, -1
+// when none does.
+int indexOfLibraryRecord (const juce::MemoryBlock& records, const juce::MemoryBlock& record);
 
 // Whether some record of the block equals the 400-byte record in every byte.
 bool containsRecord (const juce::MemoryBlock& records, const juce::MemoryBlock& record);

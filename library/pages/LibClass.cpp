@@ -49,9 +49,8 @@ LibClass::LibClass (XelmarAudioProcessor* p) : LibPage (p->deviceState.transferA
 
 LibClass::~LibClass()
 {
-    // An empty library writes nothing: the file keeps what it held.
-    if (defaultLibraryWritable)
-        libraryList->saveToFile (getDefaultLibraryFile());
+    // Whatever could not be written before is tried once more.
+    saveDefaultLibrary (false);
 }
 
 juce::File LibClass::getDefaultLibraryFile()
@@ -59,11 +58,43 @@ juce::File LibClass::getDefaultLibraryFile()
     return getSettingsFolder().getChildFile (defaultLibraryName);
 }
 
+juce::String LibClass::cannotWriteLibraryText()
+{
+    return juce::String (defaultLibraryName) + " could not be written: tried again at the next change";
+}
+
+juce::String LibClass::libraryFullText()
+{
+    return "The library is full (" + juce::String (LibraryFile::maxRecords) + " programs): nothing was added";
+}
+
+void LibClass::saveDefaultLibrary (bool pageOpen)
+{
+    if (! defaultLibraryWritable || libraryList->edits.empty())
+        return;
+
+    const auto outcome = defaultLibrary.write (libraryList->records, libraryList->edits);
+
+    // A page that is going away neither shows nor applies anything any more.
+    if (! pageOpen)
+        return;
+
+    if (outcome.merged)
+        libraryList->takeRecords (outcome.records);
+
+    if (outcome.failed)
+        showMessage (cannotWriteLibraryText());
+    else if (outcome.refused > 0)
+        showMessage (libraryFullText());
+
+    updateButtons();
+}
+
 void LibClass::loadDefaultLibrary()
 {
     const auto file = getDefaultLibraryFile();
     juce::MemoryBlock image;
-    const auto result = FileMan::readWholeFile (file, image);
+    const auto result = defaultLibrary.read (image);
 
     if (result == FileMan::ReadResult::missing)
         return;
@@ -92,6 +123,7 @@ void LibClass::setAsideUnreadableLibrary (const juce::File& file, FileMan::ReadR
 
     if (file.moveFileTo (aside))
     {
+        defaultLibrary.forgetContent();
         text << ": kept as " << aside.getFileName();
     }
     else
@@ -290,8 +322,7 @@ void LibClass::commitOrAsk()
 {
     if (libraryList->getNumRecords() == 0)
     {
-        libraryList->commitImport (false);
-        updateButtons();
+        commitImport (false);
         return;
     }
 
@@ -321,10 +352,19 @@ void LibClass::saveLibraryAs (std::function<void (bool)> then)
     });
 }
 
+void LibClass::commitImport (bool append)
+{
+    if (! libraryList->commitImport (append))
+        showMessage (libraryFullText());
+
+    saveDefaultLibrary (true);
+    updateButtons();
+}
+
 void LibClass::clearLibrary()
 {
-    libraryList->records.reset();
-    libraryList->rebuildFilter (0);
+    libraryList->clearRecords();
+    saveDefaultLibrary (true);
 }
 
 void LibClass::clearAll()
@@ -353,11 +393,10 @@ void LibClass::renameSelected()
 
     if (text.isNotEmpty() && libraryList->hasValidSelection())
     {
-        const int r = libraryList->selectedRecord;
-        setLibraryRecordName (libraryList->records, r, text);
-        setLibraryRecordCategory (libraryList->records, r, prompt->chosenCategory);
+        libraryList->changeRecord (libraryList->selectedRecord, text, prompt->chosenCategory);
         libraryList->repaint();
         refreshList();
+        saveDefaultLibrary (true);
     }
 
     updateButtons();
@@ -375,7 +414,10 @@ void LibClass::askDelete()
 void LibClass::deleteSelected()
 {
     if (libraryList->hasValidSelection())
+    {
         libraryList->deleteSelected();
+        saveDefaultLibrary (true);
+    }
 
     updateButtons();
 }
@@ -395,6 +437,8 @@ void LibClass::askAddCurrent()
 
     if (containsRecord (libraryList->records, editBuffer))
         showQuestion (name.trimEnd() + " Program already exists in the library.", {}, {}, "OK", messageRequest, 0);
+    else if (! libraryList->canTake (1))
+        showMessage (libraryFullText());
     else
         showTextPrompt ("Program name:", name.trimEnd(), category, "CANCEL", "OK", addCurrentRequest);
 }
@@ -412,7 +456,12 @@ void LibClass::addCurrent()
         record[categoryIndex] = (char) prompt->chosenCategory;
 
     const auto text = prompt->textEditor->getText();
-    libraryList->addProgram (text.isEmpty() ? juce::String ("Untitled") : text, record);
+
+    if (libraryList->addProgram (text.isEmpty() ? juce::String ("Untitled") : text, record))
+        saveDefaultLibrary (true);
+    else
+        showMessage (libraryFullText());
+
     updateButtons();
 }
 
@@ -441,8 +490,9 @@ void LibClass::textMsgOk (int requestCode, int tag)
 {
     if (requestCode == addCurrentRequest)
     {
-        addCurrent();
+        // Hidden first: adding may have something to say.
         hidePrompt();
+        addCurrent();
         return;
     }
 
@@ -452,7 +502,7 @@ void LibClass::textMsgOk (int requestCode, int tag)
 
     if (requestCode == appendRequest && tag == appendTag)
     {
-        libraryList->commitImport (true);
+        commitImport (true);
     }
     else if (requestCode == appendRequest && tag == saveFirstTag)
     {
@@ -461,10 +511,7 @@ void LibClass::textMsgOk (int requestCode, int tag)
         saveLibraryAs ([self] (bool saved)
         {
             if (self != nullptr && saved)
-            {
-                self->libraryList->commitImport (false);
-                self->updateButtons();
-            }
+                self->commitImport (false);
         });
     }
     else if (requestCode == clearRequest)
@@ -501,8 +548,7 @@ void LibClass::textMsgNo (int requestCode, int tag)
     }
     else if (requestCode == appendRequest && tag == saveFirstTag)
     {
-        libraryList->commitImport (false);
-        updateButtons();
+        commitImport (false);
     }
     else if (requestCode == clearRequest && tag == saveFirstTag)
     {

@@ -5,6 +5,7 @@
 #include "library/categories/CatContainer.h"
 #include "library/categories/SimpleLabel.h"
 #include "library/lists/KivFile.h"
+#include "library/lists/SharedLibraryFile.h"
 #include "library/pages/LibPage.h"
 
 #include <functional>
@@ -15,9 +16,11 @@ class XelmarAudioProcessor;
 // The LIBRARY page: the program library as a list with a category selector, and the buttons
 // that load, save, clear, rename, delete and add programs. Selecting a program makes it the
 // current program of the plug-in. Imports pass through the store's staging block and go in at
-// once into an empty library, else after the "Append Programs?" question. The library is written
-// to the default library file when the page is destroyed (an empty library writes nothing), unless
-// that file could not be read and could not be set aside either.
+// once into an empty library, else after the "Append Programs?" question. Each change of the
+// library is written to the default library file as it happens, with what other instances wrote
+// there since kept (see SharedLibraryFile); a write that fails is said at once and tried again
+// with the next change and when the page is destroyed. An empty library writes nothing, and
+// nothing is written once that file could not be read and could not be set aside either.
 class LibClass : public LibPage,
                  public KivFileListener,
                  public CatListener
@@ -54,6 +57,11 @@ public:
     enum LoadItem { fromBankCopy = 100, fromLibraryFile = 200, fromProgramBankFile = 300, fromPresetBank = 777 };
 
     static juce::File getDefaultLibraryFile();
+
+    // What the user is told when the default library could not be written, and when an addition
+    // would take the library past the most records it holds.
+    static juce::String cannotWriteLibraryText();
+    static juce::String libraryFullText();
 
     // Reads the default library into the store, when the file holds at least one record. A file
     // that cannot be read (or is too large to) is renamed with "unreadable" in its name and the
@@ -108,6 +116,12 @@ public:
     bool defaultLibraryWritable = true;
 
 private:
+    SharedLibraryFile defaultLibrary { getDefaultLibraryFile() };
+
+    // Writes the changes of the library to the default library file. While the page is open, a
+    // failure is said, and a library that another instance changed is shown as it now is.
+    void saveDefaultLibrary (bool pageOpen);
+    void commitImport (bool append);
     void clearLibrary();
     void setAsideUnreadableLibrary (const juce::File& file, FileMan::ReadResult result);
     void refreshCountLabels();

@@ -8,6 +8,14 @@
 #include "library/lists/LibraryRecords.h"
 #include "library/pages/LibClass.h"
 
+#include <cstring>
+#include <map>
+
+#if ! JUCE_WINDOWS
+ #include <csignal>
+ #include <sys/resource.h>
+#endif
+
 using LibraryTest::concat;
 using LibraryTest::makeRecord;
 
@@ -37,11 +45,61 @@ juce::File settingsFile (const char* name)
 {
     return getSettingsFolder().getChildFile (name);
 }
+
+juce::MemoryBlock fileBytes (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+// The names of the records in the default library file.
+std::vector<juce::String> defaultFileNames()
+{
+    const auto records = LibraryFile::readRecords (fileBytes (LibClass::getDefaultLibraryFile()));
+    std::vector<juce::String> out;
+    for (int i = 0; i < getLibraryRecordCount (records); ++i)
+        out.push_back (getLibraryRecordName (records, i).trimEnd());
+    return out;
+}
+
+// A library of distinct records, each told apart by its first bytes and its name.
+juce::MemoryBlock manyRecords (int count)
+{
+    juce::MemoryBlock records ((size_t) count * 400, true);
+    auto* bytes = static_cast<juce::uint8*> (records.getData());
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto* r = bytes + (size_t) i * 400;
+        std::memcpy (r, &i, sizeof (i));
+        writeProgramName (r + RecordLayout::nameOffset, "R" + juce::String (i));
+    }
+
+    return records;
+}
 } // namespace
 
 class LibraryPage : public ::testing::Test, public LibraryTest::PageHarness<LibClass>
 {
 protected:
+    void setEditBuffer (const juce::MemoryBlock& record)
+    {
+        const juce::ScopedLock sl (state().dataLock);
+        state().pluginBank->setEditBuffer (record);
+    }
+
+    // ADD CURRENT as the user does it: the button, then OK with the name the prompt offers.
+    void addCurrent (const juce::MemoryBlock& record)
+    {
+        setEditBuffer (record);
+        click (button (LibClass::addCurrentIndex));
+        if (promptTitle() == "Program name:")
+            answer (yes);
+    }
+
+    juce::String sizeLabel() { return page->categorySelector->countLabels[CatContainer::listAllIndex]->text; }
+
     KivFile& list() { return *page->libraryList; }
     TextInputCont& prompt() { return *page->prompt; }
     LibBut& button (int index) { return *page->buttons[index]; }
@@ -457,6 +515,274 @@ TEST_F (LibraryPage, ButtonsFollowTheRowsShown)
     EXPECT_EQ (promptTitle(), "Delete Keys1 ?");
     answer (yes);
     EXPECT_EQ (list().getNumRecords(), 0);
+}
+
+TEST_F (LibraryPage, AFailedWriteOfTheDefaultLibraryIsSaidAndTriedAgain)
+{
+    const auto file = LibClass::getDefaultLibraryFile();
+    const auto folder = file.getParentDirectory();
+    const auto away = folder.getSiblingFile ("settings away");
+    const auto aside = folder.getSiblingFile ("library aside");
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> fail, mend;
+    };
+
+   #if ! JUCE_WINDOWS
+    struct rlimit sizeLimit {};
+    void (*xfszHandler) (int) = nullptr;
+   #endif
+
+    const Case cases[] = {
+        // Every file of the folder is out of reach, as in a folder that cannot be written.
+        { "settings folder made a file",
+          [&] { ASSERT_TRUE (folder.moveFileTo (away)); ASSERT_TRUE (folder.replaceWithText ("x")); },
+          [&] { ASSERT_TRUE (folder.deleteFile()); ASSERT_TRUE (away.moveFileTo (folder)); } },
+        { "a folder in the library file's place",
+          [&] { ASSERT_TRUE (file.moveFileTo (aside)); ASSERT_TRUE (file.createDirectory().wasOk()); },
+          [&] { ASSERT_TRUE (file.deleteRecursively()); ASSERT_TRUE (aside.moveFileTo (file)); } },
+       #if ! JUCE_WINDOWS
+        // A full disk: no file may grow beyond 1000 bytes, less than any library written here.
+        { "disk full",
+          [&]
+          {
+              ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &sizeLimit), 0);
+              auto limited = sizeLimit;
+              limited.rlim_cur = 1000;
+              xfszHandler = std::signal (SIGXFSZ, SIG_IGN);
+              ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &limited), 0);
+          },
+          [&]
+          {
+              ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &sizeLimit), 0);
+              std::signal (SIGXFSZ, xfszHandler);
+          } },
+       #endif
+    };
+
+    const auto three = concat ({ makeRecord ("One", 1, 1), makeRecord ("Two", 2, 2), makeRecord ("Three", 3, 3) });
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        page.reset();
+        ASSERT_TRUE (replaceFileAtomically (file, LibraryFile::makeImage (three)));
+        const auto before = fileBytes (file);
+        page = std::make_unique<LibClass> (processor.get());
+        window.addAndMakeVisible (*page);
+        page->setBounds (0, 50, 1000, 528);
+        page->loadDefaultLibrary();
+
+        c.fail();
+        addCurrent (makeRecord ("Fourth", 4, 4));
+        c.mend();
+
+        // Said while the user can act, and the program stays in the library.
+        EXPECT_EQ (promptTitle(), LibClass::cannotWriteLibraryText());
+        EXPECT_EQ (sizeLabel(), "Size: 4");
+        EXPECT_EQ (names(), (std::vector<juce::String> { "One", "Two", "Three", "Fourth" }));
+        EXPECT_EQ (fileBytes (file), before);
+        answer (no);
+
+        // The next change writes it, with the one that failed.
+        c.fail();
+        addCurrent (makeRecord ("Fifth", 5, 5));
+        c.mend();
+        EXPECT_EQ (promptTitle(), LibClass::cannotWriteLibraryText());
+        answer (no);
+        addCurrent (makeRecord ("Sixth", 6, 6));
+        EXPECT_FALSE (promptShowing());
+        EXPECT_EQ (defaultFileNames(), (std::vector<juce::String> { "One", "Two", "Three", "Fourth", "Fifth", "Sixth" }));
+
+        // A change that fails last is written when the page goes; the next session has it.
+        c.fail();
+        addCurrent (makeRecord ("Seventh", 7, 7));
+        c.mend();
+        EXPECT_EQ (promptTitle(), LibClass::cannotWriteLibraryText());
+        EXPECT_EQ (defaultFileNames().size(), 6u);
+        page.reset();
+        EXPECT_EQ (defaultFileNames(), (std::vector<juce::String> { "One", "Two", "Three", "Fourth", "Fifth", "Sixth", "Seventh" }));
+    }
+}
+
+TEST_F (LibraryPage, TheLibraryHoldsNoMoreThanItsFileBringsBack)
+{
+    const auto file = LibClass::getDefaultLibraryFile();
+    const int limit = LibraryFile::maxRecords;
+    ASSERT_LE ((juce::int64) limit * 400 + 26, FileMan::maximumFileSize);
+
+    ASSERT_TRUE (replaceFileAtomically (file, LibraryFile::makeImage (manyRecords (limit - 1))));
+    page->loadDefaultLibrary();
+    ASSERT_EQ (list().getNumRecords(), limit - 1);
+
+    // The last record that fits: written, and read back whole.
+    addCurrent (makeRecord ("Last", 4, 4));
+    EXPECT_FALSE (promptShowing());
+    EXPECT_EQ (file.getSize(), (juce::int64) limit * 400 + 26);
+    {
+        LibClass next (processor.get());
+        next.loadDefaultLibrary();
+        EXPECT_EQ (next.libraryList->getNumRecords(), limit);
+        EXPECT_FALSE (next.prompt != nullptr && next.prompt->isVisible());
+    }
+
+    const auto full = fileBytes (file);
+    const auto libraryFile = settingsFile ("one.p_l");
+    ASSERT_TRUE (replaceFileAtomically (libraryFile, LibraryFile::makeImage (makeRecord ("Extra", 5, 5))));
+    Bank_Program bank ("source");
+    bank.initialiseWithDefault();
+    bank.setProgram (0, makeRecord ("Banked", 6, 6));
+    const auto bankFile = settingsFile ("one.p_b");
+    ASSERT_TRUE (FileMan::saveBankFile (bankFile, bank, 0));
+    setSlot (0, makeRecord ("Preset", 7, 7));
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> add;
+    };
+
+    const auto appending = [this] (int choice, const juce::File& chosen)
+    {
+        dialogs.answer = chosen;
+        page->handleLoadChoice (choice);
+        ASSERT_EQ (promptTitle(), "Append Programs?");
+        answer (yes);
+    };
+
+    const Case cases[] = {
+        { "add current", [&] { addCurrent (makeRecord ("Over", 8, 8)); } },
+        { "bank copy", [&] { appending (LibClass::fromBankCopy, {}); } },
+        { "preset bank", [&] { appending (LibClass::fromPresetBank, {}); } },
+        { "library file", [&] { appending (LibClass::fromLibraryFile, libraryFile); } },
+        { "program-bank file", [&] { appending (LibClass::fromProgramBankFile, bankFile); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.add();
+        EXPECT_EQ (promptTitle(), LibClass::libraryFullText());
+        EXPECT_EQ (list().getNumRecords(), limit) << "nothing of it is added";
+        EXPECT_EQ (sizeLabel(), "Size: " + juce::String (limit));
+        EXPECT_EQ (fileBytes (file), full);
+        if (promptShowing())
+            answer (no);
+    }
+
+    // Replacing the library with fewer records is no addition.
+    page->handleLoadChoice (LibClass::fromBankCopy);
+    answer (no);
+    answer (no);
+    EXPECT_EQ (list().getNumRecords(), distinctRecordsOf (*state().bankCopies[0]));
+}
+
+TEST (LibraryDefaultFile, TwoInstancesKeepEachOthersChanges)
+{
+    enum Action { add, remove, rename, clear, close };
+
+    struct Step
+    {
+        char who;              // 'A' or 'B'
+        Action action;
+        const char* name;      // the program added, removed or renamed
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<juce::String> file;    // the default library at the end
+    };
+
+    const Case cases[] = {
+        { "B adds and closes, then A adds and closes",
+          { { 'B', add, "X" }, { 'B', close, "" }, { 'A', add, "Y" }, { 'A', close, "" } }, { "P", "Q", "R", "X", "Y" } },
+        { "A adds, B adds, A closes first",
+          { { 'A', add, "Y" }, { 'B', add, "X" }, { 'A', close, "" }, { 'B', close, "" } }, { "P", "Q", "R", "Y", "X" } },
+        { "both add the same program",
+          { { 'A', add, "X" }, { 'B', add, "X" } }, { "P", "Q", "R", "X" } },
+        { "each deletes another program",
+          { { 'A', remove, "P" }, { 'B', remove, "Q" } }, { "R" } },
+        { "B renames one, A deletes another",
+          { { 'B', rename, "Q" }, { 'A', remove, "R" } }, { "P", "Q renamed" } },
+        { "A renames one that B has deleted",
+          { { 'B', remove, "Q" }, { 'A', rename, "Q" } }, { "P", "R", "Q renamed" } },
+        { "B clears all, then A adds and B closes",
+          { { 'B', clear, "" }, { 'A', add, "Y" }, { 'B', close, "" } }, { "Y" } },
+    };
+
+    const auto records = [] (std::initializer_list<const char*> names)
+    {
+        juce::MemoryBlock out;
+        for (const auto* n : names)
+            out.append (makeRecord (n, 1, n[0]).getData(), 400);
+        return out;
+    };
+
+    const auto file = LibClass::getDefaultLibraryFile();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (replaceFileAtomically (file, LibraryFile::makeImage (records ({ "P", "Q", "R" }))));
+
+        XelmarAudioProcessor processorA, processorB;
+        std::map<char, std::unique_ptr<LibClass>> pages;
+        pages['A'] = std::make_unique<LibClass> (&processorA);
+        pages['B'] = std::make_unique<LibClass> (&processorB);
+
+        for (auto& [who, p] : pages)
+            p->loadDefaultLibrary();
+
+        for (const auto& step : c.steps)
+        {
+            auto& p = *pages[step.who];
+            auto& list = *p.libraryList;
+            const auto select = [&] { list.selectRow (indexOfLibraryRecord (list.records, makeRecord (step.name, 1, step.name[0]))); };
+            switch (step.action)
+            {
+                case add:
+                    p.showTextPrompt ("Program name:", step.name, 1, "CANCEL", "OK", LibClass::addCurrentRequest);
+                    {
+                        auto& processor = step.who == 'A' ? processorA : processorB;
+                        const juce::ScopedLock sl (processor.deviceState.dataLock);
+                        processor.deviceState.pluginBank->setEditBuffer (makeRecord (step.name, 1, step.name[0]));
+                    }
+                    p.textMsgOk (LibClass::addCurrentRequest, 0);
+                    break;
+                case remove:
+                    select();
+                    p.deleteSelected();
+                    break;
+                case rename:
+                    select();
+                    p.askRename();
+                    p.prompt->textEditor->setText (juce::String (step.name) + " renamed");
+                    p.textMsgOk (LibClass::renameRequest, 0);
+                    break;
+                case clear:
+                    p.clearAll();
+                    p.textMsgNo (LibClass::clearRequest, LibClass::saveFirstTag);
+                    break;
+                case close:
+                    pages[step.who].reset();
+                    continue;
+            }
+
+            // Every change is in the file at once, and the instance shows what the file holds.
+            EXPECT_FALSE (p.prompt != nullptr && p.prompt->isVisible() && p.prompt->getTitle() == LibClass::cannotWriteLibraryText());
+            if (list.getNumRecords() > 0)
+            {
+                EXPECT_EQ (LibraryFile::readRecords (fileBytes (file)), list.records) << step.who;
+            }
+        }
+
+        pages.clear();
+        EXPECT_EQ (defaultFileNames(), c.file);
+    }
 }
 
 //==============================================================================

@@ -117,7 +117,7 @@ TEST_F (LibraryWindow, OpensOnThePresetBankShowingTheCurrentProgram)
     EXPECT_EQ (list.getTopRow(), 50);
 }
 
-TEST_F (LibraryWindow, LibraryTabReadsTheDefaultLibraryOnceAndTheWindowWritesItBack)
+TEST_F (LibraryWindow, LibraryTabReadsTheDefaultLibraryOnceAndWritesOnlyItsChanges)
 {
     const auto file = LibClass::getDefaultLibraryFile();
     const auto two = concat ({ makeRecord ("A", 1), makeRecord ("B", 2) });
@@ -137,11 +137,16 @@ TEST_F (LibraryWindow, LibraryTabReadsTheDefaultLibraryOnceAndTheWindowWritesItB
     clickCentre (tab (1));
     EXPECT_EQ (comp().libraryPage->libraryList->records, two);
 
-    // Deleting the window writes the library.
+    // A change is written as it happens, on the library as the file now holds it (another
+    // instance wrote "C"); deleting the window then writes nothing more.
+    comp().libraryPage->libraryList->selectRow (0);
+    comp().libraryPage->deleteSelected();
+    EXPECT_EQ (comp().libraryPage->libraryList->records, makeRecord ("C", 3));
+    ASSERT_TRUE (replaceFileAtomically (file, LibraryFile::makeImage (concat ({ makeRecord ("C", 3), makeRecord ("D", 4) }))));
     window.reset();
     juce::MemoryBlock image;
     file.loadFileAsData (image);
-    EXPECT_EQ (LibraryFile::readRecords (image), two);
+    EXPECT_EQ (LibraryFile::readRecords (image), concat ({ makeRecord ("C", 3), makeRecord ("D", 4) }));
 }
 
 TEST_F (LibraryWindow, DoneAndDoubleClicksHideTheWindowWhichReopensOnTheSamePage)

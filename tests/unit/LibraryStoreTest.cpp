@@ -129,6 +129,43 @@ TEST (LibraryFile, ImageHasBothMarkersAroundTheRecords)
     EXPECT_EQ (LibraryFile::readRecords (image), records);
 }
 
+TEST (LibraryFile, EditsMadeOnAnotherCopyOfTheLibrary)
+{
+    const auto a = makeRecord ("A", 1), b = makeRecord ("B", 2), c = makeRecord ("C", 3);
+    const juce::MemoryBlock blank (400, true);
+    const juce::MemoryBlock full ((size_t) LibraryFile::maxRecords * 400, true);
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock library;
+        LibraryEdit edit;
+        juce::MemoryBlock expected;
+        int refused;
+    };
+
+    const Case cases[] = {
+        { "a removed record takes out one of two equal ones", concat ({ a, b, a }), { a, {}, false, false }, concat ({ b, a }), 0 },
+        { "a record already gone takes out nothing", b, { a, {}, false, false }, b, 0 },
+        { "a changed record keeps its place", concat ({ a, b }), { a, c, false, true }, concat ({ c, b }), 0 },
+        { "a changed record that is gone is added", b, { a, c, false, true }, concat ({ b, c }), 0 },
+        { "an added program goes in once", a, { {}, a, true, false }, a, 0 },
+        { "an import appends what is there already", a, { {}, concat ({ a, b }), false, false }, concat ({ a, a, b }), 0 },
+        { "a replacement takes out only what it replaced", concat ({ a, c }), { a, b, false, false }, concat ({ c, b }), 0 },
+        { "an edit that fits in a full library", full, { blank, a, false, false },
+          concat ({ juce::MemoryBlock (full.getData(), full.getSize() - 400), a }), 0 },
+        { "an edit past the limit is left out whole", full, { b, concat ({ a, c }), false, false }, full, 2 },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        int refused = 0;
+        EXPECT_TRUE (LibraryFile::applyEdits (k.library, { k.edit }, refused) == k.expected);
+        EXPECT_EQ (refused, k.refused);
+    }
+}
+
 //==============================================================================
 class KivFileStore : public ::testing::Test
 {

@@ -45,6 +45,15 @@ static const PictureSet libraryPictures ("library", [] (PictureContext& pictures
         page.showMessage ("p08Lib.p_l is too large to read: kept as p08Lib unreadable.p_l");
         pictures.write (page, "library_message");
         page.hidePrompt();
+
+        // The default library could not be written, and the library is full.
+        page.showMessage (LibClass::cannotWriteLibraryText());
+        pictures.write (page, "library_message_not_written");
+        page.hidePrompt();
+
+        page.showMessage (LibClass::libraryFullText());
+        pictures.write (page, "library_message_full");
+        page.hidePrompt();
     }
 
     {

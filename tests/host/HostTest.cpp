@@ -11,6 +11,10 @@
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
 
+#if JUCE_WINDOWS
+ #undef near   // from windows.h, which the VST3 headers include there
+#endif
+
 #include <atomic>
 #include <cmath>
 #include <cstdio>

@@ -2,7 +2,8 @@
 // parses before the processor sees them, as a host hands a project's state over: never a crash,
 // the answer is kResultTrue or kResultFalse, and a refused state changes nothing.
 //
-// The first byte chooses what the rest of the input is:
+// The first byte chooses the stream (one that tells its size when (byte / 5) is odd) and what the
+// rest of the input is (byte % 5):
 //   0     the state itself
 //   1..4  edits of one saved state in the forms that hosts hand over: 1 as the plug-in saves it
 //         (VstW header, CcnK bank header, chunk), 2 the CcnK bank alone, 3 the chunk alone, 4 a
@@ -18,29 +19,18 @@
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
 
+#include "tests/support/Vst3StateStreams.h"
+
 #include <cstdint>
 #include <cstring>
 
-using FuzzSupport::Bytes;
+using Vst3StateStreams::Bytes;
+using Vst3StateStreams::getState;
 using FuzzSupport::check;
 using namespace Steinberg;
 
 namespace
 {
-Bytes stateOf (Vst::IComponent& component)
-{
-    IPtr<MemoryStream> stream (new MemoryStream(), false);
-    check (component.getState (stream) == kResultOk);
-    const auto* data = reinterpret_cast<const std::uint8_t*> (stream->getData());
-    return Bytes (data, data + stream->getSize());
-}
-
-tresult setState (Vst::IComponent& component, Bytes bytes)
-{
-    IPtr<MemoryStream> stream (new MemoryStream (bytes.data(), (TSize) bytes.size()), false);
-    return component.setState (stream);
-}
-
 struct Plugin
 {
     Plugin()
@@ -67,7 +57,7 @@ struct Plugin
 
         // A state that differs from the plug-in's first one in every record, the edit buffer and
         // the program, loaded as a plain chunk and saved again by the plug-in.
-        const auto first = stateOf (*component);
+        const auto first = getState (*component);
         juce::Random random (0x51a7e);
         juce::MemoryBlock programs ((size_t) RecordLayout::bankBytes), edit ((size_t) RecordLayout::recordSize);
 
@@ -76,8 +66,8 @@ struct Plugin
                 (*block)[i] = (char) random.nextInt (128);
 
         const auto chunk = FuzzSupport::toBytes (StateChunks::makeBankChunk (programs, 77, edit));
-        check (setState (*component, chunk) == kResultTrue);
-        saved = stateOf (*component);
+        check (Vst3StateStreams::setState (*component, chunk, true) == kResultTrue);
+        saved = getState (*component);
         check (saved != first);
 
         // The same state in the forms hosts hand back: behind the 16-byte VstW header there is
@@ -91,7 +81,7 @@ struct Plugin
         const auto* p = reinterpret_cast<const std::uint8_t*> (preset->getData());
         forms[3] = Bytes (p, p + preset->getSize());
 
-        check (setState (*component, first) == kResultTrue);
+        check (Vst3StateStreams::setState (*component, first, true) == kResultTrue);
     }
 
     IPtr<Vst::IComponent> component;
@@ -134,18 +124,19 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     auto& component = *plugin.component;
 
     const int kind = size > 0 ? data[0] % 5 : 0;
+    const bool sized = size > 0 && (data[0] / 5) % 2 == 1;
     const Bytes input = kind == 0 ? Bytes (data + (size > 0 ? 1 : 0), data + size)
                                   : edited (plugin.forms[kind - 1], data + 1, size - 1);
 
-    const auto before = stateOf (component);
-    const auto result = setState (component, input);
+    const auto before = getState (component);
+    const auto result = Vst3StateStreams::setState (component, input, sized);
     check (result == kResultTrue || result == kResultFalse);
 
     if (result == kResultFalse)
-        check (stateOf (component) == before);
+        check (getState (component) == before);
 
     if (kind != 0 && size < 5)
-        check (result == kResultTrue && stateOf (component) == plugin.saved);
+        check (result == kResultTrue && getState (component) == plugin.saved);
 
     return 0;
 }

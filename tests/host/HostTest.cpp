@@ -15,6 +15,8 @@
  #undef near   // from windows.h, which the VST3 headers include there
 #endif
 
+#include "tests/support/Vst3StateStreams.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -398,24 +400,7 @@ void checkEditAfterProgramChangesIsSaved (juce::AudioPluginFormat& format, const
     checkEqual (savedEditByte (pluginChunk (state2, isVst3), 15), 164, what + "the second instance saves the edit");
 }
 
-using Bytes = std::vector<juce::uint8>;
-
-Bytes componentState (Steinberg::Vst::IComponent& component)
-{
-    Steinberg::IPtr<Steinberg::MemoryStream> stream (new Steinberg::MemoryStream(), false);
-
-    if (component.getState (stream) != Steinberg::kResultOk)
-        return {};
-
-    const auto* data = reinterpret_cast<const juce::uint8*> (stream->getData());
-    return Bytes (data, data + stream->getSize());
-}
-
-Steinberg::tresult setComponentState (Steinberg::Vst::IComponent& component, Bytes bytes)
-{
-    Steinberg::IPtr<Steinberg::MemoryStream> stream (new Steinberg::MemoryStream (bytes.data(), (Steinberg::TSize) bytes.size()), false);
-    return component.setState (stream);
-}
+using Vst3StateStreams::Bytes;
 
 // Fields of a saved state as the test writes them: the VST2 headers' 32-bit sizes are big-endian,
 // the JUCE private data's and the .vstpreset's little-endian.
@@ -478,12 +463,12 @@ void checkDamagedVst3States (juce::AudioPluginFormat& format, const juce::String
 
     // A: the plug-in's first state. B: another program, a program renamed, a filter edit and
     // JUCE's bypass on (kept in the wrapper's private data at the end of the state).
-    const auto stateA = componentState (*component);
+    const auto stateA = Vst3StateStreams::getState (*component);
     p->setCurrentProgram (9);
     p->changeProgramName (9, "Damage Control");
     parameter (*p, 15)->setValueNotifyingHost (1.0f);
     parameter (*p, 643)->setValueNotifyingHost (1.0f);
-    const auto stateB = componentState (*component);
+    const auto stateB = Vst3StateStreams::getState (*component);
     check (stateB.size() > 176 + 51229 && stateB != stateA, tag + "two different states saved");
 
     if (stateB.size() <= 176 + 51229 || stateB == stateA)
@@ -607,34 +592,44 @@ void checkDamagedVst3States (juce::AudioPluginFormat& format, const juce::String
     for (juce::uint64 v : { ~0ull, (1ull << 63) - 1, (juce::uint64) preset.size() + 1 })
         withField (forms[3], "Comp size", presetComp + 12, 8, false, v);
 
-    // Every case from state A: refused leaves A, loaded is undone by loading A again.
-    check (setComponentState (*component, stateA) == Steinberg::kResultTrue && componentState (*component) == stateA,
-           tag + "the first state loads again");
+    // Every case from state A, in a stream that tells its size and in one that does not: refused
+    // leaves A, loaded is undone by loading A again.
+    const auto loadA = [component, &stateA]
+    {
+        return Vst3StateStreams::setState (*component, stateA, true) == Steinberg::kResultTrue
+               && Vst3StateStreams::getState (*component) == stateA;
+    };
+
+    check (loadA(), tag + "the first state loads again");
 
     juce::StringArray changedByRefusal, notRefused, otherAnswer;
     int refused = 0;
 
     for (const auto& c : cases)
     {
-        const auto result = setComponentState (*component, c.bytes);
-
-        if (result == Steinberg::kResultFalse)
+        for (const bool sized : { true, false })
         {
-            ++refused;
-            if (componentState (*component) != stateA)
-                changedByRefusal.add (c.name);
+            const auto name = c.name + (sized ? " (sized stream)" : "");
+            const auto result = Vst3StateStreams::setState (*component, c.bytes, sized);
+
+            if (result == Steinberg::kResultFalse)
+            {
+                ++refused;
+                if (Vst3StateStreams::getState (*component) != stateA)
+                    changedByRefusal.add (name);
+            }
+            else if (result != Steinberg::kResultTrue)
+                otherAnswer.add (name);
+
+            if (c.mustRefuse && result != Steinberg::kResultFalse)
+                notRefused.add (name);
+
+            if (Vst3StateStreams::getState (*component) != stateA)
+                loadA();
         }
-        else if (result != Steinberg::kResultTrue)
-            otherAnswer.add (c.name);
-
-        if (c.mustRefuse && result != Steinberg::kResultFalse)
-            notRefused.add (c.name);
-
-        if (componentState (*component) != stateA)
-            setComponentState (*component, stateA);
     }
 
-    std::printf ("%d damaged states, %d refused\n", (int) cases.size(), refused);
+    std::printf ("%d damaged states in two kinds of stream, %d refused\n", (int) cases.size(), refused);
     check (otherAnswer.isEmpty(), tag + "every answer is kResultTrue or kResultFalse" + (otherAnswer.isEmpty() ? juce::String() : " (not: " + otherAnswer.joinIntoString (", ") + ")"));
     check (changedByRefusal.isEmpty(), tag + "a refused state leaves the programs, the edit buffer and the rest as they were"
                                            + (changedByRefusal.isEmpty() ? juce::String() : " (changed: " + changedByRefusal.joinIntoString (", ") + ")"));
@@ -643,9 +638,13 @@ void checkDamagedVst3States (juce::AudioPluginFormat& format, const juce::String
     // Every well-formed form loads B afterwards, bypass and all.
     for (const auto& form : forms)
     {
-        const bool loaded = setComponentState (*component, form.bytes) == Steinberg::kResultTrue && componentState (*component) == stateB;
-        check (loaded, tag + "the " + form.name + " form loads afterwards");
-        setComponentState (*component, stateA);
+        for (const bool sized : { true, false })
+        {
+            const bool loaded = Vst3StateStreams::setState (*component, form.bytes, sized) == Steinberg::kResultTrue
+                                && Vst3StateStreams::getState (*component) == stateB;
+            check (loaded, tag + "the " + form.name + " form loads afterwards" + (sized ? " (sized stream)" : ""));
+            loadA();
+        }
     }
 }
 

@@ -9,9 +9,14 @@ set(client_dir ${JUCE_MODULES_DIR}/juce_audio_plugin_client)
 set(patched_dir ${PROJECT_BINARY_DIR}/juce-patched/juce_audio_plugin_client)
 set(vst3_patch ${PROJECT_SOURCE_DIR}/cmake/juce-patches/vst3-state-checks.patch)
 
-# The wrapper's own folder layout, for its relative includes; copies keep their times, so that
-# a configure run rebuilds nothing that did not change.
-file(COPY ${client_dir}/juce_audio_plugin_client_VST3.cpp ${client_dir}/utility DESTINATION ${patched_dir})
+# The wrapper's own folder layout, for its relative includes: the module's utility headers are
+# the installed ones (a link, since JUCE's module header includes them too, and a copy would
+# define them twice). Copies keep their times, so that a configure run rebuilds nothing that did
+# not change.
+file(COPY ${client_dir}/juce_audio_plugin_client_VST3.cpp DESTINATION ${patched_dir})
+if(NOT IS_SYMLINK ${patched_dir}/utility)
+    file(CREATE_LINK ${client_dir}/utility ${patched_dir}/utility SYMBOLIC)
+endif()
 
 set(staging ${PROJECT_BINARY_DIR}/juce-patched/staging)
 file(REMOVE_RECURSE ${staging})

@@ -629,7 +629,8 @@ void checkDamagedVst3States (juce::AudioPluginFormat& format, const juce::String
         }
     }
 
-    std::printf ("%d damaged states in two kinds of stream, %d refused\n", (int) cases.size(), refused);
+    std::printf ("%d damaged states, each through both kinds of stream: %d of %d answers refused\n",
+                 (int) cases.size(), refused, 2 * (int) cases.size());
     check (otherAnswer.isEmpty(), tag + "every answer is kResultTrue or kResultFalse" + (otherAnswer.isEmpty() ? juce::String() : " (not: " + otherAnswer.joinIntoString (", ") + ")"));
     check (changedByRefusal.isEmpty(), tag + "a refused state leaves the programs, the edit buffer and the rest as they were"
                                            + (changedByRefusal.isEmpty() ? juce::String() : " (changed: " + changedByRefusal.joinIntoString (", ") + ")"));

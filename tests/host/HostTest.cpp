@@ -6,6 +6,17 @@
 
 #include "Vst2EntryCheck.h"
 
+// The VST3 interfaces, to hand the plug-in's component a state of the test's own (the hosting
+// module compiled into this program holds their implementation).
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+
+#if JUCE_WINDOWS
+ #undef near   // from windows.h, which the VST3 headers include there
+#endif
+
+#include "tests/support/Vst3StateStreams.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -389,6 +400,255 @@ void checkEditAfterProgramChangesIsSaved (juce::AudioPluginFormat& format, const
     checkEqual (savedEditByte (pluginChunk (state2, isVst3), 15), 164, what + "the second instance saves the edit");
 }
 
+using Vst3StateStreams::Bytes;
+
+// Fields of a saved state as the test writes them: the VST2 headers' 32-bit sizes are big-endian,
+// the JUCE private data's and the .vstpreset's little-endian.
+void putBigEndian32 (Bytes& b, size_t at, juce::uint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + (size_t) i] = (juce::uint8) (v >> (24 - 8 * i));
+}
+
+void putLittleEndian (Bytes& b, size_t at, juce::uint64 v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        b[at + (size_t) i] = (juce::uint8) (v >> (8 * i));
+}
+
+juce::uint64 getLittleEndian (const Bytes& b, size_t at, int bytes)
+{
+    juce::uint64 v = 0;
+    for (int i = bytes; --i >= 0;)
+        v = (v << 8) | b[at + (size_t) i];
+    return v;
+}
+
+// A project file damaged on disk hands the VST3 plug-in's component bytes that were never its
+// state, which JUCE's VST3 wrapper parses before the processor: each damaged state is refused
+// (kResultFalse, the plug-in exactly as it was) or loaded, never a crash, and one whose sizes do
+// not fit it is refused; every well-formed form of a state still loads afterwards. The states go
+// to the component itself: JUCE's VST3 hosting wraps what it is given in XML of its own.
+void checkDamagedVst3States (juce::AudioPluginFormat& format, const juce::String& path)
+{
+    const juce::String tag = "[VST3 damaged states] ";
+    std::printf ("\n%s\n", tag.toRawUTF8());
+
+    juce::PluginDescription d;
+    auto p = load (format, path, d);
+
+    // The client that JUCE's hosting visits with lives only during the visit.
+    struct Vst3Access final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            component = client.getIComponentPtr();
+            if (savePreset)
+                preset = client.getPreset();
+        }
+
+        Steinberg::Vst::IComponent* component = nullptr;
+        bool savePreset = false;
+        juce::MemoryBlock preset;
+    } access;
+
+    if (p != nullptr)
+        p->getExtensions (access);
+
+    auto* component = access.component;
+    check (component != nullptr, tag + "the plug-in's component is reached");
+
+    if (component == nullptr)
+        return;
+
+    // A: the plug-in's first state. B: another program, a program renamed, a filter edit and
+    // JUCE's bypass on (kept in the wrapper's private data at the end of the state).
+    const auto stateA = Vst3StateStreams::getState (*component);
+    p->setCurrentProgram (9);
+    p->changeProgramName (9, "Damage Control");
+    parameter (*p, 15)->setValueNotifyingHost (1.0f);
+    parameter (*p, 643)->setValueNotifyingHost (1.0f);
+    const auto stateB = Vst3StateStreams::getState (*component);
+    check (stateB.size() > 176 + 51229 && stateB != stateA, tag + "two different states saved");
+
+    if (stateB.size() <= 176 + 51229 || stateB == stateA)
+        return;
+
+    // B in the forms hosts hand back: as saved (a 16-byte VstW header, then a 160-byte CcnK
+    // bank header, then the chunk: the processor's state and JUCE's private data), the CcnK bank
+    // alone (VST 2 projects), the chunk alone, and the .vstpreset file that JUCE's hosting
+    // writes of B (some hosts hand over the whole file).
+    access.savePreset = true;
+    p->getExtensions (access);
+    const auto& presetFile = access.preset;
+    const auto* presetData = static_cast<const juce::uint8*> (presetFile.getData());
+    check (presetFile.getSize() > 48 + 51229, tag + "a .vstpreset of the state written");
+
+    if (presetFile.getSize() <= 48 + 51229)
+        return;
+
+    struct Form
+    {
+        const char* name;
+        Bytes bytes;
+    };
+
+    const Form forms[] = {
+        { "VstW", stateB },
+        { "CcnK", Bytes (stateB.begin() + 16, stateB.end()) },
+        { "chunk", Bytes (stateB.begin() + 176, stateB.end()) },
+        { "vstpreset", Bytes (presetData, presetData + presetFile.getSize()) },
+    };
+
+    struct Case
+    {
+        juce::String name;
+        Bytes bytes;
+        bool mustRefuse;
+    };
+
+    std::vector<Case> cases;
+    const auto& saved = forms[0].bytes;
+    const auto& preset = forms[3].bytes;
+    const size_t size = saved.size();
+    const size_t privateSizeAt = size - 15 - 8;   // before the "JUCEPrivateData" mark at the end
+    const size_t chunkSize = size - 176;
+
+    // Cut short: a cut inside the declared data of the VstW, CcnK or .vstpreset form is refused
+    // (below 4 bytes there is no form to tell); a cut chunk alone goes to the processor.
+    std::vector<size_t> cuts;
+    for (size_t n = 0; n <= 200; ++n)
+        cuts.push_back (n);
+    for (size_t n : { 1000, 51229, 51229 + 176 })
+        cuts.push_back (n);
+    for (size_t back = 1; back <= 40; ++back)
+        cuts.push_back (size - back);
+
+    for (const auto& form : forms)
+        for (auto n : cuts)
+            if (n < form.bytes.size())
+                cases.push_back ({ juce::String (form.name) + " cut to " + juce::String ((int) n),
+                                   Bytes (form.bytes.begin(), form.bytes.begin() + (std::ptrdiff_t) n),
+                                   n >= 4 && std::strcmp (form.name, "chunk") != 0 });
+
+    // One bit flipped in the VstW header, the CcnK bank's fields and chunk size, the private
+    // data's size and mark, the .vstpreset's header and chunk list.
+    const auto presetListAt = (size_t) getLittleEndian (preset, 40, 8);
+    const std::pair<size_t, size_t> savedFields[] = { { 0, 16 }, { 16, 16 + 32 }, { 16 + 156, 16 + 160 }, { privateSizeAt, size } };
+    const std::pair<size_t, size_t> presetFields[] = { { 0, 48 }, { presetListAt, preset.size() } };
+
+    const auto flipBits = [&cases] (const Form& form, size_t from, size_t to)
+    {
+        for (auto at = from; at < to; ++at)
+            for (int bit = 0; bit < 8; ++bit)
+            {
+                auto b = form.bytes;
+                b[at] ^= (juce::uint8) (1 << bit);
+                cases.push_back ({ juce::String (form.name) + " byte " + juce::String ((int) at) + " bit " + juce::String (bit), b, false });
+            }
+    };
+
+    for (auto [from, to] : savedFields)
+        flipBits (forms[0], from, to);
+    for (auto [from, to] : presetFields)
+        flipBits (forms[3], from, to);
+
+    // Negative and huge sizes in each size field, and sizes just past the data: all refused.
+    const auto withField = [&cases] (const Form& form, const char* field, size_t at, int bytes, bool bigEndian, juce::uint64 value)
+    {
+        auto b = form.bytes;
+        if (bigEndian)
+            putBigEndian32 (b, at, (juce::uint32) value);
+        else
+            putLittleEndian (b, at, value, bytes);
+        cases.push_back ({ juce::String (form.name) + " " + field + " " + juce::String::toHexString ((juce::int64) value), b, true });
+    };
+
+    for (juce::uint64 v : { 0xffffffffull, 0x80000000ull, 0x7fffffffull, 0xfffffff8ull, (juce::uint64) size - 7 })
+        withField (forms[0], "VstW header length", 4, 4, true, v);
+
+    for (juce::uint64 v : { 0xffffffffull, 0x80000000ull, 0x7fffffffull, (juce::uint64) chunkSize + 1 })
+        withField (forms[0], "CcnK chunk size", 16 + 156, 4, true, v);
+
+    for (juce::uint64 v : { ~0ull, 1ull << 63, 1ull << 32, (juce::uint64) chunkSize - 15, (juce::uint64) chunkSize })
+        withField (forms[0], "private data size", privateSizeAt, 8, false, v);
+
+    for (juce::uint64 v : { ~0ull, 0x7fffffffull, (juce::uint64) preset.size(), (juce::uint64) preset.size() - 4 })
+        withField (forms[3], "chunk list offset", 40, 8, false, v);
+
+    for (juce::uint64 v : { 0xffffffffull, 0x7fffffffull, 0ull })
+        withField (forms[3], "chunk list entries", presetListAt + 4, 4, false, v);
+
+    size_t presetComp = 0;
+    for (auto at = presetListAt + 8; at + 20 <= preset.size(); at += 20)
+        if (std::memcmp (preset.data() + at, "Comp", 4) == 0)
+            presetComp = at;
+
+    check (presetComp != 0, tag + "the .vstpreset lists the component's state");
+
+    for (juce::uint64 v : { ~0ull, 1ull << 63, (juce::uint64) preset.size() })
+        withField (forms[3], "Comp offset", presetComp + 4, 8, false, v);
+
+    for (juce::uint64 v : { ~0ull, (1ull << 63) - 1, (juce::uint64) preset.size() + 1 })
+        withField (forms[3], "Comp size", presetComp + 12, 8, false, v);
+
+    // Every case from state A, in a stream that tells its size and in one that does not: refused
+    // leaves A, loaded is undone by loading A again.
+    const auto loadA = [component, &stateA]
+    {
+        return Vst3StateStreams::setState (*component, stateA, true) == Steinberg::kResultTrue
+               && Vst3StateStreams::getState (*component) == stateA;
+    };
+
+    check (loadA(), tag + "the first state loads again");
+
+    juce::StringArray changedByRefusal, notRefused, otherAnswer;
+    int refused = 0;
+
+    for (const auto& c : cases)
+    {
+        for (const bool sized : { true, false })
+        {
+            const auto name = c.name + (sized ? " (sized stream)" : "");
+            const auto result = Vst3StateStreams::setState (*component, c.bytes, sized);
+
+            if (result == Steinberg::kResultFalse)
+            {
+                ++refused;
+                if (Vst3StateStreams::getState (*component) != stateA)
+                    changedByRefusal.add (name);
+            }
+            else if (result != Steinberg::kResultTrue)
+                otherAnswer.add (name);
+
+            if (c.mustRefuse && result != Steinberg::kResultFalse)
+                notRefused.add (name);
+
+            if (Vst3StateStreams::getState (*component) != stateA)
+                loadA();
+        }
+    }
+
+    std::printf ("%d damaged states, each through both kinds of stream: %d of %d answers refused\n",
+                 (int) cases.size(), refused, 2 * (int) cases.size());
+    check (otherAnswer.isEmpty(), tag + "every answer is kResultTrue or kResultFalse" + (otherAnswer.isEmpty() ? juce::String() : " (not: " + otherAnswer.joinIntoString (", ") + ")"));
+    check (changedByRefusal.isEmpty(), tag + "a refused state leaves the programs, the edit buffer and the rest as they were"
+                                           + (changedByRefusal.isEmpty() ? juce::String() : " (changed: " + changedByRefusal.joinIntoString (", ") + ")"));
+    check (notRefused.isEmpty(), tag + "a state whose sizes do not fit is refused" + (notRefused.isEmpty() ? juce::String() : " (not: " + notRefused.joinIntoString (", ") + ")"));
+
+    // Every well-formed form loads B afterwards, bypass and all.
+    for (const auto& form : forms)
+    {
+        for (const bool sized : { true, false })
+        {
+            const bool loaded = Vst3StateStreams::setState (*component, form.bytes, sized) == Steinberg::kResultTrue
+                                && Vst3StateStreams::getState (*component) == stateB;
+            check (loaded, tag + "the " + form.name + " form loads afterwards" + (sized ? " (sized stream)" : ""));
+            loadA();
+        }
+    }
+}
+
 void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, bool isVst3)
 {
     const juce::String tag = isVst3 ? "[VST3] " : "[VST2] ";
@@ -508,6 +768,9 @@ void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, boo
     a->releaseResources();
 
     checkEditor (*a, tag, isVst3);
+
+    if (isVst3)
+        checkDamagedVst3States (format, path);
 }
 } // namespace
 

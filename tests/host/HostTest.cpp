@@ -4,6 +4,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include "EditorCloseCheck.h"
 #include "Vst2EntryCheck.h"
 
 #include <atomic>
@@ -508,6 +509,7 @@ void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, boo
     a->releaseResources();
 
     checkEditor (*a, tag, isVst3);
+    checkEditorClosesOverFileDialogs (format, path, tag, check);
 }
 } // namespace
 

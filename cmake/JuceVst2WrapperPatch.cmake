@@ -11,7 +11,8 @@ function(cantrelle_patch_vst2_wrapper target)
     set(original ${modules}/juce_audio_plugin_client)
     set(copy ${CMAKE_BINARY_DIR}/juce-patched/juce_audio_plugin_client)
 
-    file(COPY ${original}/VST ${original}/utility ${original}/juce_audio_plugin_client_VST2.cpp DESTINATION ${copy})
+    file(COPY ${original}/VST ${original}/utility ${original}/juce_audio_plugin_client_VST2.cpp DESTINATION ${copy}
+         PATTERN juce_VST_Wrapper.cpp EXCLUDE)
 
     # handleCloseEditor: deleteEditor (true) defers the deletion while a component is modal.
     set(wrapper ${copy}/VST/juce_VST_Wrapper.cpp)
@@ -23,7 +24,9 @@ function(cantrelle_patch_vst2_wrapper target)
         message(FATAL_ERROR "JUCE's VST 2 wrapper (${original}) is not the one the patch was made for")
     endif()
 
-    file(WRITE ${wrapper} "${patched}")
+    # Rewritten only when it changes, so that a new configure run does not recompile it.
+    file(WRITE ${wrapper}.new "${patched}")
+    file(COPY_FILE ${wrapper}.new ${wrapper} ONLY_IF_DIFFERENT)
 
     set_source_files_properties(${original}/juce_audio_plugin_client_VST2.cpp PROPERTIES HEADER_FILE_ONLY ON)
     target_sources(${target} PRIVATE ${copy}/juce_audio_plugin_client_VST2.cpp)

@@ -1,67 +1,5 @@
 #include "DesktopInput.h"
 
-#if defined(_WIN32)
-
-#include <windows.h>
-
-namespace
-{
-BOOL CALLBACK addWindow (HWND window, LPARAM list)
-{
-    if (! IsWindowVisible (window))
-        return TRUE;
-
-    wchar_t title[256] = {};
-    GetWindowTextW (window, title, 255);
-    char utf8[1024] = {};
-    WideCharToMultiByte (CP_UTF8, 0, title, -1, utf8, (int) sizeof (utf8) - 1, nullptr, nullptr);
-
-    RECT r {};
-    GetWindowRect (window, &r);
-    reinterpret_cast<std::vector<DesktopInput::TopWindow>*> (list)->push_back ({ utf8, (int) r.left, (int) r.top,
-                                                                                (int) (r.right - r.left), (int) (r.bottom - r.top) });
-    return TRUE;
-}
-
-void send (DWORD flags, int x, int y)
-{
-    // Absolute positions run from 0 to 65535 across the primary screen.
-    const int w = GetSystemMetrics (SM_CXSCREEN), h = GetSystemMetrics (SM_CYSCREEN);
-    INPUT input {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = (LONG) ((x * 65535 + w / 2) / (w - 1));
-    input.mi.dy = (LONG) ((y * 65535 + h / 2) / (h - 1));
-    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
-    SendInput (1, &input, sizeof (INPUT));
-}
-} // namespace
-
-std::vector<DesktopInput::TopWindow> DesktopInput::shownWindows()
-{
-    std::vector<TopWindow> windows;
-    EnumWindows (addWindow, reinterpret_cast<LPARAM> (&windows));
-
-    // EnumWindows goes from the top of the stacking order down.
-    return { windows.rbegin(), windows.rend() };
-}
-
-unsigned int DesktopInput::pixelAt (int x, int y)
-{
-    auto* screen = GetDC (nullptr);
-    const auto c = GetPixel (screen, x, y);
-    ReleaseDC (nullptr, screen);
-    return ((unsigned int) GetRValue (c) << 16) | ((unsigned int) GetGValue (c) << 8) | GetBValue (c);
-}
-
-void DesktopInput::click (int x, int y, bool right)
-{
-    send (MOUSEEVENTF_MOVE, x, y);
-    send (right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN, x, y);
-    send (right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP, x, y);
-}
-
-#else
-
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -138,14 +76,13 @@ unsigned int DesktopInput::pixelAt (int x, int y)
     return colour;
 }
 
-void DesktopInput::click (int x, int y, bool right)
+void DesktopInput::click (int x, int y)
 {
     auto* d = display();
 
     if (d == nullptr)
         return;
 
-    const unsigned int button = right ? 3 : 1;
     XTestFakeMotionEvent (d, -1, x, y, CurrentTime);
 
     // A press gives the top-level window under the pointer the input focus, as a window manager
@@ -157,9 +94,7 @@ void DesktopInput::click (int x, int y, bool right)
     if (XQueryPointer (d, DefaultRootWindow (d), &root, &child, &rootX, &rootY, &winX, &winY, &mask) != 0 && child != 0)
         XSetInputFocus (d, child, RevertToParent, CurrentTime);
 
-    XTestFakeButtonEvent (d, button, True, CurrentTime);
-    XTestFakeButtonEvent (d, button, False, CurrentTime);
+    XTestFakeButtonEvent (d, 1, True, CurrentTime);
+    XTestFakeButtonEvent (d, 1, False, CurrentTime);
     XFlush (d);
 }
-
-#endif

@@ -1,8 +1,8 @@
 #pragma once
 
-// The desktop as a user reaches it: the top-level windows on screen, and mouse clicks at screen
-// positions, sent through the platform (XTest on X11, SendInput on Windows) so that they reach
-// whichever process owns the window under the pointer. Plain C++: the platform's headers stay in
+// The X11 desktop as a user reaches it: the top-level windows on screen, the screen's pixels, and
+// mouse clicks at screen positions sent through XTest, so that they reach whichever JUCE (the
+// host's or the plug-in's) owns the window under the pointer. Plain C++: Xlib's headers stay in
 // DesktopInput.cpp, away from JUCE's.
 #include <string>
 #include <vector>
@@ -21,6 +21,6 @@ std::vector<TopWindow> shownWindows();
 // The colour of the screen at a position, as 0xRRGGBB.
 unsigned int pixelAt (int x, int y);
 
-// A click of the left (or right) mouse button at a screen position.
-void click (int x, int y, bool right = false);
+// A click of the left mouse button at a screen position.
+void click (int x, int y);
 } // namespace DesktopInput

@@ -4,8 +4,11 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
-#include "EditorCloseCheck.h"
 #include "Vst2EntryCheck.h"
+
+#if CANTRELLE_HOST_TEST_CLICKS
+ #include "EditorCloseCheck.h"
+#endif
 
 #include <atomic>
 #include <cmath>
@@ -509,7 +512,10 @@ void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, boo
     a->releaseResources();
 
     checkEditor (*a, tag, isVst3);
+
+   #if CANTRELLE_HOST_TEST_CLICKS
     checkEditorClosesOverFileDialogs (format, path, tag, check);
+   #endif
 }
 } // namespace
 

@@ -249,17 +249,27 @@ void ParDes::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Optio
     auto shown = menu;
     shown.setLookAndFeel (look.get());
 
+    juce::Component::SafePointer<juce::Component> guard (&owner);
+
+    adoptMenusShownBy (owner, [&]
+    {
+        shown.showMenuAsync (options, [look, guard, onChosen = std::move (onChosen)] (int id)
+        {
+            if (guard != nullptr && onChosen != nullptr)
+                onChosen (id);
+        });
+    });
+}
+
+void ParDes::adoptMenusShownBy (juce::Component& owner, const std::function<void()>& show)
+{
     auto& desktop = juce::Desktop::getInstance();
     const int windowsBefore = desktop.getNumComponents();
     juce::Component::SafePointer<juce::Component> guard (&owner);
 
-    shown.showMenuAsync (options, [look, guard, onChosen = std::move (onChosen)] (int id)
-    {
-        if (guard != nullptr && onChosen != nullptr)
-            onChosen (id);
-    });
+    show();
 
-    // The menu's window was put on the desktop by the call above.
+    // A menu's window is put on the desktop as the menu is shown.
     auto& menus = shownMenus();
     menus.removeIf ([] (const ShownMenu& m) { return m.window == nullptr; });
 

@@ -43,8 +43,12 @@ public:
     static void showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options, juce::Component& owner,
                           std::function<void (int)> onChosen);
 
-    // Dismisses every menu shown with showMenu whose owner is `root` or lies inside it, and every
-    // one whose owner has gone: a window that closes takes its menus with it.
+    // Runs `show`, which opens a menu its own way (a text editor's right-click menu), and lets
+    // every menu window that it puts on the desktop belong to `owner`, as showMenu's do.
+    static void adoptMenusShownBy (juce::Component& owner, const std::function<void()>& show);
+
+    // Dismisses every menu shown with showMenu (or adopted) whose owner is `root` or lies inside
+    // it, and every one whose owner has gone: a window that closes takes its menus with it.
     static void closeMenusOf (juce::Component& root);
 
     // The look of every pop-up menu: black background, white text, grey highlight. The caller

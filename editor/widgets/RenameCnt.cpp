@@ -2,7 +2,7 @@
 
 RenameCnt::RenameCnt (int x, int y, const juce::String& text)
 {
-    textEditor = std::make_unique<juce::TextEditor>();
+    textEditor = std::make_unique<TextField>();
     textEditor->setFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
     textEditor->setMultiLine (false);
     textEditor->setReadOnly (false);

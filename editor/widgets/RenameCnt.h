@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/widgets/KivBut.h"
+#include "editor/widgets/TextField.h"
 
 // A small rename box: a one-line editor of at most 16 characters with OK (id 1111) and Cancel
 // (id 1113). The owner listens to the buttons and reads the editor's text on OK.
@@ -17,7 +18,7 @@ public:
     void paint (juce::Graphics&) override;
 
     std::unique_ptr<KivBut> okButton, cancelButton;
-    std::unique_ptr<juce::TextEditor> textEditor;
+    std::unique_ptr<TextField> textEditor;
 
 private:
     juce::SharedResourcePointer<KivLookAndFeelScope> lookAndFeelScope;

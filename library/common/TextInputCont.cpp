@@ -21,7 +21,7 @@ TextInputCont::TextInputCont()
 
     okButton->setVisible (true);
 
-    textEditor = std::make_unique<juce::TextEditor>();
+    textEditor = std::make_unique<TextField>();
     textEditor->setFont (juce::Font (16.0f));
     textEditor->setMultiLine (false);
     textEditor->setReadOnly (false);

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/widgets/TextField.h"
 #include "library/common/LibBut.h"
 
 #include <memory>
@@ -45,7 +46,7 @@ public:
 
     static constexpr int chooserY = 94, chooserWidth = 280, chooserHeight = 30;
 
-    std::unique_ptr<juce::TextEditor> textEditor;
+    std::unique_ptr<TextField> textEditor;
     int chosenCategory = -1;
 
     // The chooser's area while it is shown (empty otherwise).

@@ -8,7 +8,7 @@ TextSetCurCont::TextSetCurCont (XelmarAudioProcessor* p)
       okButton (std::make_unique<LibBut> ("OK", okId, 12.0f)),
       cancelButton (std::make_unique<LibBut> ("CANCEL", cancelId, 12.0f))
 {
-    textEditor = std::make_unique<juce::TextEditor>();
+    textEditor = std::make_unique<TextField>();
     textEditor->setFont (juce::Font (16.0f));
     textEditor->setMultiLine (false);
     textEditor->setCaretVisible (true);

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/widgets/TextField.h"
 #include "library/common/LibBut.h"
 
 #include <memory>
@@ -51,7 +52,7 @@ public:
     juce::Rectangle<int> getSlotBox() const { return { slotBoxX, slotBoxY, slotBoxWidth, slotBoxHeight }; }
 
     XelmarAudioProcessor* processor;
-    std::unique_ptr<juce::TextEditor> textEditor;
+    std::unique_ptr<TextField> textEditor;
     juce::uint32 backgroundColour = 0xff191919;
     int targetSlot = 0;
     std::unique_ptr<LibBut> okButton, cancelButton;

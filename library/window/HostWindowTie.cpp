@@ -140,7 +140,19 @@ void* HostWindowTie::getTiedWindow (void* window)
 
 void* HostWindowTie::findHostWindow (void* editorWindow)
 {
-    return editorWindow != nullptr ? (void*) GetAncestor ((HWND) editorWindow, GA_ROOT) : nullptr;
+    if (editorWindow == nullptr)
+        return nullptr;
+
+    const auto root = GetAncestor ((HWND) editorWindow, GA_ROOT);
+
+    // A host that shows plug-ins inside a window of another process: owning a window of that
+    // process would join the input of the two processes, so the window stays untied there.
+    DWORD process = 0;
+
+    if (root == nullptr || GetWindowThreadProcessId (root, &process) == 0 || process != GetCurrentProcessId())
+        return nullptr;
+
+    return (void*) root;
 }
 
 bool HostWindowTie::tie (void* window, void* hostWindow)

@@ -10,7 +10,8 @@
 // gives them (an HWND, an X window id).
 namespace HostWindowTie
 {
-// The host's top-level window around a native window of the editor; null when there is none.
+// The host's top-level window around a native window of the editor; null when there is none (on
+// Windows also when that window belongs to another process).
 void* findHostWindow (void* editorWindow);
 
 // Ties `window` (a top-level window) to `hostWindow`; a null hostWindow unties it. Returns whether

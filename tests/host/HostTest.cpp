@@ -17,6 +17,10 @@
 
 #include "tests/support/Vst3StateStreams.h"
 
+#if CANTRELLE_HOST_TEST_CLICKS
+ #include "EditorCloseCheck.h"
+#endif
+
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -771,6 +775,9 @@ void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, boo
 
     if (isVst3)
         checkDamagedVst3States (format, path);
+   #if CANTRELLE_HOST_TEST_CLICKS
+    checkEditorClosesOverFileDialogs (format, path, tag, check);
+   #endif
 }
 } // namespace
 

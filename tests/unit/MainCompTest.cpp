@@ -18,6 +18,10 @@
 #include "editor/setup/MIDI_Setup.h"
 #include "editor/setup/MIDI_scan.h"
 #include "editor/widgets/ProgBar.h"
+#include "library/common/TextInputCont.h"
+#include "library/pages/LibClass.h"
+#include "library/pages/Plugin_Bank.h"
+#include "library/pages/TextSetCurCont.h"
 #include "library/window/Lib_Manager_Comp.h"
 #include "library/window/Lib_Manager_Win.h"
 
@@ -1529,6 +1533,20 @@ TEST_F (EditorWindowTest, ClosingTheEditorTakesItsMenusAndReplaceQuestionAndLeav
         instance->mouse->click (lcd, (int) ((float) x * lcd.scale), (int) ((float) y * lcd.scale));
     };
 
+    // A text field's own menu: a click gives the field the focus, a right click opens the menu.
+    const auto fieldMenu = [] (juce::TextEditor& field)
+    {
+        WidgetTest::Mouse mouse (*field.getTopLevelComponent());
+        mouse.click (field, 20, 10);
+        mouse.click (field, 20, 10, true);
+    };
+
+    const auto libraryPages = [this]() -> Lib_Manager_Comp&
+    {
+        instance->click (*main().appBar->menuIcon);
+        return *main().libraryWindow->managerComp;
+    };
+
     struct Menu
     {
         const char* what;
@@ -1536,6 +1554,26 @@ TEST_F (EditorWindowTest, ClosingTheEditorTakesItsMenusAndReplaceQuestionAndLeav
     };
 
     const Menu menus[] = {
+        { "write dialog's name field", [&]
+          {
+              instance->click (*main().appBar->writeButton);
+              main().writePanel->openRename ("Glass Pad");
+              fieldMenu (*main().writePanel->getRenameBox()->textEditor);
+          } },
+        { "library's name prompt", [&]
+          {
+              auto& pages = libraryPages();
+              pages.showLibraryPage();
+              pages.libraryPage->askAddCurrent();
+              fieldMenu (*pages.libraryPage->prompt->textEditor);
+          } },
+        { "preset-bank page's name field", [&]
+          {
+              auto& pages = libraryPages();
+              pages.showPresetBankPage();
+              pages.presetBankPage->showSetCurrent();
+              fieldMenu (*pages.presetBankPage->setCurrentBox->textEditor);
+          } },
         { "program picker, at the mouse", [&] { lcdAt (110, 30); } },
         { "category menu, at the mouse", [&] { lcdAt (200, 30); } },
         { "program menu of the bank list, at the mouse", [&]

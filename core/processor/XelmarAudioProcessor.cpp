@@ -273,7 +273,12 @@ int XelmarAudioProcessor::getParameterValueForText (int index, const juce::Strin
     if (index >= numHostParameters && index < numParameters)
         return MidiControlParameters::getValueForText (index, text);
 
-    return text.getIntValue();
+    if (! juce::isPositiveAndBelow (index, numHostParameters))
+        return 0;
+
+    // A text that stands for no value leaves the value as it is.
+    return ParDes::getValueForText (deviceState.paramDisplayKind[(size_t) (index % 200)], text, getParameterScale (index))
+        .value_or (getValueInRange (index));
 }
 
 float XelmarAudioProcessor::getParameterValue (int index) const

@@ -1,6 +1,8 @@
 #include "core/processor/HostParameter.h"
 #include "core/processor/XelmarAudioProcessor.h"
 
+#include <cmath>
+
 HostParameter::HostParameter (XelmarAudioProcessor& owner, int n)
     : number (n), processor (owner)
 {
@@ -28,11 +30,15 @@ juce::String HostParameter::getName (int maximumStringLength) const
 
 juce::String HostParameter::getText (float value, int maximumStringLength) const
 {
-    const int v = juce::roundToInt ((float) processor.getParameterScale (number) * value);
+    // A host may ask for the text of any float: beyond 0..1 it is the end of the range, and NaN
+    // the start, as for a value that the host sets.
+    const float x = std::isnan (value) ? 0.0f : juce::jlimit (0.0f, 1.0f, value);
+    const int v = juce::roundToInt ((float) processor.getParameterScale (number) * x);
     return processor.getHostParameterText (number, v).substring (0, maximumStringLength);
 }
 
 float HostParameter::getValueForText (const juce::String& text) const
 {
-    return (float) processor.getParameterValueForText (number, text) / (float) processor.getParameterScale (number);
+    const auto scale = processor.getParameterScale (number);
+    return (float) juce::jlimit (0, scale, processor.getParameterValueForText (number, text)) / (float) scale;
 }

@@ -1,5 +1,8 @@
 #include "core/texts/ParDes.h"
 
+#include <cstring>
+#include <limits>
+
 namespace
 {
 template <size_t N>
@@ -108,14 +111,76 @@ static_assert (std::size (categoryNames) == 26);
 constexpr const char* noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
 
 constexpr int slewDestination = 44;
-} // namespace
 
-juce::String getNoteName (int note)
+// Wide enough for any int with an offset added: the texts of values far outside a kind's range
+// (a host may ask for any) are still their numbers.
+juce::String noteNameOf (juce::int64 note)
 {
     if (note < 0)
         return juce::String (note);
 
     return juce::String (noteNames[note % 12]) + juce::String (note / 12);
+}
+
+// The value that a number in the display's units stands for: the number plus the offset, rounded
+// and clamped into lowest..highest. Only a plain decimal number counts (a sign, digits and one
+// decimal point).
+std::optional<int> valueOfNumber (const juce::String& text, double offset, int lowest, int highest)
+{
+    const auto t = text.trim();
+    const auto digits = t.trimCharactersAtStart ("+-");
+
+    if (digits.isEmpty() || t.length() - digits.length() > 1 || ! digits.containsOnly ("0123456789.")
+        || ! digits.containsAnyOf ("0123456789") || digits.indexOfChar ('.') != digits.lastIndexOfChar ('.'))
+        return {};
+
+    const double v = juce::jlimit ((double) lowest, (double) highest, t.getDoubleValue() + offset);
+    return juce::roundToInt (v);
+}
+
+// The note number of a note name ("C#3", any case), or of a plain number.
+std::optional<juce::int64> noteOfText (const juce::String& text)
+{
+    auto t = text.trim().toUpperCase();
+
+    if (const auto n = valueOfNumber (t, 0.0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
+        return *n;
+
+    for (int pitch = 11; pitch >= 0; --pitch)
+    {
+        if (! t.startsWith (noteNames[pitch]))
+            continue;
+
+        const auto octave = t.substring ((int) std::strlen (noteNames[pitch]));
+
+        if (const auto o = valueOfNumber (octave, 0.0, -1000, 1000))
+            return (juce::int64) *o * 12 + pitch;
+
+        return {};
+    }
+
+    return {};
+}
+
+// The text with the prefix or suffix taken away (any case, blanks around it aside), or nothing
+// when it has none.
+std::optional<juce::String> without (const juce::String& text, const char* prefix, const char* suffix)
+{
+    auto t = text.trim();
+
+    if (prefix != nullptr && t.startsWithIgnoreCase (prefix))
+        return t.substring ((int) std::strlen (prefix));
+
+    if (suffix != nullptr && t.endsWithIgnoreCase (suffix))
+        return t.dropLastCharacters ((int) std::strlen (suffix));
+
+    return {};
+}
+} // namespace
+
+juce::String getNoteName (int note)
+{
+    return noteNameOf (note);
 }
 
 //==============================================================================
@@ -166,12 +231,71 @@ juce::String ParDes::getValueText (int displayKind, int value)
         case stackSplitKind:    return pick (stackModes, value, noText);
         case onOffKind:         return value == 0 ? "OFF" : "ON";
         case tempoKind:         return number + " bpm";
-        case bipolarKind:       return juce::String (value - 127);
-        case splitPointKind:    return getNoteName (value + 24);
-        case oscPitchKind:      return getNoteName (value);
-        case fineTuneKind:      return juce::String (value - 50);
+        case bipolarKind:       return juce::String ((juce::int64) value - 127);
+        case splitPointKind:    return noteNameOf ((juce::int64) value + 24);
+        case oscPitchKind:      return noteNameOf (value);
+        case fineTuneKind:      return juce::String ((juce::int64) value - 50);
         case numberKind:
         default:                return number;
+    }
+}
+
+std::optional<int> ParDes::getValueForText (int displayKind, const juce::String& text, int highest)
+{
+    if (highest < 0)
+        return {};
+
+    // A text shown for a value reads back as the lowest value showing it.
+    for (int v = 0; v <= highest; ++v)
+        if (getValueText (displayKind, v) == text)
+            return v;
+
+    const auto typed = text.trim();
+
+    for (int v = 0; v <= highest; ++v)
+        if (getValueText (displayKind, v).trim().equalsIgnoreCase (typed))
+            return v;
+
+    const auto clamped = [highest] (juce::int64 v) { return (int) juce::jlimit ((juce::int64) 0, (juce::int64) highest, v); };
+
+    switch (displayKind)
+    {
+        case oscPitchKind:
+        case splitPointKind:
+            if (const auto note = noteOfText (typed))
+                return clamped (*note - (displayKind == splitPointKind ? 24 : 0));
+            return {};
+
+        case oscShapeKind:
+            if (const auto width = without (typed, "PW", nullptr))
+                return valueOfNumber (*width, 4.0, juce::jmin (4, highest), highest);
+            return {};
+
+        case bipolarKind:       return valueOfNumber (typed, 127.0, 0, highest);
+        case fineTuneKind:      return valueOfNumber (typed, 50.0, 0, highest);
+        case tempoKind:         return valueOfNumber (without (typed, nullptr, "bpm").value_or (typed), 0.0, 0, highest);
+        case bendRangeKind:     return valueOfNumber (without (typed, "Range", nullptr).value_or (typed), 0.0, 0, highest);
+
+        // The kinds whose texts are words: no number stands for a value.
+        case glideModeKind:
+        case lfoShapeKind:
+        case modDestKind:
+        case seq2DestKind:
+        case seq4DestKind:
+        case modSourceKind:
+        case clockDivideKind:
+        case seqTriggerKind:
+        case unisonModeKind:
+        case unisonAssignKind:
+        case arpModeKind:
+        case stackSplitKind:
+        case onOffKind:
+            return {};
+
+        case lfoFreqKind:
+        case numberKind:
+        default:
+            return valueOfNumber (typed, 0.0, 0, highest);
     }
 }
 

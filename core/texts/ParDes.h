@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The name of note n: "C", "C#", ... "B" by n mod 12, then n / 12 (note 60 is "C5").
 juce::String getNoteName (int note);
@@ -20,6 +21,14 @@ public:
 
     // The text of a value for a display kind (the key given by the parameter table).
     static juce::String getValueText (int displayKind, int value);
+
+    // The value 0..highest that a text typed for a display kind stands for: the lowest value whose
+    // text it is (blanks around it and the case of its letters aside), else a number in the
+    // display's units (a note name or number for the note kinds, "PW " and the pulse width for
+    // the oscillator shape, the signed amount for the bipolar and fine-tune kinds, the number
+    // with or without its " bpm" or "Range" for the others) clamped into the range; nothing for
+    // any other text.
+    static std::optional<int> getValueForText (int displayKind, const juce::String& text, int highest);
 
     // The name of program category 0..25, the empty text for any other code.
     static juce::String getCategoryName (int category);

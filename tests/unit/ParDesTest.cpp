@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <map>
+
 namespace
 {
 struct TextCase
@@ -41,6 +45,9 @@ constexpr TextCase valueTexts[] = {
     { 778, 0, "C0" }, { 778, 60, "C5" }, { 778, 120, "C10" },
     { 888, 0, "-50" }, { 888, 50, "0" }, { 888, 100, "50" },
     { 0, 77, "77" }, { 567, 126, "126" }, { 12345, 9, "9" },
+    // Far outside every range: still the number, or the note, with its offset.
+    { 555, std::numeric_limits<int>::min(), "-2147483775" }, { 888, std::numeric_limits<int>::min(), "-2147483698" },
+    { 777, std::numeric_limits<int>::max(), "G178956972" }, { 2, std::numeric_limits<int>::max(), "PW 2147483643" },
 };
 
 struct NameCase
@@ -230,4 +237,96 @@ TEST (Processor, HostParameterNamesAndTexts)
     EXPECT_EQ (params[240]->getText (22.0f / 43.0f, 100), "LFO 4 Amt");
     EXPECT_EQ (params[219]->getText (1.0f, 100), "ON");
     EXPECT_EQ (params[302]->getText (1.0f, 100), "127");  // layer B parameter 102: no name, a number
+}
+
+// A host shows getText of every value and turns what a user types back into a value through
+// getValueForText: each text shown reads back as the value showing it (the lowest of those showing
+// it, where several do), for every parameter.
+TEST (Processor, EveryValueTextReadsBackAsItsValue)
+{
+    XelmarAudioProcessor p;
+    juce::StringArray wrong;   // the parameters with a text read back wrong, with the first one
+
+    for (int i = 0; i < XelmarAudioProcessor::numHostParameters; ++i)
+    {
+        auto* param = p.getParameters()[i];
+        const int scale = p.getParameterScale (i);
+        std::map<juce::String, int> firstWithText;
+
+        for (int v = 0; v <= scale; ++v)
+        {
+            const auto text = param->getText ((float) v / (float) scale, 1024);
+            const int expected = firstWithText.emplace (text, v).first->second;
+            const float back = param->getValueForText (text);
+
+            if (juce::roundToInt (back * (float) scale) != expected)
+            {
+                wrong.add (juce::String (i) + " (\"" + text + "\" gives " + juce::String (back * (float) scale) + " for " + juce::String (expected) + ")");
+                break;
+            }
+        }
+    }
+
+    EXPECT_TRUE (wrong.isEmpty()) << wrong.size() << " parameters read a text back wrong: " << wrong.joinIntoString (", ");
+}
+
+// Typed texts: numbers in the display's units and the shown texts however typed map to their
+// value, clamped into the range; a text that stands for no value leaves the value as it is.
+TEST (Processor, TypedTextsForTheHost)
+{
+    XelmarAudioProcessor p;
+    p.getParameters()[15]->setValue (100.0f / 164.0f);
+    p.getParameters()[11]->setValue (2.0f / 3.0f);
+
+    struct Case
+    {
+        int index;
+        const char* text;
+        int value;
+    };
+
+    const Case cases[] = {
+        { 0, "9999", 120 }, { 0, "-3", 0 }, { 0, "c#3", 37 }, { 0, " D10 ", 120 }, { 205, "C11", 120 },
+        { 1, "-2", 48 }, { 1, "+7", 57 }, { 1, "-999", 0 }, { 1, "2.6", 53 },
+        { 2, "saw", 1 }, { 2, "PW 50", 54 }, { 2, "pw 500", 103 }, { 2, "PW 0", 4 },
+        { 19, "on", 1 }, { 19, "OFF", 0 },
+        { 20, "20", 147 }, { 20, "-500", 0 },
+        { 37, "1/16 st", 166 }, { 37, "99", 99 },
+        { 40, "low pass", 9 }, { 96, "Low Note", 0 },
+        { 91, "140", 140 }, { 91, "140 BPM", 140 }, { 91, "100000", 250 },
+        { 93, "Range 7", 7 }, { 93, "7", 7 },
+        { 118, "C2", 0 }, { 118, "C#3", 13 }, { 118, "0", 0 },
+        { 15, "90", 90 }, { 15, "1e30", 100 }, { 15, "loud", 100 }, { 15, "", 100 }, { 15, "nan", 100 }, { 15, "--5", 100 },
+        { 11, "7", 2 }, { 11, "Fixed Time", 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const int scale = p.getParameterScale (c.index);
+        const float x = p.getParameters()[c.index]->getValueForText (c.text);
+        EXPECT_GE (x, 0.0f) << c.index << " \"" << c.text << "\"";
+        EXPECT_LE (x, 1.0f) << c.index << " \"" << c.text << "\"";
+        EXPECT_EQ (juce::roundToInt (x * (float) scale), c.value) << c.index << " \"" << c.text << "\"";
+    }
+}
+
+// A host may ask for the text of any float: beyond 0..1 it is that of the end of the range, NaN
+// that of its start.
+TEST (Processor, TextsOfValuesOutsideTheRange)
+{
+    XelmarAudioProcessor p;
+    const float infinity = std::numeric_limits<float>::infinity();
+
+    struct Case
+    {
+        float value, sameAs;
+    };
+
+    const Case cases[] = {
+        { std::nanf (""), 0.0f }, { infinity, 1.0f }, { -infinity, 0.0f }, { 1.0e30f, 1.0f }, { -1.0e30f, 0.0f }, { 2.0f, 1.0f },
+    };
+
+    for (auto* param : p.getParameters())
+        for (const auto& c : cases)
+            EXPECT_EQ (param->getText (c.value, 100), param->getText (c.sameAs, 100)) << param->getParameterIndex() << " at " << c.value;
 }

@@ -650,6 +650,12 @@ void checkDamagedVst3States (juce::AudioPluginFormat& format, const juce::String
             check (loaded, tag + "the " + form.name + " form loads afterwards" + (sized ? " (sized stream)" : ""));
             loadA();
         }
+
+        // A host's stream may answer a read with fewer bytes than asked for.
+        const bool loaded = Vst3StateStreams::setStateInPieces (*component, form.bytes, 1000) == Steinberg::kResultTrue
+                            && Vst3StateStreams::getState (*component) == stateB;
+        check (loaded, tag + "the " + form.name + " form loads afterwards from a stream that hands it over in pieces");
+        loadA();
     }
 }
 

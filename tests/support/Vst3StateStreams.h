@@ -2,7 +2,9 @@
 
 // A VST3 component's state as bytes, read and handed back through streams as hosts pass them:
 // the SDK's MemoryStream, which does not tell its size (JUCE's VST3 wrapper then reads to the
-// end), or one that does, as most hosts' streams. Include after JUCE's VST3 headers.
+// end), or one that does, as most hosts' streams, also one that hands its bytes over in pieces
+// however many are asked for (a read may answer fewer bytes). Include after JUCE's VST3 headers.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +40,14 @@ public:
     }
 
     Steinberg::tresult PLUGIN_API setStreamSize (Steinberg::int64) override { return Steinberg::kResultFalse; }
+
+    // At most this many bytes a read (0: all that are asked for).
+    Steinberg::int32 pieceSize = 0;
+
+    Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override
+    {
+        return MemoryStream::read (buffer, pieceSize > 0 ? std::min (numBytes, pieceSize) : numBytes, numBytesRead);
+    }
 };
 
 inline Bytes getState (Steinberg::Vst::IComponent& component)
@@ -60,6 +70,15 @@ inline Steinberg::tresult setState (Steinberg::Vst::IComponent& component, Bytes
     else
         stream = Steinberg::owned (static_cast<Steinberg::IBStream*> (new Steinberg::MemoryStream (bytes.data(), (Steinberg::TSize) bytes.size())));
 
+    return component.setState (stream);
+}
+
+// Through a stream that tells its size but answers each read with at most `pieceSize` bytes.
+inline Steinberg::tresult setStateInPieces (Steinberg::Vst::IComponent& component, Bytes bytes, Steinberg::int32 pieceSize)
+{
+    auto* sized = new SizedStream (bytes.data(), (Steinberg::TSize) bytes.size());
+    sized->pieceSize = pieceSize;
+    auto stream = Steinberg::owned (static_cast<Steinberg::IBStream*> (sized));
     return component.setState (stream);
 }
 } // namespace Vst3StateStreams

@@ -43,11 +43,11 @@ public:
     juce::ComponentPeer& peer() { return *getPeer(); }
 };
 
-// The mouse, as the platform layer reports it to the window.
+// The mouse, as the platform layer reports it to a window on the desktop.
 class Mouse
 {
 public:
-    explicit Mouse (Window& w) : window (w) {}
+    explicit Mouse (juce::Component& w) : window (w) {}
 
     // A test that ends with a button held lets it go, so that the next test starts clean.
     ~Mouse()
@@ -81,11 +81,11 @@ public:
     void wheel (juce::Component& c, int x, int y, float deltaY)
     {
         juce::MouseWheelDetails details { 0.0f, deltaY, false, false, false };
-        window.peer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at (c, x, y), time += 20, details);
+        window.getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at (c, x, y), time += 20, details);
     }
 
 private:
-    Window& window;
+    juce::Component& window;
     int buttons = 0;
 
     // One clock for every mouse of the test program, so that event times never go backwards.
@@ -98,7 +98,7 @@ private:
 
     void send (juce::Component& c, int x, int y)
     {
-        window.peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at (c, x, y),
+        window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at (c, x, y),
                                         juce::ModifierKeys (buttons), juce::MouseInputSource::defaultPressure,
                                         juce::MouseInputSource::defaultOrientation, time += 20);
     }

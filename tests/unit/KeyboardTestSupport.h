@@ -11,6 +11,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ public:
     // Keys still held when a test ends are let go.
     ~Keyboard()
     {
+        if (held.empty())
+            return;
+
         for (auto k : held)
             send (k, false);
         sync();
@@ -96,7 +100,9 @@ public:
     }
 
     // Waits until every key event sent so far has been handled: X delivers events in order, and a
-    // key that nothing in the window uses reaches the window itself.
+    // key that nothing in the window uses reaches the window itself. Keys sent before that the
+    // window received too may come in the same batch of events or earlier ones: the wait is for
+    // the F12 itself, which leaves, and those stay.
     void sync()
     {
         const auto seen = keysReceived.size();
@@ -105,12 +111,15 @@ public:
         time += 10;
         sendXKeyEvent (windowId(), XK_F12, 0, time, 0);
 
-        for (int tries = 0; keysReceived.size() <= seen && tries < 200; ++tries)
-            if (! TestSupport::runMessageLoopUntil ([&] { return keysReceived.size() > seen; }, 25))
+        const auto marker = [&] { return std::find (keysReceived.begin() + (long) seen, keysReceived.end(), (int) juce::KeyPress::F12Key); };
+        const auto arrived = [&] { return marker() != keysReceived.end(); };
+
+        for (int tries = 0; ! arrived() && tries < 200; ++tries)
+            if (! TestSupport::runMessageLoopUntil (arrived, 25))
                 sendXWakeEvent (windowId());
 
-        ASSERT_GT (keysReceived.size(), seen);
-        keysReceived.pop_back();
+        ASSERT_TRUE (arrived());
+        keysReceived.erase (marker());
     }
 
 private:

@@ -115,17 +115,19 @@ TEST_F (StoppingBox, ReturnAndEscapeAnswerItAndNoKeyReachesTheControlsBehind)
     {
         const char* what;
         Opened box;
+        bool libraryWindowOpen;
         unsigned long key;
         bool answered;
     };
 
     const Case cases[] = {
-        { "message, Return", message, XK_Return, true },
-        { "message, Escape", message, XK_Escape, true },
-        { "about box, Return", about, XK_Return, true },
-        { "about box, Escape", about, XK_Escape, true },
-        { "progress, Return", progress, XK_Return, false },
-        { "progress, Escape", progress, XK_Escape, true },
+        { "message, Return", message, false, XK_Return, true },
+        { "message, Escape", message, false, XK_Escape, true },
+        { "message over the library window, Return", message, true, XK_Return, true },
+        { "about box, Return", about, false, XK_Return, true },
+        { "about box over the library window, Escape", about, true, XK_Escape, true },
+        { "progress, Return", progress, false, XK_Return, false },
+        { "progress over the library window, Escape", progress, true, XK_Escape, true },
     };
 
     for (const auto& c : cases)
@@ -137,6 +139,9 @@ TEST_F (StoppingBox, ReturnAndEscapeAnswerItAndNoKeyReachesTheControlsBehind)
             auto& m = main();
             KeyboardTest::Keyboard keys (*instance->window);
             auto& notePlayer = *m.keyboard->keyPlayer;
+
+            if (c.libraryWindowOpen)
+                openLibraryWindow();
 
             // The note player behind the box had the keys; the box opens as the user opens it.
             instance->mouse->click (notePlayer, 20, 5);
@@ -172,7 +177,14 @@ TEST_F (StoppingBox, ReturnAndEscapeAnswerItAndNoKeyReachesTheControlsBehind)
             EXPECT_TRUE (box != nullptr && box->hasKeyboardFocus (true));
 
             keys.type (c.key);
-            keys.sync();
+
+            // The library window comes back in front once the box has gone, and takes the keys
+            // (as when it was first shown): the box's answer is what to wait for then.
+            if (c.libraryWindowOpen)
+                waitFor ([&] { return box == nullptr; });
+            else
+                keys.sync();
+
             EditorInstance::settle();
             EXPECT_EQ (box == nullptr, c.answered);
             EXPECT_EQ (WidgetTest::findMenuWindow(), nullptr) << "no menu opened behind the box";

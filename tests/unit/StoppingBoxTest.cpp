@@ -84,6 +84,7 @@ TEST_F (StoppingBox, LiesInFrontOfTheLibraryWindowWhichComesBackWhenTheLastHasGo
         juce::Component::SafePointer<juce::Component> box (c.open());
         ASSERT_NE (box, nullptr);
         EXPECT_TRUE (inFrontAtItsCentre (*box));
+        ASSERT_NE (box, nullptr) << "the box is still open";
 
         c.answer();
         EditorInstance::settle();

@@ -319,7 +319,7 @@ juce::Component* MainComp::topStoppingBox() const
 void MainComp::focusOfChildComponentChanged (FocusChangeType)
 {
     if (auto* box = topStoppingBox())
-        BoxKeys::keepFocusIn (*box);
+        BoxKeys::keepFocusIn (*box, *getTopLevelComponent());
 }
 
 //==============================================================================

@@ -196,8 +196,8 @@ public:
     // The box that stops the editor opened last and still open; null when none is.
     juce::Component* topStoppingBox() const;
 
-    // Focus that comes into the editor, or leaves it for its window, while a box stops it goes
-    // to that box.
+    // Focus that comes into the editor, or leaves it for the window that holds it, while a box
+    // stops it goes to that box.
     void focusOfChildComponentChanged (FocusChangeType) override;
 
     // Texts of the message box.

@@ -35,12 +35,11 @@ void BoxKeys::takeFocus (juce::Component& box)
     }
 }
 
-void BoxKeys::keepFocusIn (juce::Component& box)
+void BoxKeys::keepFocusIn (juce::Component& box, juce::Component& covered)
 {
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    auto* window = box.getTopLevelComponent();
 
-    if (box.isShowing() && focused != nullptr && (focused == window || window->isParentOf (focused))
+    if (box.isShowing() && focused != nullptr && (focused == &covered || covered.isParentOf (focused))
         && focused != &box && ! box.isParentOf (focused))
         box.grabKeyboardFocus();
 }

@@ -21,8 +21,9 @@ bool keyPressed (const juce::KeyPress& key, const std::function<void()>& onRetur
 // again from another window.
 void takeFocus (juce::Component& box);
 
-// For the component that `box` covers, whenever the focus came into it or left it
-// (focusOfChildComponentChanged): the focus that went elsewhere in the box's window goes back to
-// the box. A box that is not showing is left alone, and so is focus in another window.
-void keepFocusIn (juce::Component& box);
+// For the component that holds `box`, whenever the focus came into it or left it
+// (focusOfChildComponentChanged): the focus that went to `covered` or a component in it, other
+// than the box, goes back to the box. A box that is not showing is left alone, and so is focus
+// outside `covered`.
+void keepFocusIn (juce::Component& box, juce::Component& covered);
 } // namespace BoxKeys

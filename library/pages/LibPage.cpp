@@ -93,7 +93,7 @@ juce::Component* LibPage::openBox() const
 void LibPage::focusOfChildComponentChanged (FocusChangeType)
 {
     if (auto* box = openBox())
-        BoxKeys::keepFocusIn (*box);
+        BoxKeys::keepFocusIn (*box, *this);
 }
 
 void LibPage::showMessage (const juce::String& text)

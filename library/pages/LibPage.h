@@ -32,8 +32,8 @@ public:
     void paint (juce::Graphics&) override;
     bool hitTest (int x, int y) override;
 
-    // Focus that comes into the page, or leaves it for its window, while one of its boxes is open
-    // goes to that box.
+    // Focus that comes into the page while one of its boxes is open goes to that box; the rest of
+    // the window (tabs, title strip) is not under the box.
     void focusOfChildComponentChanged (FocusChangeType) override;
 
     void libButEntered (LibBut* source, int id) override;

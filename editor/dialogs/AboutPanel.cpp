@@ -1,11 +1,15 @@
 #include "editor/dialogs/AboutPanel.h"
 
+#include "editor/widgets/BoxKeys.h"
+
 #include <ArtworkData.h>
 
 AboutPanel::AboutPanel (int timeoutMs)
     : aboutPicture (juce::ImageCache::getFromMemory (ArtworkData::about_picture_png, ArtworkData::about_picture_pngSize)),
       secondPicture (juce::ImageCache::getFromMemory (ArtworkData::about_second_png, ArtworkData::about_second_pngSize))
 {
+    setWantsKeyboardFocus (true);
+
     if (timeoutMs > 0)
     {
         timerRunning = true;
@@ -44,6 +48,12 @@ void AboutPanel::resized()
 void AboutPanel::mouseDown (const juce::MouseEvent&)
 {
     sendChangeMessage();
+}
+
+bool AboutPanel::keyPressed (const juce::KeyPress& key)
+{
+    const auto close = [this] { sendChangeMessage(); };
+    return BoxKeys::keyPressed (key, close, close);
 }
 
 void AboutPanel::timerCallback()

@@ -7,11 +7,11 @@
 #include <ProjectVersion.h>
 
 // The about box: the about picture with the plug-in's version and build date, and a picture of the
-// instrument below it, over the darkened editor. A click anywhere on it, or the end of its time-out,
-// sends one change message; the owner then closes and deletes it. The owner gives it the bounds of
-// the whole editor. The pictures keep their pixel sizes: at the full design size (1216 x 692) the
-// box sits at (378, 150); in a smaller editor it stays centred across and moves up so that the
-// picture of the instrument still fits.
+// instrument below it, over the darkened editor. A click anywhere on it, Return, Escape or the end
+// of its time-out sends one change message; the owner then closes and deletes it. The owner gives
+// it the bounds of the whole editor. The pictures keep their pixel sizes: at the full design size
+// (1216 x 692) the box sits at (378, 150); in a smaller editor it stays centred across and moves up
+// so that the picture of the instrument still fits.
 class AboutPanel : public juce::Component,
                    public juce::ChangeBroadcaster,
                    public juce::Timer
@@ -25,6 +25,7 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void timerCallback() override;
+    bool keyPressed (const juce::KeyPress&) override;
 
     juce::Rectangle<int> getBox() const { return { boxX, boxY, boxWidth, boxHeight }; }
 

@@ -1,5 +1,7 @@
 #include "editor/dialogs/MsgCont.h"
 
+#include "editor/widgets/BoxKeys.h"
+
 MsgCont::MsgCont (const juce::String& text, int w, int h)
 {
     label = std::make_unique<juce::Label> (juce::String(), text);
@@ -13,6 +15,7 @@ MsgCont::MsgCont (const juce::String& text, int w, int h)
     addAndMakeVisible (*okButton);
 
     setBounds (0, 0, w, h);
+    setWantsKeyboardFocus (true);
 }
 
 void MsgCont::resized()
@@ -38,4 +41,10 @@ void MsgCont::paint (juce::Graphics& g)
     g.fillRoundedRectangle ((float) boxX, (float) boxY, (float) boxWidth, (float) boxHeight, 10.0f);
     g.setColour (juce::Colour (0xff777777));
     g.drawRoundedRectangle ((float) boxX, (float) boxY, (float) boxWidth, (float) boxHeight, 10.0f, 2.0f);
+}
+
+bool MsgCont::keyPressed (const juce::KeyPress& key)
+{
+    const auto pressOk = [this] { okButton->press(); };
+    return BoxKeys::keyPressed (key, pressOk, pressOk);
 }

@@ -3,7 +3,8 @@
 #include "editor/widgets/KivBut.h"
 
 // The message box: one line of text and an OK button (id 999) in a box over the darkened area it
-// covers. The owner listens to OK, makes the box modal and deletes it when OK is pressed.
+// covers. The owner listens to OK, gives the box the keyboard focus and deletes it when OK is
+// pressed.
 class MsgCont : public juce::Component
 {
 public:
@@ -14,6 +15,9 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+
+    // Return and Escape press OK, the box's only answer.
+    bool keyPressed (const juce::KeyPress&) override;
 
     juce::String getText() const { return label->getText(); }
     juce::Rectangle<int> getBox() const { return { boxX, boxY, boxWidth, boxHeight }; }

@@ -9,6 +9,7 @@
 #include "editor/dialogs/AppBar.h"
 #include "editor/dialogs/BankComp.h"
 #include "editor/dialogs/MsgCont.h"
+#include "editor/widgets/BoxKeys.h"
 #include "editor/dialogs/WriteSnd.h"
 #include "editor/keyboard/KeyBrd.h"
 #include "editor/page/EditorPanel.h"
@@ -291,6 +292,42 @@ void MainComp::raiseDialogs()
             }
         }
     }
+
+    // The library window is a window of its own in front of the editor's: it steps back while a
+    // box stops the editor, and comes back as it was once the last one has gone.
+    if (libraryWindow == nullptr)
+        return;
+
+    if (topStoppingBox() != nullptr)
+    {
+        if (libraryWindow->isVisible())
+        {
+            libraryWindowSteppedBack = true;
+            libraryWindow->setVisible (false);
+        }
+    }
+    else if (libraryWindowSteppedBack)
+    {
+        libraryWindowSteppedBack = false;
+        libraryWindow->setVisible (true);
+        libraryWindow->toFront (false);
+    }
+}
+
+juce::Component* MainComp::topStoppingBox() const
+{
+    for (int i = openingOrder.size(); --i >= 0;)
+        if (auto* c = openingOrder.getReference (i).getComponent())
+            if (c == messageBox.get() || c == aboutPanel.get() || c == progressBar.get())
+                return c;
+
+    return nullptr;
+}
+
+void MainComp::focusOfChildComponentChanged (FocusChangeType)
+{
+    if (auto* box = topStoppingBox())
+        BoxKeys::keepFocusIn (*box, *getTopLevelComponent());
 }
 
 //==============================================================================

@@ -40,8 +40,9 @@ class XelmarAudioProcessor;
 // check).
 //
 // The boxes that must stop the rest of the editor (progress, message, about) cover the whole
-// component and take the keyboard focus; none enters JUCE's modal state, which would also block
-// the editors of every other plug-in instance in the host.
+// component and keep the keyboard focus while they are open, and the library window steps back
+// meanwhile; none enters JUCE's modal state, which would also block the editors of every other
+// plug-in instance in the host.
 class MainComp : public juce::Component,
                  public juce::ChangeListener,
                  public juce::ChangeBroadcaster,
@@ -191,8 +192,16 @@ public:
     // the sequencer page); the keyboard panel; the panels that commands open over the pages (bank
     // panel, section overlay, connection check, set-up panel, write dialog), the one opened last
     // in front; the boxes that stop the rest of the editor (message box, about box, progress
-    // bar), the one opened last in front.
+    // bar), the one opened last in front. The library window, a window of its own, is hidden
+    // while any of these boxes is open and shown again, where it was, when the last one closes.
     void raiseDialogs();
+
+    // The box that stops the editor opened last and still open; null when none is.
+    juce::Component* topStoppingBox() const;
+
+    // Focus that comes into the editor, or leaves it for the window that holds it, while a box
+    // stops it goes to that box.
+    void focusOfChildComponentChanged (FocusChangeType) override;
 
     // Texts of the message box.
     static constexpr const char* cannotWriteText = FileMan::cannotWriteText;
@@ -217,6 +226,7 @@ public:
 
     // Created on first use, only hidden when closed, deleted with this component.
     std::unique_ptr<Lib_Manager_Win> libraryWindow;
+    bool libraryWindowSteppedBack = false;   // hidden while a box stops the editor, shown again after
     static constexpr int libraryWidth = 1000, libraryHeight = 620;
 
     // A dialog closes by being hidden (so that the editor repaints where it was) and deleted.

@@ -12,6 +12,7 @@
 #include "editor/keyboard/KeyBrd.h"
 #include "editor/page/EditorPanel.h"
 #include "editor/sequencer/SeqPanel.h"
+#include "editor/widgets/BoxKeys.h"
 #include "editor/setup/MIDI_Setup.h"
 #include "editor/setup/MIDI_scan.h"
 #include "library/window/Lib_Manager_Comp.h"
@@ -29,15 +30,6 @@ void showRow (KivGrid& grid, int row)
     grid.selectedRow = row;
     grid.setTopRow (row);
     grid.repaint();
-}
-
-// A box that lies over the whole editor takes the keyboard from whatever had it below.
-void takeKeyboard (juce::Component& box)
-{
-    box.setWantsKeyboardFocus (true);
-
-    if (box.isShowing())
-        box.grabKeyboardFocus();
 }
 } // namespace
 
@@ -172,7 +164,7 @@ void MainComp::showMessage (const juce::String& text)
     messageShown = true;
     messageBox->okButton->addListener (this);
     raiseDialogs();
-    takeKeyboard (*messageBox);
+    BoxKeys::takeFocus (*messageBox);
 }
 
 bool MainComp::isOutputOpen() const
@@ -195,6 +187,7 @@ void MainComp::closeMessage()
 
     hideAndDelete (messageBox);
     showNextFileNotice();
+    raiseDialogs();
 }
 
 void MainComp::showNextFileNotice()
@@ -227,7 +220,7 @@ void MainComp::showAboutPanel (bool show, int timeoutMs)
     addAndMakeVisible (*aboutPanel);
     aboutPanel->addChangeListener (this);
     raiseDialogs();
-    takeKeyboard (*aboutPanel);
+    BoxKeys::takeFocus (*aboutPanel);
 }
 
 void MainComp::closeAboutBox()
@@ -236,6 +229,7 @@ void MainComp::closeAboutBox()
         return;
 
     hideAndDelete (aboutPanel);
+    raiseDialogs();
 }
 
 //==============================================================================
@@ -302,6 +296,13 @@ void MainComp::showLibraryWindow()
         libraryWindow->placeOver (*this);
     }
 
+    // Asked for while a box stops the editor, it comes when the box has gone.
+    if (topStoppingBox() != nullptr)
+    {
+        libraryWindowSteppedBack = true;
+        return;
+    }
+
     // Kept in front of the host's window by the window itself; brought to the front on every
     // call (an always-on-top window would float over every other application).
     libraryWindow->setVisible (true);
@@ -314,5 +315,8 @@ void MainComp::winToolCommand (WinMovCan* source, int command)
         return;
 
     if (command == WinMovCan::hideCommand)
+    {
+        libraryWindowSteppedBack = false;
         libraryWindow->setVisible (false);
+    }
 }

@@ -5,6 +5,7 @@
 #include "editor/main/MainComp.h"
 
 #include "core/processor/XelmarAudioProcessor.h"
+#include "editor/widgets/BoxKeys.h"
 #include "editor/widgets/ProgBar.h"
 
 namespace
@@ -34,11 +35,8 @@ void MainComp::startBankTransfer (int mode, int bank)
 
     // The bar covers the whole editor and takes the keyboard, so that nothing else of this
     // editor takes input while the transfer runs; other plug-in instances are not affected.
-    progressBar->setWantsKeyboardFocus (true);
     raiseDialogs();
-
-    if (progressBar->isShowing())
-        progressBar->grabKeyboardFocus();
+    BoxKeys::takeFocus (*progressBar);
 
     stopTimer();
 
@@ -158,4 +156,5 @@ void MainComp::finishBankTransfer()
     deviceState.transferMode = -1;
     hideAndDelete (progressBar);
     stopTimer();
+    raiseDialogs();
 }

@@ -40,6 +40,10 @@ public:
     void paintOverChildren (juce::Graphics&) override;
     void buttonClicked (juce::Button*) override;
 
+    // Tells the listeners as a click does, for a key that answers with this button. A listener
+    // may delete the button.
+    void press() { notifyListeners(); }
+
 private:
     juce::Array<kivbutChangeListener*> listeners;
     juce::CriticalSection listenerLock;

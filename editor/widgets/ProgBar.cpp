@@ -1,5 +1,7 @@
 #include "editor/widgets/ProgBar.h"
 
+#include "editor/widgets/BoxKeys.h"
+
 ProgBar::ProgBar (int w, int h)
 {
     trackButton = std::make_unique<juce::TextButton>();
@@ -22,6 +24,7 @@ ProgBar::ProgBar (int w, int h)
     addAndMakeVisible (*cancelButton);
 
     setBounds (0, 0, w, h);
+    setWantsKeyboardFocus (true);
 }
 
 ProgBar::~ProgBar() = default;
@@ -52,4 +55,9 @@ void ProgBar::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xff050606));
     g.fillRoundedRectangle (trackButton->getBounds().toFloat(), 10.0f);
     g.fillRoundedRectangle (label->getBounds().toFloat(), 5.0f);
+}
+
+bool ProgBar::keyPressed (const juce::KeyPress& key)
+{
+    return BoxKeys::keyPressed (key, nullptr, [this] { cancelButton->press(); });
 }

@@ -25,6 +25,9 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    // Escape presses CANCEL; Return does nothing (a transfer stops only when asked to).
+    bool keyPressed (const juce::KeyPress&) override;
+
 private:
     int value = 0, minimum = 0, maximum = 127;
     juce::String text;

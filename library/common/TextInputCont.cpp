@@ -1,7 +1,10 @@
 #include "library/common/TextInputCont.h"
 
 #include "core/texts/ParDes.h"
+#include "editor/widgets/BoxKeys.h"
 #include "library/common/LibMenu.h"
+
+#include <vector>
 
 namespace
 {
@@ -29,6 +32,8 @@ TextInputCont::TextInputCont()
     textEditor->setScrollbarsShown (true);
     textEditor->setPopupMenuEnabled (true);
     textEditor->setReturnKeyStartsNewLine (false);
+    // Return and Escape answer the box (keyPressed).
+    textEditor->setEscapeAndReturnKeysConsumed (false);
     addAndMakeVisible (textEditor.get());
 
     titleLabel = std::make_unique<juce::Label>();
@@ -173,4 +178,25 @@ void TextInputCont::libButClicked (LibBut*, int id)
         case cancelId: listeners.call (*this, [=] (textmsgListener& l) { l.textMsgCancel (request, requestTag); }); break;
         default: break;
     }
+}
+
+bool TextInputCont::keyPressed (const juce::KeyPress& key)
+{
+    std::vector<LibBut*> shown;
+
+    for (auto* b : { okButton.get(), noButton.get(), cancelButton.get() })
+        if (b->isVisible())
+            shown.push_back (b);
+
+    const auto press = [this] (LibBut* button) -> std::function<void()>
+    {
+        if (button == nullptr)
+            return nullptr;
+
+        return [this, button] { libButClicked (button, button->getId()); };
+    };
+
+    LibBut* const only = shown.size() == 1 ? shown.front() : nullptr;
+    return BoxKeys::keyPressed (key, press (okButton->isVisible() ? okButton.get() : only),
+                                press (cancelButton->isVisible() ? cancelButton.get() : only));
 }

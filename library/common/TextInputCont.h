@@ -10,7 +10,8 @@
 // The librarian's prompt box: covers its page and asks a question, or for a name with an
 // optional category chooser, with up to three answer buttons (OK, NO, Cancel). The answer goes
 // to the listeners with the request code and tag the question was asked with; the box does not
-// hide itself, the listener does.
+// hide itself, the listener does. Return gives the default answer (OK, or the only button shown),
+// Escape the way out (Cancel, or the only button shown), from the box or its entry line.
 class TextInputCont : public juce::Component,
                       public LibButListener
 {
@@ -32,6 +33,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
+    bool keyPressed (const juce::KeyPress&) override;
 
     void libButClicked (LibBut* source, int id) override;
     void libButEntered (LibBut*, int) override {}

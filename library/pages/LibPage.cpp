@@ -1,5 +1,7 @@
 #include "library/pages/LibPage.h"
 
+#include "editor/widgets/BoxKeys.h"
+
 LibPage::LibPage (const std::atomic<bool>& transfer) : transferRunning (transfer) {}
 LibPage::~LibPage() = default;
 
@@ -72,15 +74,26 @@ TextInputCont& LibPage::showPromptBox (bool withTextEntry)
         prompt->addListener (this);
     }
 
+    // The box takes the keys itself, or through its entry line when that is shown.
     prompt->textEditor->setVisible (withTextEntry);
+    prompt->setWantsKeyboardFocus (! withTextEntry);
     prompt->setBounds (getLocalBounds());
     prompt->setVisible (true);
-    prompt->toFront (withTextEntry);
-
-    if (withTextEntry)
-        prompt->textEditor->grabKeyboardFocus();
+    prompt->toFront (false);
+    BoxKeys::takeFocus (*prompt);
 
     return *prompt;
+}
+
+juce::Component* LibPage::openBox() const
+{
+    return prompt != nullptr && prompt->isVisible() ? prompt.get() : nullptr;
+}
+
+void LibPage::focusOfChildComponentChanged (FocusChangeType)
+{
+    if (auto* box = openBox())
+        BoxKeys::keepFocusIn (*box, *this);
 }
 
 void LibPage::showMessage (const juce::String& text)

@@ -32,6 +32,10 @@ public:
     void paint (juce::Graphics&) override;
     bool hitTest (int x, int y) override;
 
+    // Focus that comes into the page while one of its boxes is open goes to that box; the rest of
+    // the window (tabs, title strip) is not under the box.
+    void focusOfChildComponentChanged (FocusChangeType) override;
+
     void libButEntered (LibBut* source, int id) override;
     void libButExited (LibBut* source, int id) override;
 
@@ -54,8 +58,12 @@ protected:
     void addHintLabel();
     void placeHintLabel();
 
-    // The prompt box covering the whole page, made on first use, with or without its text entry.
+    // The prompt box covering the whole page, made on first use, with or without its text entry;
+    // it takes the keyboard focus (its entry line, when shown).
     TextInputCont& showPromptBox (bool withTextEntry);
+
+    // The box that covers the page now, if any.
+    virtual juce::Component* openBox() const;
 
     // Hides a box of the page and moves it out of the way.
     static void hideBox (juce::Component& box);

@@ -355,6 +355,11 @@ void Plugin_Bank::applyRename (int slot)
     updateButtons();
 }
 
+juce::Component* Plugin_Bank::openBox() const
+{
+    return setCurrentBox != nullptr && setCurrentBox->isVisible() ? setCurrentBox.get() : LibPage::openBox();
+}
+
 void Plugin_Bank::showSetCurrent()
 {
     if (setCurrentBox == nullptr)

@@ -74,6 +74,7 @@ public:
     void showRenamePrompt (const juce::String& title, const juce::String& text, int category, int slot);
     void applyRename (int slot);
     void showSetCurrent();
+    juce::Component* openBox() const override;
 
     // The first item of the SAVE menu: "Save " + the current program's name + " Preset as".
     juce::String getSavePresetItemText() const;

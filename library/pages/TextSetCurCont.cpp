@@ -1,6 +1,7 @@
 #include "library/pages/TextSetCurCont.h"
 
 #include "core/processor/XelmarAudioProcessor.h"
+#include "editor/widgets/BoxKeys.h"
 #include "library/common/LibMenu.h"
 
 TextSetCurCont::TextSetCurCont (XelmarAudioProcessor* p)
@@ -13,6 +14,8 @@ TextSetCurCont::TextSetCurCont (XelmarAudioProcessor* p)
     textEditor->setMultiLine (false);
     textEditor->setCaretVisible (true);
     textEditor->setReturnKeyStartsNewLine (false);
+    // Return and Escape answer the box (keyPressed).
+    textEditor->setEscapeAndReturnKeysConsumed (false);
     addAndMakeVisible (textEditor.get());
 
     for (auto* b : { okButton.get(), cancelButton.get() })
@@ -109,6 +112,12 @@ void TextSetCurCont::mouseDown (const juce::MouseEvent& e)
         if (self != nullptr)
             self->chooseSlotItem (item);
     });
+}
+
+bool TextSetCurCont::keyPressed (const juce::KeyPress& key)
+{
+    return BoxKeys::keyPressed (key, [this] { libButClicked (okButton.get(), okId); },
+                                [this] { libButClicked (cancelButton.get(), cancelId); });
 }
 
 void TextSetCurCont::libButClicked (LibBut*, int id)

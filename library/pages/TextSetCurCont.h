@@ -42,6 +42,9 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
 
+    // Return presses OK and Escape CANCEL, from the box or its entry line.
+    bool keyPressed (const juce::KeyPress&) override;
+
     void libButClicked (LibBut* source, int id) override;
     void libButEntered (LibBut*, int) override {}
     void libButExited (LibBut*, int) override {}

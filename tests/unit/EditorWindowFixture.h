@@ -4,6 +4,7 @@
 // editor made through createEditorIfNeeded and put in a real window on the display, driven by the
 // mouse through that window. File dialogs are answered by the test (FileMan::showDialog).
 #include "DeviceLinkFixture.h"
+#include "KeyboardTestSupport.h"
 #include "WidgetTestSupport.h"
 
 #include "editor/dialogs/AppBar.h"
@@ -24,7 +25,7 @@ struct EditorInstance
     struct OffScreen {};
 
     std::unique_ptr<XelmarAudioProcessor> processor = std::make_unique<XelmarAudioProcessor>();
-    std::unique_ptr<WidgetTest::Window> window;
+    std::unique_ptr<KeyboardTest::KeyWindow> window;   // the host's window, which gets the keys the editor leaves
     std::unique_ptr<WidgetTest::Mouse> mouse;
     XelmarAudioProcessorEditor* editor = nullptr;
     const bool onScreen = true;
@@ -40,7 +41,7 @@ struct EditorInstance
         if (! onScreen)
             return;
 
-        window = std::make_unique<WidgetTest::Window> (editor->getWidth(), editor->getHeight());
+        window = std::make_unique<KeyboardTest::KeyWindow> (editor->getWidth(), editor->getHeight());
         window->setTopLeftPosition (x, 40);
         window->addAndMakeVisible (editor);
         mouse = std::make_unique<WidgetTest::Mouse> (*window);

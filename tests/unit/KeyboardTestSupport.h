@@ -11,6 +11,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,15 +38,40 @@ public:
     std::vector<int> keysReceived;
 };
 
-// The computer keyboard of the display, typing into the window.
+// Records the keys that reach a window of the product unused by the components inside it, as
+// KeyWindow does for a window of the test's own.
+class KeyRecorder : public juce::KeyListener
+{
+public:
+    explicit KeyRecorder (juce::Component& w) : window (w) { window.addKeyListener (this); }
+    ~KeyRecorder() override { window.removeKeyListener (this); }
+
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+    {
+        keysReceived.push_back (key.getKeyCode());
+        return true;
+    }
+
+    std::vector<int> keysReceived;
+
+private:
+    juce::Component& window;
+};
+
+// The computer keyboard of the display, typing into a window: `received` gets the keys that reach
+// the window unused.
 class Keyboard
 {
 public:
-    explicit Keyboard (KeyWindow& w) : window (w) {}
+    explicit Keyboard (KeyWindow& w) : Keyboard (w, w.keysReceived) {}
+    Keyboard (juce::Component& w, std::vector<int>& received) : window (w), keysReceived (received) {}
 
     // Keys still held when a test ends are let go.
     ~Keyboard()
     {
+        if (held.empty())
+            return;
+
         for (auto k : held)
             send (k, false);
         sync();
@@ -74,30 +100,36 @@ public:
     }
 
     // Waits until every key event sent so far has been handled: X delivers events in order, and a
-    // key that nothing in the window uses reaches the window itself.
+    // key that nothing in the window uses reaches the window itself. Keys sent before that the
+    // window received too may come in the same batch of events or earlier ones: the wait is for
+    // the F12 itself, which leaves, and those stay.
     void sync()
     {
-        const auto seen = window.keysReceived.size();
+        const auto seen = keysReceived.size();
         time += 10;
         sendXKeyEvent (windowId(), XK_F12, 1, time, 0);
         time += 10;
         sendXKeyEvent (windowId(), XK_F12, 0, time, 0);
 
-        for (int tries = 0; window.keysReceived.size() <= seen && tries < 200; ++tries)
-            if (! TestSupport::runMessageLoopUntil ([&] { return window.keysReceived.size() > seen; }, 25))
+        const auto marker = [&] { return std::find (keysReceived.begin() + (long) seen, keysReceived.end(), (int) juce::KeyPress::F12Key); };
+        const auto arrived = [&] { return marker() != keysReceived.end(); };
+
+        for (int tries = 0; ! arrived() && tries < 200; ++tries)
+            if (! TestSupport::runMessageLoopUntil (arrived, 25))
                 sendXWakeEvent (windowId());
 
-        ASSERT_GT (window.keysReceived.size(), seen);
-        window.keysReceived.pop_back();
+        ASSERT_TRUE (arrived());
+        keysReceived.erase (marker());
     }
 
 private:
-    KeyWindow& window;
+    juce::Component& window;
+    std::vector<int>& keysReceived;
     std::vector<unsigned long> held;
     unsigned long time = 1000;
     bool shifted = false;
 
-    unsigned long windowId() { return (unsigned long) (juce::pointer_sized_uint) window.peer().getNativeHandle(); }
+    unsigned long windowId() { return (unsigned long) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle(); }
 
     static int modifierFlag (unsigned long keysym)
     {

@@ -301,6 +301,7 @@ TEST (LibraryWindowOnTheDesktop, PlacedOverTheSmallestEditorWithinTheScreenInFro
         instance.window->setTopLeftPosition (c.editorAt);
 
         auto& m = instance.main();
+        m.showAboutPanel (false, 0);   // the first editor's about box, closed as the user would
         m.showLibraryWindow();
         ASSERT_NE (m.libraryWindow, nullptr);
         auto& window = *m.libraryWindow;
@@ -332,6 +333,7 @@ TEST (LibraryWindowOnTheDesktop, GoesWithTheEditorWhicheverWindowTheHostRemovesF
 
         EditorInstance instance;
         auto& m = instance.main();
+        m.showAboutPanel (false, 0);
         m.showLibraryWindow();
         auto& comp = *m.libraryWindow->managerComp;
         comp.showLibraryPage();

@@ -43,8 +43,7 @@ public:
     juce::ComponentPeer& peer() { return *getPeer(); }
 };
 
-// The mouse, as the platform layer reports it to the window (a Window, or another component on
-// the desktop).
+// The mouse, as the platform layer reports it to a window on the desktop.
 class Mouse
 {
 public:

@@ -39,3 +39,21 @@ unsigned long XWindowTree::transientFor (unsigned long window)
     XCloseDisplay (display);
     return (unsigned long) owner;
 }
+
+unsigned long XWindowTree::topLevelAt (int x, int y)
+{
+    Display* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return 0;
+
+    const ::Window root = DefaultRootWindow (display);
+    ::Window child = 0;
+    int childX = 0, childY = 0;
+
+    if (XTranslateCoordinates (display, root, root, x, y, &childX, &childY, &child) == 0)
+        child = 0;
+
+    XCloseDisplay (display);
+    return (unsigned long) child;
+}

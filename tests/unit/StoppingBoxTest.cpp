@@ -1,0 +1,279 @@
+// The boxes that stop the editor (message, about, progress) and the librarian's prompts as the
+// user meets them: in front of the library window, answered with Return and Escape typed on the
+// display's keyboard, and keeping every key from the controls behind them.
+#include "EditorWindowFixture.h"
+#include "LibraryTestSupport.h"
+#include "XWindowTree.h"
+
+#include "editor/dialogs/AboutPanel.h"
+#include "editor/dialogs/MsgCont.h"
+#include "editor/keyboard/KeyBrd.h"
+#include "editor/keyboard/KeyPlayClass.h"
+#include "editor/widgets/ProgBar.h"
+#include "library/lists/KivFile.h"
+#include "library/lists/LibraryRecords.h"
+#include "library/pages/LibClass.h"
+#include "library/pages/Plugin_Bank.h"
+#include "library/pages/TextSetCurCont.h"
+#include "library/window/Lib_Manager_Comp.h"
+#include "library/window/Lib_Manager_Win.h"
+
+#include <X11/keysym.h>
+
+namespace
+{
+unsigned long xWindowOf (juce::Component& c)
+{
+    return (unsigned long) (juce::pointer_sized_uint) c.getPeer()->getNativeHandle();
+}
+} // namespace
+
+class StoppingBox : public EditorWindowTest
+{
+protected:
+    // Whether the X server shows `c`'s own window at the middle of `c` on the screen, as the
+    // user sees it: asked until it does, since JUCE hands its requests to the server when it next
+    // talks to it.
+    bool inFrontAtItsCentre (juce::Component& c)
+    {
+        const auto centre = c.getScreenBounds().getCentre();
+        const auto expected = xWindowOf (c);
+        unsigned long found = 0;
+        const bool shown = waitFor ([&] { return (found = XWindowTree::topLevelAt (centre.x, centre.y)) == expected; });
+        EXPECT_TRUE (shown) << "window " << found << " at " << centre.toString() << " instead of " << expected;
+        return shown;
+    }
+
+    Lib_Manager_Win& openLibraryWindow()
+    {
+        instance->click (*main().appBar->menuIcon);
+        return *main().libraryWindow;
+    }
+};
+
+TEST_F (StoppingBox, LiesInFrontOfTheLibraryWindowWhichComesBackWhenTheLastHasGone)
+{
+    auto& m = main();
+    model->setSilent (true);   // a receive waits for its programs
+
+    struct Case
+    {
+        const char* what;
+        std::function<juce::Component*()> open;
+        std::function<void()> answer;
+    };
+
+    // The message last: it closes the output.
+    const Case cases[] = {
+        { "about box (FILE > About)", [&] { pickFromMenu (*m.appBar->fileButton, 3); return (juce::Component*) m.aboutPanel.get(); },
+          [&] { instance->click (*m.aboutPanel); } },
+        { "progress (Receive Program Bank A)", [&] { m.midiBankMenuChosen (1); return (juce::Component*) m.progressBar.get(); },
+          [&] { instance->click (*m.progressBar->cancelButton); } },
+        { "message (Send > Current Preset off-line)",
+          [&] { state().selectOutputPort (0); pickFromMenu (*m.appBar->sendButton, 1); return (juce::Component*) m.messageBox.get(); },
+          [&] { instance->click (*m.messageBox->okButton); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& window = openLibraryWindow();
+        ASSERT_TRUE (inFrontAtItsCentre (window));
+        const auto position = window.getPosition();
+
+        juce::Component::SafePointer<juce::Component> box (c.open());
+        ASSERT_NE (box, nullptr);
+        EXPECT_TRUE (inFrontAtItsCentre (*box));
+        ASSERT_NE (box, nullptr) << "the box is still open";
+
+        c.answer();
+        EditorInstance::settle();
+        EXPECT_EQ (box, nullptr);
+        EXPECT_TRUE (window.isShowing());
+        EXPECT_EQ (window.getPosition(), position);
+        EXPECT_TRUE (inFrontAtItsCentre (window));
+    }
+
+    // Two boxes: the window comes back only when both have gone.
+    auto& window = openLibraryWindow();
+    m.showAboutPanel (true, 0);
+    m.showMessage ("Hello");
+    instance->click (*m.messageBox->okButton);
+    EXPECT_FALSE (window.isVisible());
+    instance->click (*m.aboutPanel);
+    EditorInstance::settle();
+    EXPECT_TRUE (window.isShowing());
+}
+
+TEST_F (StoppingBox, ReturnAndEscapeAnswerItAndNoKeyReachesTheControlsBehind)
+{
+    model->setSilent (true);
+    const int output = state().ports->outputIndex + 1;
+
+    enum Opened { message, about, progress };
+
+    struct Case
+    {
+        const char* what;
+        Opened box;
+        bool libraryWindowOpen;
+        unsigned long key;
+        bool answered;
+    };
+
+    const Case cases[] = {
+        { "message, Return", message, false, XK_Return, true },
+        { "message, Escape", message, false, XK_Escape, true },
+        { "message over the library window, Return", message, true, XK_Return, true },
+        { "about box, Return", about, false, XK_Return, true },
+        { "about box over the library window, Escape", about, true, XK_Escape, true },
+        { "progress, Return", progress, false, XK_Return, false },
+        { "progress over the library window, Escape", progress, true, XK_Escape, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        // The keyboard goes before the editor's window.
+        {
+            auto& m = main();
+            KeyboardTest::Keyboard keys (*instance->window);
+            auto& notePlayer = *m.keyboard->keyPlayer;
+
+            if (c.libraryWindowOpen)
+                openLibraryWindow();
+
+            // The note player behind the box had the keys; the box opens as the user opens it.
+            instance->mouse->click (notePlayer, 20, 5);
+            ASSERT_TRUE (notePlayer.hasKeyboardFocus (false));
+            const auto status = notePlayer.getStatusText();
+            juce::Component::SafePointer<juce::Component> box;
+
+            if (c.box == message)
+            {
+                state().selectOutputPort (0);
+                pickFromMenu (*m.appBar->sendButton, 1);
+                box = m.messageBox.get();
+                state().selectOutputPort (output);
+            }
+            else if (c.box == about)
+            {
+                pickFromMenu (*m.appBar->fileButton, 3);
+                box = m.aboutPanel.get();
+            }
+            else
+            {
+                m.midiBankMenuChosen (1);
+                box = m.progressBar.get();
+            }
+
+            ASSERT_NE (box, nullptr);
+
+            // Tab does not hand the keys on, and a note key plays nothing.
+            keys.type (XK_Tab);
+            keys.type (XK_z);
+            keys.sync();
+            EXPECT_EQ (notePlayer.getStatusText(), status);
+            EXPECT_TRUE (box != nullptr && box->hasKeyboardFocus (true));
+
+            keys.type (c.key);
+
+            // The library window comes back in front once the box has gone, and takes the keys
+            // (as when it was first shown): the box's answer is what to wait for then.
+            if (c.libraryWindowOpen)
+                waitFor ([&] { return box == nullptr; });
+            else
+                keys.sync();
+
+            EditorInstance::settle();
+            EXPECT_EQ (box == nullptr, c.answered);
+            EXPECT_EQ (WidgetTest::findMenuWindow(), nullptr) << "no menu opened behind the box";
+            EXPECT_EQ (state().transferActive.load(), c.box == progress && ! c.answered);
+            EXPECT_TRUE (model->takeShortMessages().empty());
+        }
+
+        instance->close();
+        instance->open();
+    }
+}
+
+TEST_F (StoppingBox, LibrarianPromptsAnswerReturnAndEscapeAndKeepKeysFromTheListBehind)
+{
+    LibClass::getDefaultLibraryFile().deleteFile();
+    auto& window = openLibraryWindow();
+    auto& comp = *window.managerComp;
+    WidgetTest::Mouse mouse (window);
+    KeyboardTest::KeyRecorder recorder (window);
+    KeyboardTest::Keyboard keys (window, recorder.keysReceived);
+    const auto clickCentre = [&] (juce::Component& c) { mouse.click (c, c.getWidth() / 2, c.getHeight() / 2); EditorInstance::settle (20); };
+
+    clickCentre (*comp.tabs[1]);
+    ASSERT_NE (comp.libraryPage, nullptr);
+    auto& page = *comp.libraryPage;
+    auto& list = *page.libraryList;
+
+    for (const auto* name : { "Keys1", "Pad1", "Bass1" })
+        list.addProgram (name, LibraryTest::makeRecord (name, 3));
+
+    const auto names = [&]
+    {
+        std::vector<juce::String> out;
+        for (int i = 0; i < list.getNumRecords(); ++i)
+            out.push_back (getLibraryRecordName (list.records, i).trimEnd());
+        return out;
+    };
+
+    const auto promptOpen = [&] { return page.prompt != nullptr && page.prompt->isVisible(); };
+
+    // A row clicked gives the list the keys; the question about it takes them.
+    mouse.click (list, 100, 34 + 10);
+    ASSERT_EQ (list.selectedRecord, 1);
+    clickCentre (*page.buttons[LibClass::deleteIndex]);
+    ASSERT_TRUE (promptOpen());
+    EXPECT_EQ (page.prompt->getTitle(), "Delete Pad1 ?");
+
+    keys.type (XK_Down);
+    keys.type (XK_Tab);
+    keys.type (XK_Escape);
+    keys.sync();
+    EXPECT_FALSE (promptOpen()) << "Escape is CANCEL";
+    EXPECT_EQ (names(), (std::vector<juce::String> { "Keys1", "Pad1", "Bass1" }));
+    EXPECT_EQ (list.selectedRecord, 1);
+
+    clickCentre (*page.buttons[LibClass::deleteIndex]);
+    keys.type (XK_Return);
+    keys.sync();
+    EXPECT_FALSE (promptOpen()) << "Return is YES";
+    EXPECT_EQ (names(), (std::vector<juce::String> { "Keys1", "Bass1" }));
+
+    // A name typed into the entry line, confirmed with Return.
+    mouse.click (list, 100, 10);
+    clickCentre (*page.buttons[LibClass::renameIndex]);
+    ASSERT_TRUE (promptOpen());
+    page.prompt->textEditor->setText ("Organ");
+    keys.type (XK_Return);
+    keys.sync();
+    EXPECT_FALSE (promptOpen());
+    EXPECT_EQ (names(), (std::vector<juce::String> { "Organ", "Bass1" }));
+
+    // A message with its one button: Return answers it. The program clicked last is the one
+    // being edited, already in the library.
+    mouse.click (list, 100, 34 + 10);
+    clickCentre (*page.buttons[LibClass::addCurrentIndex]);
+    ASSERT_TRUE (promptOpen());
+    EXPECT_EQ (page.prompt->getTitle(), "Bass1 Program already exists in the library.");
+    keys.type (XK_Return);
+    keys.sync();
+    EXPECT_FALSE (promptOpen());
+    EXPECT_EQ (list.getNumRecords(), 2);
+
+    // The preset bank page's box that stores the program being edited: Escape leaves it.
+    clickCentre (*comp.tabs[0]);
+    auto& bankPage = *comp.presetBankPage;
+    clickCentre (*bankPage.buttons[Plugin_Bank::setCurrentIndex]);
+    ASSERT_TRUE (bankPage.setCurrentBox != nullptr && bankPage.setCurrentBox->isVisible());
+    keys.type (XK_Escape);
+    keys.sync();
+    EXPECT_FALSE (bankPage.setCurrentBox->isVisible());
+}

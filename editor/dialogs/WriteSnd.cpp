@@ -86,7 +86,7 @@ void WriteSnd::openRename (const juce::String& name)
         renameBox->textEditor->grabKeyboardFocus();
 }
 
-void WriteSnd::setName (const juce::String& text)
+void WriteSnd::setProgramName (const juce::String& text)
 {
     display->nameText = text;
     display->repaint();
@@ -108,7 +108,7 @@ void WriteSnd::kivbutClicked (KivBut* source)
         grid->setFilter (0, 1);
     else if (renameOpen && source == renameBox->okButton.get())
     {
-        setName (renameBox->textEditor->getText().substring (0, RenameCnt::maxNameLength));
+        setProgramName (renameBox->textEditor->getText().substring (0, RenameCnt::maxNameLength));
         closeRename();
     }
     else if (renameOpen && source == renameBox->cancelButton.get())

@@ -30,7 +30,8 @@ public:
     // is open, a second call keeps it as it is, with what the user has typed so far.
     void openRename (const juce::String& name);
 
-    void setName (const juce::String& text);
+    // The name its display shows (not the component's own name, which JUCE's setName sets).
+    void setProgramName (const juce::String& text);
 
     bool isRenameOpen() const noexcept { return renameOpen; }
     RenameCnt* getRenameBox() const noexcept { return renameBox.get(); }

@@ -666,7 +666,7 @@ TEST_F (EditorWindowTest, OffLineWriteAndFxBankPresetWorkOnTheLocalCopiesAndSayT
     auto& dialog = *m.writePanel;
     instance->click (*dialog.bankBButton);
     instance->clickRow (*dialog.grid, 5);
-    dialog.setName ("Glass Pad 2");
+    dialog.setProgramName ("Glass Pad 2");
     instance->click (*dialog.writeButton);
 
     EXPECT_EQ (m.writePanel, nullptr);
@@ -757,7 +757,7 @@ TEST_F (EditorWindowTest, WriteStoresTheRenamedProgramInTheChosenSlotAndOnTheSyn
     auto& dialog = *m.writePanel;
     instance->click (*dialog.bankBButton);
     instance->clickRow (*dialog.grid, 5);
-    dialog.setName ("Glass Pad 2");
+    dialog.setProgramName ("Glass Pad 2");
     m.categoryMenuChosen (8, 89, 0, 0);
     instance->click (*dialog.writeButton);
     EditorInstance::settle();

@@ -8,9 +8,14 @@ find_program(CANTRELLE_PATCH_PROGRAM patch REQUIRED)
 set(client_dir ${JUCE_MODULES_DIR}/juce_audio_plugin_client)
 set(patched_dir ${PROJECT_BINARY_DIR}/juce-patched/juce_audio_plugin_client)
 
-# The wrappers' own folder layout, for their relative includes; copies keep their times, so that
-# a configure run rebuilds nothing that did not change.
-file(COPY ${client_dir}/utility DESTINATION ${patched_dir})
+# The wrappers' own folder layout, for their relative includes. Their shared headers are JUCE's
+# own files through a link, not copies: the module's header includes them too, and a compiler
+# that tells files apart by path (clang) would define everything in them twice.
+file(MAKE_DIRECTORY ${patched_dir})
+if(NOT IS_SYMLINK ${patched_dir}/utility)
+    file(REMOVE_RECURSE ${patched_dir}/utility)
+    file(CREATE_LINK ${client_dir}/utility ${patched_dir}/utility SYMBOLIC)
+endif()
 
 # Copies the wrapper of `format` (JUCE's target juce_audio_plugin_client_<format>, whose sources
 # are `folder`/`wrapper_file` and the module's `entry_file`), applies `patch_file` to it, and
@@ -27,7 +32,8 @@ function(cantrelle_patch_juce_wrapper format folder wrapper_file entry_file patc
     if(NOT patch_result EQUAL 0)
         message(FATAL_ERROR "${patch_path} does not apply to ${client_dir}:\n${patch_output}")
     endif()
-    # The folder's other files as they are, the wrapper only when its patched text changed.
+    # The folder's other files as they are (copies keep their times, so that a configure run
+    # rebuilds nothing that did not change), the wrapper only when its patched text changed.
     file(COPY ${client_dir}/${folder} DESTINATION ${patched_dir} PATTERN ${wrapper_file} EXCLUDE)
     file(COPY_FILE ${staging}/${folder}/${wrapper_file} ${patched_dir}/${folder}/${wrapper_file} ONLY_IF_DIFFERENT)
     file(REMOVE_RECURSE ${staging})

@@ -161,14 +161,12 @@ private:
 
     // Told by the device state after every whole replacement of the edit buffer, on the thread
     // that made it: compares the record values with the ones last told to the host, and tells it
-    // of every one that differs (now on the host's thread, otherwise marked or owed to it). While
-    // a VST3 host restores a state, it only takes them as told.
+    // of every one that differs (now on the host's thread, otherwise marked or owed to it).
     void editBufferReplaced() override;
 
     // Tells the host of a value now, on the host's thread: through JUCE's listener where JUCE's
-    // wrapper passes it on at once, otherwise through the edit controller and the component
-    // handler (VST3: controller value, beginEdit, performEdit, endEdit), or through the listener
-    // when there is no handler.
+    // wrapper passes it on at once, otherwise through the component handler (VST3), or through the
+    // listener when there is none.
     void tellHostNow (int index, float hostValue);
 
     // The value of MIDI-control parameter index for the host: told now on the host's thread,

@@ -84,11 +84,6 @@ public:
     // VST3 only: the host's component handler, from JUCE's wrapper.
     void setIComponentHandler (Steinberg::FUnknown* handler) override { vst3Edits.setHandler (handler); }
 
-    // JUCE's VST3 edit controller comes as one of the listeners: the values told to the host
-    // inside its calls are set into it too.
-    void addListener (juce::AudioProcessorListener* listener) override;
-    void removeListener (juce::AudioProcessorListener* listener) override;
-
     //==============================================================================
     int editorWidth = 975, editorHeight = 571;
     MidiCntrState deviceState;
@@ -140,20 +135,6 @@ private:
     };
 
     static bool inHostCall() noexcept;
-
-    // Marks the calling thread as restoring the host's state (a VST3 host's setState) while it
-    // lives: JUCE's VST3 wrapper keeps the host uninformed meanwhile and gives it every value
-    // afterwards (the controller's setComponentState), so nothing is told.
-    struct StateRestoreScope
-    {
-        explicit StateRestoreScope (bool active) noexcept;
-        ~StateRestoreScope();
-        StateRestoreScope (const StateRestoreScope&) = delete;
-        StateRestoreScope& operator= (const StateRestoreScope&) = delete;
-        const bool active;
-    };
-
-    static bool restoringState() noexcept;
 
     // On the host's thread and on JUCE's message thread: where a value goes to the host inside a
     // change gesture.

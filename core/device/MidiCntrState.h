@@ -248,9 +248,6 @@ public:
     // Item 10 marks the reserved block 10..18; when it does not read 333 the block is reset.
     void initialiseReservedSettings();
 
-    // The whole bank-copy file, empty when it is absent or cannot be read.
-    static juce::MemoryBlock readDataFile();
-
     // "*Prop08 Data >", the 128 records of bank copy A, those of bank copy B, "< Prop08 Data".
     juce::MemoryBlock buildDataFileImage() const;
 

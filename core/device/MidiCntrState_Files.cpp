@@ -190,13 +190,6 @@ void MidiCntrState::loadSettingsAtStartUp()
 }
 
 //==============================================================================
-juce::MemoryBlock MidiCntrState::readDataFile()
-{
-    juce::MemoryBlock image;
-    FileMan::readWholeFile (getDataFile(), image);
-    return image;
-}
-
 juce::MemoryBlock MidiCntrState::buildDataFileImage() const
 {
     juce::MemoryBlock image;

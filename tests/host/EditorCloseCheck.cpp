@@ -1,5 +1,6 @@
 #include "EditorCloseCheck.h"
 #include "DesktopInput.h"
+#include "HostWindow.h"
 
 #include <optional>
 #include <vector>
@@ -106,18 +107,12 @@ bool click (juce::Component& editor, const std::vector<Click>& clicks)
 // host's black); null when it does not show.
 std::unique_ptr<juce::DocumentWindow> showEditor (juce::AudioPluginInstance& p)
 {
-    auto* editor = p.createEditorIfNeeded();
+    auto window = openHostWindow (p);
 
-    if (editor == nullptr)
+    if (window == nullptr)
         return {};
 
-    auto window = std::make_unique<juce::DocumentWindow> ("host", juce::Colours::black, 0, true);
-    window->setUsingNativeTitleBar (true);
-    window->setContentOwned (editor, true);
-    window->setTopLeftPosition (20, 20);
-    window->setVisible (true);
-
-    const auto button = editor->getScreenPosition() + fileButton.at;
+    const auto button = window->getContentComponent()->getScreenPosition() + fileButton.at;
 
     if (! runUntil ([&] { return DesktopInput::pixelAt (button.x, button.y) != 0; }))
         return {};

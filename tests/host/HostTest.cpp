@@ -4,6 +4,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include "HostWindow.h"
 #include "Vst2EntryCheck.h"
 
 // The VST3 interfaces, to hand the plug-in's component a state of the test's own (the hosting
@@ -152,17 +153,11 @@ void checkMidiControlParameters (juce::AudioPluginInstance& p, const juce::Strin
 // The plug-in's editor in a window of the host.
 std::unique_ptr<juce::DocumentWindow> openEditor (juce::AudioPluginInstance& p)
 {
-    auto* editor = p.createEditorIfNeeded();
+    auto window = openHostWindow (p);
 
-    if (editor == nullptr)
-        return {};
+    if (window != nullptr)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
 
-    auto window = std::make_unique<juce::DocumentWindow> ("host", juce::Colours::black, 0, true);
-    window->setUsingNativeTitleBar (true);
-    window->setContentOwned (editor, true);
-    window->setTopLeftPosition (20, 20);
-    window->setVisible (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     return window;
 }
 

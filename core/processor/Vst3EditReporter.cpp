@@ -1,6 +1,17 @@
 #include "core/processor/Vst3EditReporter.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
+
+namespace
+{
+thread_local bool controllerValueBeingSet = false;
+} // namespace
+
+bool Vst3EditReporter::settingControllerValue() noexcept
+{
+    return controllerValueBeingSet;
+}
 
 Vst3EditReporter::~Vst3EditReporter()
 {
@@ -21,10 +32,44 @@ void Vst3EditReporter::setHandler (Steinberg::FUnknown* newHandler)
     handler = found;
 }
 
-bool Vst3EditReporter::reportValue (unsigned int parameterId, double normalisedValue)
+void Vst3EditReporter::listenerAdded (juce::AudioProcessorListener* listener)
+{
+    // The controller holds the processor and leaves its listeners when it terminates, before it
+    // goes: it is kept without a reference, as the processor keeps its listeners.
+    if (auto* c = dynamic_cast<Steinberg::Vst::IEditController*> (listener))
+    {
+        controllerListener = listener;
+        controller = c;
+    }
+}
+
+void Vst3EditReporter::listenerRemoved (juce::AudioProcessorListener* listener)
+{
+    if (listener != nullptr && listener == controllerListener)
+    {
+        controllerListener = nullptr;
+        controller = nullptr;
+    }
+}
+
+bool Vst3EditReporter::reportValue (unsigned int parameterId, double normalisedValue, bool editOpen)
 {
     if (handler == nullptr)
         return false;
 
-    return handler->performEdit (parameterId, normalisedValue) == Steinberg::kResultOk;
+    if (controller != nullptr)
+    {
+        const juce::ScopedValueSetter<bool> setting (controllerValueBeingSet, true);
+        controller->setParamNormalized (parameterId, normalisedValue);
+    }
+
+    if (! editOpen)
+        handler->beginEdit (parameterId);
+
+    handler->performEdit (parameterId, normalisedValue);
+
+    if (! editOpen)
+        handler->endEdit (parameterId);
+
+    return true;
 }

@@ -172,6 +172,7 @@ void XelmarAudioProcessor::setStateInformation (const void* data, int sizeInByte
         return;
 
     const HostCallScope hostCall;
+    const StateRestoreScope restoring (wrapperType == wrapperType_VST3);
 
     // The saved MIDI-control values come back as the plug-in's record of the synthesizer's MIDI
     // state, and BANK and PROGRAM with them as the bank and program it is taken to be on: the next
@@ -301,6 +302,9 @@ int XelmarAudioProcessor::getValueInRange (int index) const
 
 void XelmarAudioProcessor::setParameterFromHost (int index, float value)
 {
+    if (Vst3EditReporter::settingControllerValue())
+        return;
+
     const HostCallScope hostCall;
 
     if (index >= numHostParameters && index < numParameters)

@@ -84,6 +84,11 @@ public:
     // VST3 only: the host's component handler, from JUCE's wrapper.
     void setIComponentHandler (Steinberg::FUnknown* handler) override { vst3Edits.setHandler (handler); }
 
+    // JUCE's VST3 edit controller comes as one of the listeners: the values told to the host
+    // inside its calls are set into it too.
+    void addListener (juce::AudioProcessorListener* listener) override;
+    void removeListener (juce::AudioProcessorListener* listener) override;
+
     //==============================================================================
     int editorWidth = 975, editorHeight = 571;
     MidiCntrState deviceState;
@@ -136,18 +141,34 @@ private:
 
     static bool inHostCall() noexcept;
 
+    // Marks the calling thread as restoring the host's state (a VST3 host's setState) while it
+    // lives: JUCE's VST3 wrapper keeps the host uninformed meanwhile and gives it every value
+    // afterwards (the controller's setComponentState), so nothing is told.
+    struct StateRestoreScope
+    {
+        explicit StateRestoreScope (bool active) noexcept;
+        ~StateRestoreScope();
+        StateRestoreScope (const StateRestoreScope&) = delete;
+        StateRestoreScope& operator= (const StateRestoreScope&) = delete;
+        const bool active;
+    };
+
+    static bool restoringState() noexcept;
+
     // On the host's thread and on JUCE's message thread: where a value goes to the host inside a
     // change gesture.
     bool canReportInsideGesture() const noexcept;
 
     // Told by the device state after every whole replacement of the edit buffer, on the thread
     // that made it: compares the record values with the ones last told to the host, and tells it
-    // of every one that differs (now on the host's thread, otherwise marked or owed to it).
+    // of every one that differs (now on the host's thread, otherwise marked or owed to it). While
+    // a VST3 host restores a state, it only takes them as told.
     void editBufferReplaced() override;
 
     // Tells the host of a value now, on the host's thread: through JUCE's listener where JUCE's
-    // wrapper passes it on at once, otherwise through the component handler (VST3), or through the
-    // listener when there is none.
+    // wrapper passes it on at once, otherwise through the edit controller and the component
+    // handler (VST3: controller value, beginEdit, performEdit, endEdit), or through the listener
+    // when there is no handler.
     void tellHostNow (int index, float hostValue);
 
     // The value of MIDI-control parameter index for the host: told now on the host's thread,

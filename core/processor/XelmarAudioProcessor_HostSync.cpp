@@ -23,11 +23,22 @@
 // has still to pass to the controller and sets them into the plug-in later, and never into its own
 // copy of the values.
 //
+// After the host's setState, JUCE's VST3 wrapper reads every value into its edit controller and
+// asks the host to read them all again (setComponentState, then restartComponent with
+// kParamValuesChanged). A value told during the restore would reach the host as an edit of the
+// user's: written as automation, or a project marked changed by being opened.
+//
+// A VST3 host takes a value that the plug-in changed as JUCE's wrapper tells it: the edit
+// controller's value set first (the host may ask the controller for it as soon as it is told),
+// then beginEdit, performEdit and endEdit through the component handler.
+//
 // So a value goes to the host by one route:
+// - while a VST3 host restores a state: none; the host hears of every value from the wrapper;
 // - on the host's thread (the one that created the processor; its calls come on it): at once,
 //   through JUCE's listener where the wrapper passes it on (its message thread, outside a host
-//   call), otherwise through the component handler that JUCE's VST3 wrapper hands over, or the
-//   listener when there is none (VST 2);
+//   call), otherwise as the wrapper would tell it, through its edit controller (one of the
+//   processor's listeners) and the component handler that it hands over, or through the listener
+//   when there is no handler (VST 2);
 // - replaced by PROGRAM on the audio thread (a host call there): with that block while the
 //   transport runs; while it stands, on the host's thread when the host sets PROGRAM there too
 //   (or any parameter past the record parameters);
@@ -41,6 +52,7 @@
 namespace
 {
 thread_local int hostCallDepth = 0;
+thread_local int stateRestoreDepth = 0;
 } // namespace
 
 XelmarAudioProcessor::HostCallScope::HostCallScope() noexcept
@@ -56,6 +68,35 @@ XelmarAudioProcessor::HostCallScope::~HostCallScope()
 bool XelmarAudioProcessor::inHostCall() noexcept
 {
     return hostCallDepth > 0;
+}
+
+XelmarAudioProcessor::StateRestoreScope::StateRestoreScope (bool isActive) noexcept : active (isActive)
+{
+    if (active)
+        ++stateRestoreDepth;
+}
+
+XelmarAudioProcessor::StateRestoreScope::~StateRestoreScope()
+{
+    if (active)
+        --stateRestoreDepth;
+}
+
+bool XelmarAudioProcessor::restoringState() noexcept
+{
+    return stateRestoreDepth > 0;
+}
+
+void XelmarAudioProcessor::addListener (juce::AudioProcessorListener* listener)
+{
+    juce::AudioProcessor::addListener (listener);
+    vst3Edits.listenerAdded (listener);
+}
+
+void XelmarAudioProcessor::removeListener (juce::AudioProcessorListener* listener)
+{
+    vst3Edits.listenerRemoved (listener);
+    juce::AudioProcessor::removeListener (listener);
 }
 
 bool XelmarAudioProcessor::onHostThread() const noexcept
@@ -78,6 +119,19 @@ bool XelmarAudioProcessor::canReportInsideGesture() const noexcept
 void XelmarAudioProcessor::editBufferReplaced()
 {
     const auto values = getHostParameterBytes();
+
+    if (restoringState())
+    {
+        // The host reads every value once the state is in: these are the ones it will have.
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            reportMarks[i] = 0;
+            owedToHostThread[i] = false;
+            toldToHost[i] = values[i];
+        }
+
+        return;
+    }
 
     if (! onHostThread())
     {
@@ -140,13 +194,27 @@ void XelmarAudioProcessor::tellHostNow (int index, float hostValue)
 {
     const bool wrapperPassesItOn = ! inHostCall() && juce::MessageManager::existsAndIsCurrentThread();
 
-    // The VST3 ids of the parameters are their indexes (legacy parameter ids).
-    if (wrapperPassesItOn || ! vst3Edits.reportValue ((unsigned int) index, hostValue))
-        reportValueToHost (index, hostValue);
+    if (! wrapperPassesItOn)
+    {
+        // A change gesture of the parameter open on this thread (the host's) holds the edit.
+        const bool editOpen = juce::isPositiveAndBelow (index, (int) gestureFlags.size()) && gestureFlags[(size_t) index] != 0;
+
+        // The VST3 ids of the parameters are their indexes (legacy parameter ids).
+        if (vst3Edits.reportValue ((unsigned int) index, hostValue, editOpen))
+            return;
+    }
+
+    reportValueToHost (index, hostValue);
 }
 
 void XelmarAudioProcessor::tellHostOfMidiControl (int index)
 {
+    if (restoringState())
+    {
+        reportMarks[(size_t) index] = 0;
+        return;
+    }
+
     if (! onHostThread())
     {
         markForReport (index);

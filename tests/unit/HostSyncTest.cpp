@@ -2,7 +2,9 @@
 // replacement of the program changes, or that the synthesizer changes, reaches the host once, by
 // one route (the processor's listeners or the VST3 component handler), on a thread where the host
 // can take it. A recording host replays what it is told onto the values it read at the start and
-// compares the result with the plug-in's values.
+// compares the result with the plug-in's values. Through the component handler a value comes as
+// JUCE's VST3 wrapper tells one: set into the edit controller, then beginEdit, performEdit and
+// endEdit; a state restore tells nothing (the wrapper gives the host every value afterwards).
 #include "EditorWindowFixture.h"
 #include "LibraryPageHarness.h"
 
@@ -29,18 +31,25 @@ struct ToldReport
     float value;
     float before;   // the value the host showed when it was told
     HostThreadID thread;
+    bool controllerHadIt;   // a performEdit: the edit controller answered the value told
 };
 
 // A host: the processor's listener and (optionally) its VST3 component handler. It starts from
-// the values it reads when it attaches and applies every value it is told.
+// the values it reads when it attaches and applies every value it is told. It stands for JUCE's
+// VST3 edit controller too, which is one of the processor's listeners and keeps a value of every
+// parameter, set by the host and by the plug-in; a host may ask it for a value once told.
 class ToldHost final : public juce::AudioProcessorListener,
-                            public Steinberg::Vst::IComponentHandler
+                            public Steinberg::Vst::IComponentHandler,
+                            public Steinberg::Vst::IEditController
 {
 public:
     ToldHost (XelmarAudioProcessor& p, bool withHandler) : processor (p), hasHandler (withHandler)
     {
         for (auto* q : p.getParameters())
+        {
             view.push_back (q->getValue());
+            controllerValues.push_back (q->getValue());
+        }
 
         p.addListener (this);
 
@@ -56,12 +65,14 @@ public:
         processor.removeListener (this);
     }
 
-    // The host sets a value (it knows the value then), on the calling thread.
+    // The host sets a value (it knows the value then), on the calling thread, through the edit
+    // controller.
     void set (int index, float v)
     {
         {
             const juce::ScopedLock sl (lock);
             view[(size_t) index] = v;
+            controllerValues[(size_t) index] = v;
         }
 
         processor.getParameters()[index]->setValue (v);
@@ -99,6 +110,38 @@ public:
     Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID id) override { return add (ToldReport::handler, ToldReport::gestureEnd, (int) id, 0.0f); }
     Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32) override { return Steinberg::kResultOk; }
 
+    // The edit controller's values; nothing else of it is used.
+    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized (Steinberg::Vst::ParamID id) override
+    {
+        const juce::ScopedLock sl (lock);
+        return id < controllerValues.size() ? controllerValues[id] : 0.0;
+    }
+
+    Steinberg::tresult PLUGIN_API setParamNormalized (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue v) override
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (id >= controllerValues.size())
+            return Steinberg::kInvalidArgument;
+
+        controllerValues[id] = v;
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API initialize (Steinberg::FUnknown*) override { return Steinberg::kNotImplemented; }
+    Steinberg::tresult PLUGIN_API terminate() override { return Steinberg::kNotImplemented; }
+    Steinberg::tresult PLUGIN_API setComponentState (Steinberg::IBStream*) override { return Steinberg::kNotImplemented; }
+    Steinberg::tresult PLUGIN_API setState (Steinberg::IBStream*) override { return Steinberg::kNotImplemented; }
+    Steinberg::tresult PLUGIN_API getState (Steinberg::IBStream*) override { return Steinberg::kNotImplemented; }
+    Steinberg::int32 PLUGIN_API getParameterCount() override { return 0; }
+    Steinberg::tresult PLUGIN_API getParameterInfo (Steinberg::int32, Steinberg::Vst::ParameterInfo&) override { return Steinberg::kNotImplemented; }
+    Steinberg::tresult PLUGIN_API getParamStringByValue (Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue, Steinberg::Vst::String128) override { return Steinberg::kNotImplemented; }
+    Steinberg::tresult PLUGIN_API getParamValueByString (Steinberg::Vst::ParamID, Steinberg::Vst::TChar*, Steinberg::Vst::ParamValue&) override { return Steinberg::kNotImplemented; }
+    Steinberg::Vst::ParamValue PLUGIN_API normalizedParamToPlain (Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue v) override { return v; }
+    Steinberg::Vst::ParamValue PLUGIN_API plainParamToNormalized (Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue v) override { return v; }
+    Steinberg::tresult PLUGIN_API setComponentHandler (Steinberg::Vst::IComponentHandler*) override { return Steinberg::kNotImplemented; }
+    Steinberg::IPlugView* PLUGIN_API createView (Steinberg::FIDString) override { return nullptr; }
+
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override
     {
         using namespace Steinberg;
@@ -106,6 +149,12 @@ public:
         if (FUnknownPrivate::iidEqual (iid, Vst::IComponentHandler_iid) || FUnknownPrivate::iidEqual (iid, FUnknown_iid))
         {
             *obj = static_cast<Vst::IComponentHandler*> (this);
+            return kResultOk;
+        }
+
+        if (FUnknownPrivate::iidEqual (iid, Vst::IEditController_iid))
+        {
+            *obj = static_cast<Vst::IEditController*> (this);
             return kResultOk;
         }
 
@@ -122,13 +171,15 @@ private:
     const bool hasHandler;
     juce::CriticalSection lock;
     std::vector<float> view;
+    std::vector<double> controllerValues;
     std::vector<ToldReport> reports;
 
     Steinberg::tresult add (ToldReport::Route route, ToldReport::Kind kind, int index, float v)
     {
         const juce::ScopedLock sl (lock);
         const bool known = juce::isPositiveAndBelow (index, (int) view.size());
-        reports.push_back ({ route, kind, index, v, known ? view[(size_t) index] : -1.0f, juce::Thread::getCurrentThreadId() });
+        const bool controllerHadIt = known && (float) controllerValues[(size_t) index] == v;
+        reports.push_back ({ route, kind, index, v, known ? view[(size_t) index] : -1.0f, juce::Thread::getCurrentThreadId(), controllerHadIt });
 
         if (kind == ToldReport::valueChanged && known)
             view[(size_t) index] = v;
@@ -171,18 +222,37 @@ HostThreadID runAudioBlock (XelmarAudioProcessor& p, std::function<void()> befor
 
 // Each parameter's value reported at most once, and only when the host showed another, all by one
 // route and on one thread, and the reported values leave the host showing what the plug-in has.
+// Through the component handler each value comes between a beginEdit and an endEdit of its own
+// parameter, with the edit controller answering it already.
 void expectToldOnceBy (ToldHost& host, const std::vector<ToldReport>& reports, ToldReport::Route route, HostThreadID thread,
                        const juce::String& what)
 {
     std::map<int, int> times;
+    const bool framed = route == ToldReport::handler;
+    const size_t step = framed ? 3 : 1;
+    EXPECT_EQ (reports.size() % step, 0u) << what << ": an edit not begun and ended";
 
-    for (const auto& r : reports)
+    for (size_t k = 0; k + step <= reports.size(); k += step)
     {
-        EXPECT_EQ (r.route, route) << what << ": parameter " << r.index;
-        EXPECT_EQ (r.thread, thread) << what << ": parameter " << r.index;
+        const auto& r = reports[framed ? k + 1 : k];
+
+        for (size_t j = k; j < k + step; ++j)
+        {
+            EXPECT_EQ (reports[j].route, route) << what << ": parameter " << reports[j].index;
+            EXPECT_EQ (reports[j].thread, thread) << what << ": parameter " << reports[j].index;
+            EXPECT_EQ (reports[j].index, r.index) << what << ": the edit of parameter " << r.index << " holds another";
+        }
+
         EXPECT_EQ (r.kind, ToldReport::valueChanged) << what << ": parameter " << r.index;
         EXPECT_EQ (++times[r.index], 1) << what << ": parameter " << r.index << " told twice";
         EXPECT_NE (r.value, r.before) << what << ": parameter " << r.index << " told the value the host had";
+
+        if (framed)
+        {
+            EXPECT_EQ (reports[k].kind, ToldReport::gestureBegin) << what << ": performEdit of parameter " << r.index << " without beginEdit";
+            EXPECT_EQ (reports[k + 2].kind, ToldReport::gestureEnd) << what << ": performEdit of parameter " << r.index << " without endEdit";
+            EXPECT_TRUE (r.controllerHadIt) << what << ": the edit controller answers another value of parameter " << r.index << " than the one told";
+        }
     }
 
     const auto stale = host.differing();
@@ -238,7 +308,8 @@ private:
 //==============================================================================
 // A host call that replaces the program is told at once, on the host's thread: through the VST3
 // component handler (JUCE's VST3 wrapper drops or holds back what reaches its listener inside
-// such a call), through the listener in the VST 2 plug-in, which has no handler.
+// such a call), through the listener in the VST 2 plug-in, which has no handler. A VST3 host's
+// state restore is told nothing: JUCE's wrapper has the host read every value after it.
 TEST (HostSync, HostCallsTellTheReplacedValuesAtOnceOnTheHostThread)
 {
     juce::MemoryBlock bankChunk, programChunk;
@@ -255,13 +326,14 @@ TEST (HostSync, HostCallsTellTheReplacedValuesAtOnceOnTheHostThread)
         const char* what;
         std::function<void (XelmarAudioProcessor&, ToldHost&)> replace;
         bool vst3Only;
+        bool restoresState = false;
     };
 
     const Case cases[] = {
         { "setCurrentProgram", [] (XelmarAudioProcessor& p, ToldHost&) { p.setCurrentProgram (5); }, false },
         { "changeProgramName of another slot", [] (XelmarAudioProcessor& p, ToldHost&) { p.changeProgramName (5, "Other"); }, false },
         { "changeProgramName of the current slot", [] (XelmarAudioProcessor& p, ToldHost&) { p.changeProgramName (0, "Renamed Lead"); }, false },
-        { "setStateInformation", [&] (XelmarAudioProcessor& p, ToldHost&) { p.setStateInformation (bankChunk.getData(), (int) bankChunk.getSize()); }, false },
+        { "setStateInformation", [&] (XelmarAudioProcessor& p, ToldHost&) { p.setStateInformation (bankChunk.getData(), (int) bankChunk.getSize()); }, false, true },
         { "setCurrentProgramStateInformation", [&] (XelmarAudioProcessor& p, ToldHost&) { p.setCurrentProgramStateInformation (programChunk.getData(), (int) programChunk.getSize()); }, false },
         { "PROGRAM", [] (XelmarAudioProcessor&, ToldHost& host) { host.set (384, 9.0f / 127.0f); }, true },
     };
@@ -283,8 +355,18 @@ TEST (HostSync, HostCallsTellTheReplacedValuesAtOnceOnTheHostThread)
             ToldHost host (*p, vst3);
             c.replace (*p, host);
             const auto atOnce = host.take();
-            EXPECT_FALSE (atOnce.empty()) << what;
-            expectToldOnceBy (host, atOnce, vst3 ? ToldReport::handler : ToldReport::listener, hostThread, what);
+
+            if (vst3 && c.restoresState)
+            {
+                EXPECT_TRUE (atOnce.empty()) << what << ": " << atOnce.size() << " told, the first of parameter "
+                                             << (atOnce.empty() ? -1 : atOnce.front().index);
+                EXPECT_FALSE (host.differing().empty()) << what << ": the state changed no value";
+            }
+            else
+            {
+                EXPECT_FALSE (atOnce.empty()) << what;
+                expectToldOnceBy (host, atOnce, vst3 ? ToldReport::handler : ToldReport::listener, hostThread, what);
+            }
 
             // Nothing more later: not on the message thread, not with the next audio block.
             settleMessageThread();
@@ -292,6 +374,36 @@ TEST (HostSync, HostCallsTellTheReplacedValuesAtOnceOnTheHostThread)
             EXPECT_TRUE (host.take().empty()) << what;
         }
     }
+}
+
+// A change gesture of the user's is open on a parameter when the host replaces the program: that
+// parameter's value goes into the open edit (performEdit alone, no second beginEdit inside it),
+// and the gesture ends once, as it would have.
+TEST (HostSync, AValueToldWhileItsGestureIsOpenGoesIntoThatEdit)
+{
+    auto p = makeProcessorOfWrapper (juce::AudioProcessor::wrapperType_VST3);
+    p->deviceState.pluginBank->setProgram (5, recordFilledWith (9));
+    ToldHost host (*p, true);
+
+    p->cableValueChanged (15, 100, false, true, true);
+    ASSERT_EQ (host.take().size(), 2u);
+
+    p->setCurrentProgram (5);
+    std::vector<ToldReport> ofTheGesture, ofOthers;
+
+    for (const auto& r : host.take())
+        (r.index == 15 ? ofTheGesture : ofOthers).push_back (r);
+
+    ASSERT_EQ (ofTheGesture.size(), 1u);
+    EXPECT_EQ (ofTheGesture[0].kind, ToldReport::valueChanged);
+    EXPECT_EQ (ofTheGesture[0].route, ToldReport::handler);
+    EXPECT_TRUE (ofTheGesture[0].controllerHadIt);
+    expectToldOnceBy (host, ofOthers, ToldReport::handler, juce::Thread::getCurrentThreadId(), "the others");
+
+    p->endGesture (15);
+    const auto end = host.take();
+    ASSERT_EQ (end.size(), 1u);
+    EXPECT_EQ (end[0].kind, ToldReport::gestureEnd);
 }
 
 // PROGRAM chosen by the host on its audio thread (inside the VST3 process call). While the

@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,14 +113,23 @@ public:
         sendXKeyEvent (windowId(), XK_F12, 0, time, 0);
 
         const auto marker = [&] { return std::find (keysReceived.begin() + (long) seen, keysReceived.end(), (int) juce::KeyPress::F12Key); };
-        const auto arrived = [&] { return marker() != keysReceived.end(); };
+        ASSERT_TRUE (waitUntil ([&] { return marker() != keysReceived.end(); }));
+        keysReceived.erase (marker());
+    }
 
-        for (int tries = 0; ! arrived() && tries < 200; ++tries)
-            if (! TestSupport::runMessageLoopUntil (arrived, 25))
+    // Runs the message loop until `done` holds (at most about 5 s) and returns whether it did: the
+    // wait for what the keys sent so far bring about where no marker key can follow them (the box
+    // that a key closes hands the keys to another window). JUCE reads its X connection only when
+    // data comes in: a round trip of its own (a timer asking where the mouse is) takes in the events
+    // that had arrived by then, and they wait in Xlib's queue until more data comes; so whenever a
+    // while passes without `done`, an event that JUCE ignores is sent to make it read them.
+    bool waitUntil (const std::function<bool()>& done)
+    {
+        for (int tries = 0; ! done() && tries < 200; ++tries)
+            if (! TestSupport::runMessageLoopUntil (done, 25))
                 sendXWakeEvent (windowId());
 
-        ASSERT_TRUE (arrived());
-        keysReceived.erase (marker());
+        return done();
     }
 
 private:

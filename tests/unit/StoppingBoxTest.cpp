@@ -182,7 +182,7 @@ TEST_F (StoppingBox, ReturnAndEscapeAnswerItAndNoKeyReachesTheControlsBehind)
             // The library window comes back in front once the box has gone, and takes the keys
             // (as when it was first shown): the box's answer is what to wait for then.
             if (c.libraryWindowOpen)
-                waitFor ([&] { return box == nullptr; });
+                keys.waitUntil ([&] { return box == nullptr; });
             else
                 keys.sync();
 

@@ -4,6 +4,7 @@
 // (virtual) display and the mouse goes through the window's peer, so that JUCE's own mouse
 // handling (hit testing, dragging, buttons, wheel) delivers the events.
 #include "TestSupport.h"
+#include "XEventQueue.h"
 #include "core/processor/XelmarAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +57,10 @@ public:
             release (window, -10, -10);
     }
 
+    // As a person's press, it comes after everything the display told the windows before it.
     void press (juce::Component& c, int x, int y, bool right = false)
     {
+        XEventQueue::takeIn();
         buttons = right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
         send (c, x, y);
     }

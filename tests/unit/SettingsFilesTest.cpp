@@ -1,7 +1,8 @@
-#include "core/program/BankFolder.h"
 #include "core/device/MidiCntrState.h"
 #include "core/settings/SettingsFolder.h"
 #include "core/processor/XelmarAudioProcessor.h"
+
+#include "BankCopyImages.h"
 
 #include <gtest/gtest.h>
 
@@ -43,18 +44,8 @@ protected:
     }
 };
 
-juce::MemoryBlock factoryBank (int which)
-{
-    return juce::MemoryBlock (BankFolder().getFactoryBank (which), (size_t) bankBytes);
-}
-
-juce::MemoryBlock patternBank (juce::uint8 seed)
-{
-    juce::MemoryBlock b ((size_t) bankBytes);
-    for (size_t i = 0; i < b.getSize(); ++i)
-        b[i] = (char) (juce::uint8) ((i * 7 + seed) & 0x7F);
-    return b;
-}
+using BankCopyImages::factoryBank;
+using BankCopyImages::patternBank;
 } // namespace
 
 TEST_F (SettingsFiles, SplitAndJoinRules)
@@ -245,11 +236,7 @@ TEST_F (SettingsFiles, BankCopyFileLengthRule)
 {
     const auto a = patternBank (1), b = patternBank (2);
 
-    juce::MemoryBlock image;
-    image.append ("*Prop08 Data >", 14);
-    image.append (a.getData(), a.getSize());
-    image.append (b.getData(), b.getSize());
-    image.append ("< Prop08 Data", 13);
+    const auto image = BankCopyImages::fileImage (a, b);
     ASSERT_EQ (image.getSize(), 102427u);
 
     struct Case { const char* what; size_t size; bool fromFile; };

@@ -6,9 +6,9 @@
 // link to /proc/self/mem, a regular file whose every read from its start fails (nothing is mapped
 // at address 0); the other special cases are what they say (a FIFO, a link to /dev/zero, a folder,
 // a sparse file past the size limit).
+#include "BankCopyImages.h"
 #include "EditorWindowFixture.h"
 
-#include "core/program/BankFolder.h"
 #include "core/settings/SettingsFolder.h"
 #include "editor/dialogs/MsgCont.h"
 
@@ -31,15 +31,8 @@ juce::MemoryBlock bytesOf (const juce::File& f)
 
 juce::MemoryBlock textBytes (const juce::String& s) { return juce::MemoryBlock (s.toRawUTF8(), s.getNumBytesAsUTF8()); }
 
-juce::MemoryBlock patternBank (juce::uint8 seed)
-{
-    juce::MemoryBlock b ((size_t) bankBytes);
-    for (size_t i = 0; i < b.getSize(); ++i)
-        b[i] = (char) (juce::uint8) ((i * 5 + seed) & 0x7F);
-    return b;
-}
-
-juce::MemoryBlock factoryBank (int which) { return juce::MemoryBlock (BankFolder().getFactoryBank (which), (size_t) bankBytes); }
+using BankCopyImages::factoryBank;
+using BankCopyImages::patternBank;
 
 // What is at a path, without following a link: its kind, a link's target, a file's bytes, a
 // folder's entries. Equal prints mean the thing was kept as it was.
@@ -92,11 +85,7 @@ std::vector<OwnFile> ownFiles()
     settings.set (41, "7");
 
     const auto a = patternBank (3), b = patternBank (4);
-    juce::MemoryBlock image;
-    image.append ("*Prop08 Data >", 14);
-    image.append (a.getData(), a.getSize());
-    image.append (b.getData(), b.getSize());
-    image.append ("< Prop08 Data", 13);
+    const auto image = BankCopyImages::fileImage (a, b);
 
     // 127 of bank A's programs whole, and part of the next.
     const juce::MemoryBlock cutShort (image.getData(), 14 + 127 * 400 + 150);

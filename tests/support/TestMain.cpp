@@ -1,5 +1,8 @@
 // Test entry: isolates the settings folder (HOME) in a fresh temporary directory, starts JUCE's
-// message manager on this thread and runs every test.
+// message manager on this thread and runs every test. Started with "--child" (by
+// ChildProcessTest::Child), it is a child of another test: it keeps its parent's HOME and
+// settings folder, and the arguments after "--child" are the child test's.
+#include "ChildProcessTest.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +24,41 @@ class FreshSettingsFolder : public ::testing::EmptyTestEventListener
 };
 } // namespace
 
+namespace ChildProcessTest
+{
+void setChildArguments (const juce::StringArray& args);
+}
+
 int main (int argc, char** argv)
 {
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("cantrelle-test-home", "", false);
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    ::testing::InitGoogleTest (&argc, argv);
+
+    bool child = false;
+    juce::StringArray childArguments;
+
+    for (int i = 1; i < argc; ++i)
+    {
+        if (child)
+            childArguments.add (juce::String::fromUTF8 (argv[i]));
+        else
+            child = juce::String (argv[i]) == "--child";
+    }
+
+    juce::File home;
+
+    if (child)
+    {
+        ChildProcessTest::setChildArguments (childArguments);
+    }
+    else
+    {
+        home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("cantrelle-test-home", "", false);
+        home.createDirectory();
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        ::testing::UnitTest::GetInstance()->listeners().Append (new FreshSettingsFolder());
+    }
 
     installNonFatalXErrorHandler();
-    ::testing::InitGoogleTest (&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append (new FreshSettingsFolder());
 
     int result = 0;
     {
@@ -38,6 +66,8 @@ int main (int argc, char** argv)
         result = RUN_ALL_TESTS();
     }
 
-    home.deleteRecursively();
+    if (home != juce::File())
+        home.deleteRecursively();
+
     return result;
 }

@@ -16,9 +16,9 @@ std::vector<C> nrpnOf (int index, int value)
     return { { 1, 99, number >> 7 }, { 1, 98, number & 0x7F }, { 1, 6, value >> 7 }, { 1, 38, value & 0x7F } };
 }
 
-struct RecordingListener final : Global_Listener
+struct RecordingGlobalListener final : Global_Listener
 {
-    explicit RecordingListener (std::vector<std::pair<int, int>>& c, int i) : calls (c), id (i) {}
+    explicit RecordingGlobalListener (std::vector<std::pair<int, int>>& c, int i) : calls (c), id (i) {}
     void globalCommand (int code, int) override { calls.push_back ({ id, code }); }
     std::vector<std::pair<int, int>>& calls;
     int id;
@@ -320,7 +320,7 @@ TEST_F (GlobalPageTest, ShowsTheGlobalsOfADumpThatArrivesWhileItIsOpen)
 TEST_F (GlobalPageTest, CloseBoxAsksEveryListenerLastAddedFirstAndThePanelClosesThePage)
 {
     std::vector<std::pair<int, int>> calls;
-    RecordingListener first (calls, 1), second (calls, 2), gone (calls, 3);
+    RecordingGlobalListener first (calls, 1), second (calls, 2), gone (calls, 3);
 
     struct Press
     {

@@ -1,0 +1,58 @@
+#include "ChildProcessTest.h"
+
+namespace ChildProcessTest
+{
+namespace
+{
+bool childFlag = false;
+juce::StringArray childArguments;
+} // namespace
+
+void setChildArguments (const juce::StringArray& args)
+{
+    childFlag = true;
+    childArguments = args;
+}
+
+bool isChild()
+{
+    return childFlag;
+}
+
+const juce::StringArray& arguments()
+{
+    return childArguments;
+}
+
+Child::Child (const juce::String& testName, const juce::StringArray& args)
+{
+    juce::StringArray command;
+    command.add (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName());
+    command.add ("--gtest_filter=" + testName);
+    command.add ("--child");
+    command.addArray (args);
+
+    // HOME is inherited: the child sees this process's settings folder.
+    process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+}
+
+bool Child::waitForSuccess (int timeoutMs)
+{
+    if (! process.waitForProcessToFinish (timeoutMs))
+        return false;
+
+    // A child whose test was skipped (not started as a child) has failed here too.
+    return process.getExitCode() == 0 && output().contains ("[  PASSED  ] 1 test");
+}
+
+juce::String Child::output()
+{
+    if (! read)
+    {
+        printed = process.readAllProcessOutput();
+        read = true;
+    }
+
+    return printed;
+}
+} // namespace ChildProcessTest

@@ -183,6 +183,17 @@ public:
     MIDI_PORTS_Control::Ticket sendEditBufferDump (const juce::MemoryBlock& record);
     MIDI_PORTS_Control::Ticket sendProgramDump (int bank, int program, const juce::MemoryBlock& record);
 
+    // Starts receiving from the synthesizer bank `bank` (mode 0), or banks A and B one after the
+    // other (mode 7, from bank 0): the MIDI input thread then asks for each program once the one
+    // before has come, and posts bankReceiveProgressEvent for each and bankReceiveFinishedEvent at
+    // the end. The caller ends it (transferActive, bankReceiving) or cancels it (cancelBankReceive).
+    void startBankReceive (int mode, int bank);
+
+    // Called by startBankReceive on its thread once the receive counts as running, before it
+    // awaits its first answer and asks for it (empty: nothing is called). The seam at which tests
+    // deliver a dump to a receive that has half started.
+    std::function<void()> receiveStartSeam;
+
     // Ends a bank receive at once. The answer to the last program request may still be on its
     // way, and the MIDI input thread may even send one more request after this (it can have
     // passed its look at the transfer just before): for lateDumpGraceMs the answer to whichever

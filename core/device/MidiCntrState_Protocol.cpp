@@ -245,6 +245,20 @@ void MidiCntrState::sendDumpRequest (int kind, int bank, int program)
     }
 }
 
+void MidiCntrState::startBankReceive (int mode, int bank)
+{
+    transferMode = mode;
+    transferBank = bank;
+    transferProgram = 0;
+    transferActive = true;
+    bankReceiving = true;
+
+    if (receiveStartSeam != nullptr)
+        receiveStartSeam();
+
+    sendDumpRequest (5, bank, 0);
+}
+
 MIDI_PORTS_Control::Ticket MidiCntrState::sendEditBufferDump (const juce::MemoryBlock& record)
 {
     if (ports == nullptr)

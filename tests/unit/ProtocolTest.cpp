@@ -527,20 +527,10 @@ TEST_F (DeviceLinkTest, GlobalDumpDuringTheConnectionCheckSavesSettingsOnTheMess
 }
 
 //==============================================================================
-// Bank transfers, started and ended the way the editor does it.
+// Bank transfers, started by the device state and ended the way the editor ends them.
 
 namespace
 {
-void startReceive (MidiCntrState& state, int mode, int bank)
-{
-    state.transferMode = mode;
-    state.transferBank = bank;
-    state.transferProgram = 0;
-    state.transferActive = true;
-    state.bankReceiving = true;
-    state.sendDumpRequest (5, bank, 0);
-}
-
 void endTransfer (MidiCntrState& state)
 {
     state.transferActive = false;
@@ -570,7 +560,7 @@ TEST_F (DeviceLinkTest, ReceiveOneBankOrBoth)
         const juce::MemoryBlock copiesBefore[] = { state.bankCopies[0]->programs, state.bankCopies[1]->programs };
         const auto editBefore = state.pluginBank->getEditBuffer();
         const int requestsBefore = model->getNumProgramRequests();
-        startReceive (state, c.mode, c.firstBank);
+        state.startBankReceive (c.mode, c.firstBank);
 
         std::vector<DeviceEvent> events;
         ASSERT_TRUE (waitFor ([&]
@@ -615,7 +605,7 @@ TEST_F (DeviceLinkTest, CancelledReceiveKeepsWhatArrived)
     MidiCntrState state;
     const auto before = state.bankCopies[1]->programs;
     model->setAnswerDelayMs (2);
-    startReceive (state, 0, 1);
+    state.startBankReceive (0, 1);
 
     int arrived = 0;
     ASSERT_TRUE (waitFor ([&]
@@ -668,7 +658,7 @@ TEST_F (DeviceLinkTest, CancelJustBeforeTheNextRequestLeavesItsAnswerAlone)
     } cancel (state);
 
     state.addListener (&cancel);
-    startReceive (state, 0, 0);
+    state.startBankReceive (0, 0);
 
     // The answer to that request has come once a note sent after it is in.
     ASSERT_TRUE (waitFor ([&] { return model->getNumAnswers() == 2; }));
@@ -718,7 +708,7 @@ TEST_F (DeviceLinkTest, ReceiveTakesOnlyTheAnswerToItsOwnRequest)
         MidiCntrState state;
         const int requestsBefore = model->getNumProgramRequests();
         model->setAnswersLeft (3);
-        startReceive (state, 0, 0);
+        state.startBankReceive (0, 0);
         ASSERT_TRUE (waitFor ([&] { return model->getNumProgramRequests() - requestsBefore == 4; }));
 
         state.cancelBankReceive();
@@ -729,7 +719,7 @@ TEST_F (DeviceLinkTest, ReceiveTakesOnlyTheAnswerToItsOwnRequest)
         // B's first request stays in the line until the stray dump has been dealt with, so that
         // whatever that dump asks for waits behind it.
         model->in->setHeld (true);
-        startReceive (state, 0, 1);
+        state.startBankReceive (0, 1);
         const auto stray = model->getProgram (1 - c.bank, 127);
         const auto slotBefore = state.bankCopies[c.bank]->getProgramData (c.program);
         ASSERT_NE (recordOf (stray), slotBefore);
@@ -763,7 +753,7 @@ TEST_F (DeviceLinkTest, SilentSynthesizerLeavesTheTransferWhereItIs)
 {
     MidiCntrState state;
     model->setAnswersLeft (40);
-    startReceive (state, 7, 0);
+    state.startBankReceive (7, 0);
 
     std::vector<DeviceEvent> events;
     waitFor ([&] { for (auto e : state.takeEvents()) events.push_back (e); return events.size() >= 40; });
@@ -780,7 +770,7 @@ TEST_F (DeviceLinkTest, SilentSynthesizerLeavesTheTransferWhereItIs)
     MidiCntrState second;
     model->setAnswersLeft (-1);
     model->dropNextAnswer();
-    startReceive (second, 0, 0);
+    second.startBankReceive (0, 0);
     runMessageLoopFor (100);
     EXPECT_TRUE (second.takeEvents().isEmpty());
 }

@@ -689,17 +689,20 @@ TEST_F (DeviceLinkTest, CancelJustBeforeTheNextRequestLeavesItsAnswerAlone)
 TEST_F (DeviceLinkTest, ReceiveTakesOnlyTheAnswerToItsOwnRequest)
 {
     // A receive of bank A is cancelled with the answer to its fourth request outstanding, and a
-    // receive of bank B starts. Then a dump comes that B's receive did not ask for: it is neither
-    // stored nor followed by a request, and bank B arrives as if it had never come.
+    // receive of bank B starts. Then a dump comes that B's receive did not ask for, once B's first
+    // request has gone or while B's start is half done: it is neither stored nor followed by a
+    // request, the sound being edited stays, and bank B arrives as if it had never come.
     struct Case
     {
         const char* what;
         int bank, program;
+        bool halfStarted;
     };
 
     const Case cases[] = {
-        { "the late answer of the cancelled receive", 0, 3 },
-        { "a program of the bank being received that nobody asked for", 1, 60 },
+        { "the late answer of the cancelled receive", 0, 3, false },
+        { "a program of the bank being received that nobody asked for", 1, 60, false },
+        { "the late answer of the cancelled receive, while the next receive starts", 0, 3, true },
     };
 
     for (const auto& c : cases)
@@ -715,17 +718,30 @@ TEST_F (DeviceLinkTest, ReceiveTakesOnlyTheAnswerToItsOwnRequest)
         endTransfer (state);
         ASSERT_EQ (state.takeEvents().size(), 3);
         const auto bankA = state.bankCopies[0]->programs;
+        const auto sound = state.pluginBank->getEditBuffer();
+
+        const auto stray = model->getProgram (1 - c.bank, 127);
+        const auto slotBefore = state.bankCopies[c.bank]->getProgramData (c.program);
+        ASSERT_NE (recordOf (stray), slotBefore);
+        std::vector<DeviceEvent> events;
+        const auto sendStray = [&] { events = eventsCausedBy (state, SynthModel::makeProgramDump (c.bank, c.program, stray)); };
 
         // B's first request stays in the line until the stray dump has been dealt with, so that
         // whatever that dump asks for waits behind it.
         model->in->setHeld (true);
+
+        if (c.halfStarted)
+            state.receiveStartSeam = sendStray;
+
         state.startBankReceive (0, 1);
-        const auto stray = model->getProgram (1 - c.bank, 127);
-        const auto slotBefore = state.bankCopies[c.bank]->getProgramData (c.program);
-        ASSERT_NE (recordOf (stray), slotBefore);
-        auto events = eventsCausedBy (state, SynthModel::makeProgramDump (c.bank, c.program, stray));
+        state.receiveStartSeam = nullptr;
+
+        if (! c.halfStarted)
+            sendStray();
+
         EXPECT_TRUE (events.empty());
         EXPECT_EQ (state.bankCopies[c.bank]->getProgramData (c.program), slotBefore);
+        EXPECT_EQ (state.pluginBank->getEditBuffer(), sound);
 
         model->setAnswersLeft (-1);
         model->in->setHeld (false);

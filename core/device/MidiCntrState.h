@@ -183,11 +183,23 @@ public:
     MIDI_PORTS_Control::Ticket sendEditBufferDump (const juce::MemoryBlock& record);
     MIDI_PORTS_Control::Ticket sendProgramDump (int bank, int program, const juce::MemoryBlock& record);
 
+    // Starts receiving from the synthesizer bank `bank` (mode 0), or banks A and B one after the
+    // other (mode 7, from bank 0): the MIDI input thread then asks for each program once the one
+    // before has come, and posts bankReceiveProgressEvent for each and bankReceiveFinishedEvent at
+    // the end. The caller ends it (transferActive, bankReceiving) or cancels it (cancelBankReceive).
+    void startBankReceive (int mode, int bank);
+
+    // Called by startBankReceive on its thread once the receive awaits its first answer, before it
+    // counts as running and asks for that answer (empty: nothing is called). The seam at which
+    // tests deliver a dump to a receive that has half started.
+    std::function<void()> receiveStartSeam;
+
     // Ends a bank receive at once. The answer to the last program request may still be on its
     // way, and the MIDI input thread may even send one more request after this (it can have
     // passed its look at the transfer just before): for lateDumpGraceMs the answer to whichever
-    // request went last is ignored, so that it does not replace the edit buffer (the sound the
-    // user is working on) as a single program dump would.
+    // request went last is ignored, also when another receive starts meanwhile, so that it does
+    // not replace the edit buffer (the sound the user is working on) as a single program dump
+    // would, nor count as the other receive's answer.
     void cancelBankReceive();
     static constexpr double lateDumpGraceMs = 2000.0;
 
@@ -356,9 +368,10 @@ private:
     void requestNextProgram (int bank, int program);
 
     // The slot (bank * 128 + program) of the last program request whose answer has not come, -1
-    // for none; and the time (high-resolution millisecond counter) until which the answer is
-    // ignored after a receive was cancelled.
-    std::atomic<int> awaitedSlot { -1 };
+    // for none; the slot whose answer was still awaited when the next receive started, -1 for
+    // none; and the time (high-resolution millisecond counter) until which the answer to either
+    // is ignored after a receive was cancelled.
+    std::atomic<int> awaitedSlot { -1 }, lateSlot { -1 };
     std::atomic<double> lateDumpDeadlineMs { 0.0 };
     void queueHostBytes (juce::uint8 a, juce::uint8 b, juce::uint8 c, int size);
 

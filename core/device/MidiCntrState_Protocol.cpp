@@ -245,6 +245,33 @@ void MidiCntrState::sendDumpRequest (int kind, int bank, int program)
     }
 }
 
+void MidiCntrState::startBankReceive (int mode, int bank)
+{
+    transferMode = mode;
+    transferBank = bank;
+    transferProgram = 0;
+
+    // The first answer is awaited before the receive counts as running: the input thread, once it
+    // sees the receive running, takes no other dump for that answer (the late answer of a
+    // cancelled receive). The answer that a cancelled receive still awaits is kept aside as it is
+    // replaced, so that it is still ignored when it comes before the receive runs.
+    const int first = programSlot (bank, 0);
+    int owed = awaitedSlot.load();
+
+    do
+        lateSlot = owed;
+    while (! awaitedSlot.compare_exchange_weak (owed, first));
+
+    if (receiveStartSeam != nullptr)
+        receiveStartSeam();
+
+    transferActive = true;
+    bankReceiving = true;
+
+    if (ports != nullptr)
+        sendProgramRequest (bank, 0);
+}
+
 MIDI_PORTS_Control::Ticket MidiCntrState::sendEditBufferDump (const juce::MemoryBlock& record)
 {
     if (ports == nullptr)
@@ -279,8 +306,8 @@ void MidiCntrState::requestNextProgram (int bank, int program)
     if (ports == nullptr)
         return;
 
-    // A receive started meanwhile has sent its own first request, and only that one's answer
-    // counts now: the request this answer would have led to is not made.
+    // A receive started meanwhile awaits its own first answer, and only that one counts now: the
+    // request this answer would have led to is not made.
     int none = -1;
 
     if (! awaitedSlot.compare_exchange_strong (none, programSlot (bank, program)))
@@ -303,9 +330,14 @@ void MidiCntrState::cancelBankReceive()
 
 bool MidiCntrState::isLateDumpOfCancelledReceive (int slot)
 {
+    if (juce::Time::getMillisecondCounterHiRes() >= lateDumpDeadlineMs)
+        return false;
+
     // The request is looked up when its answer comes, not when the receive was cancelled: the
-    // input thread may have asked for the next program since. Its answer is ignored once.
-    return juce::Time::getMillisecondCounterHiRes() < lateDumpDeadlineMs && awaitedSlot.compare_exchange_strong (slot, -1);
+    // input thread may have asked for the next program since, and a receive started since has
+    // kept it aside. Its answer is ignored once.
+    int kept = slot;
+    return lateSlot.compare_exchange_strong (kept, -1) || awaitedSlot.compare_exchange_strong (slot, -1);
 }
 
 //==============================================================================

@@ -42,12 +42,9 @@ void MainComp::startBankTransfer (int mode, int bank)
 
     if (receive)
     {
-        deviceState.transferBank = bank;
-        deviceState.transferProgram = 0;
         receivePosition = bank * RecordLayout::programsPerBank;
         lastAnswerMs = deviceState.ports->now();
-        deviceState.bankReceiving = true;
-        deviceState.sendDumpRequest (5, bank, 0);
+        deviceState.startBankReceive (mode, bank);
         startTimer (receiveTimerMs);
         return;
     }

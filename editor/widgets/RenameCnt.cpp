@@ -1,5 +1,7 @@
 #include "editor/widgets/RenameCnt.h"
 
+#include "editor/widgets/BoxKeys.h"
+
 RenameCnt::RenameCnt (int x, int y, const juce::String& text)
 {
     textEditor = std::make_unique<TextField>();
@@ -10,6 +12,8 @@ RenameCnt::RenameCnt (int x, int y, const juce::String& text)
     textEditor->setScrollbarsShown (true);
     textEditor->setPopupMenuEnabled (true);
     textEditor->setReturnKeyStartsNewLine (false);
+    // Return and Escape answer the box (keyPressed).
+    textEditor->setEscapeAndReturnKeysConsumed (false);
     textEditor->setSelectAllWhenFocused (true);
     textEditor->setInputRestrictions (maxNameLength);
     textEditor->setColour (juce::TextEditor::highlightColourId, juce::Colour (0x40ffffff));
@@ -33,4 +37,10 @@ RenameCnt::~RenameCnt() = default;
 void RenameCnt::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff221414));
+}
+
+bool RenameCnt::keyPressed (const juce::KeyPress& key)
+{
+    // The owner's answer to a button deletes the box.
+    return BoxKeys::keyPressed (key, [this] { okButton->press(); }, [this] { cancelButton->press(); });
 }

@@ -86,10 +86,7 @@ void bankReceiveThroughVirtualPorts (benchmark::State& st)
     for (auto _ : st)
     {
         state.takeEvents();
-        state.transferMode = 7;
-        state.transferActive = true;
-        state.bankReceiving = true;
-        state.sendDumpRequest (5, 0, 0);
+        state.startBankReceive (7, 0);
 
         for (bool done = false; ! done;)
         {

@@ -100,10 +100,7 @@ TEST_F (ConcurrencyLink, ReceivingWhileHostAudioAndMessageThreadsWork)
 
     // The editor's sends from the message thread, a bank receive driven by the MIDI thread, and
     // the events and changes taken here.
-    state.transferMode = 7;
-    state.transferActive = true;
-    state.bankReceiving = true;
-    state.sendDumpRequest (5, 0, 0);
+    state.startBankReceive (7, 0);
 
     int events = 0;
     const auto end = Clock::now() + std::chrono::milliseconds (1500);
@@ -149,10 +146,7 @@ TEST_F (ConcurrencyLink, ProcessorDestroyedWhileTheSynthesizerSends)
         ASSERT_TRUE (state.ports->inputOpen);
 
         // A bank receive in full flow: the input callback sends the next request on every dump.
-        state.transferMode = 7;
-        state.transferActive = true;
-        state.bankReceiving = true;
-        state.sendDumpRequest (5, 0, 0);
+        state.startBankReceive (7, 0);
 
         std::thread audio ([&]
         {

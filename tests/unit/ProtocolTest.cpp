@@ -527,20 +527,10 @@ TEST_F (DeviceLinkTest, GlobalDumpDuringTheConnectionCheckSavesSettingsOnTheMess
 }
 
 //==============================================================================
-// Bank transfers, started and ended the way the editor does it.
+// Bank transfers, started by the device state and ended the way the editor ends them.
 
 namespace
 {
-void startReceive (MidiCntrState& state, int mode, int bank)
-{
-    state.transferMode = mode;
-    state.transferBank = bank;
-    state.transferProgram = 0;
-    state.transferActive = true;
-    state.bankReceiving = true;
-    state.sendDumpRequest (5, bank, 0);
-}
-
 void endTransfer (MidiCntrState& state)
 {
     state.transferActive = false;
@@ -570,7 +560,7 @@ TEST_F (DeviceLinkTest, ReceiveOneBankOrBoth)
         const juce::MemoryBlock copiesBefore[] = { state.bankCopies[0]->programs, state.bankCopies[1]->programs };
         const auto editBefore = state.pluginBank->getEditBuffer();
         const int requestsBefore = model->getNumProgramRequests();
-        startReceive (state, c.mode, c.firstBank);
+        state.startBankReceive (c.mode, c.firstBank);
 
         std::vector<DeviceEvent> events;
         ASSERT_TRUE (waitFor ([&]
@@ -615,7 +605,7 @@ TEST_F (DeviceLinkTest, CancelledReceiveKeepsWhatArrived)
     MidiCntrState state;
     const auto before = state.bankCopies[1]->programs;
     model->setAnswerDelayMs (2);
-    startReceive (state, 0, 1);
+    state.startBankReceive (0, 1);
 
     int arrived = 0;
     ASSERT_TRUE (waitFor ([&]
@@ -668,7 +658,7 @@ TEST_F (DeviceLinkTest, CancelJustBeforeTheNextRequestLeavesItsAnswerAlone)
     } cancel (state);
 
     state.addListener (&cancel);
-    startReceive (state, 0, 0);
+    state.startBankReceive (0, 0);
 
     // The answer to that request has come once a note sent after it is in.
     ASSERT_TRUE (waitFor ([&] { return model->getNumAnswers() == 2; }));
@@ -699,17 +689,20 @@ TEST_F (DeviceLinkTest, CancelJustBeforeTheNextRequestLeavesItsAnswerAlone)
 TEST_F (DeviceLinkTest, ReceiveTakesOnlyTheAnswerToItsOwnRequest)
 {
     // A receive of bank A is cancelled with the answer to its fourth request outstanding, and a
-    // receive of bank B starts. Then a dump comes that B's receive did not ask for: it is neither
-    // stored nor followed by a request, and bank B arrives as if it had never come.
+    // receive of bank B starts. Then a dump comes that B's receive did not ask for, once B's first
+    // request has gone or while B's start is half done: it is neither stored nor followed by a
+    // request, the sound being edited stays, and bank B arrives as if it had never come.
     struct Case
     {
         const char* what;
         int bank, program;
+        bool halfStarted;
     };
 
     const Case cases[] = {
-        { "the late answer of the cancelled receive", 0, 3 },
-        { "a program of the bank being received that nobody asked for", 1, 60 },
+        { "the late answer of the cancelled receive", 0, 3, false },
+        { "a program of the bank being received that nobody asked for", 1, 60, false },
+        { "the late answer of the cancelled receive, while the next receive starts", 0, 3, true },
     };
 
     for (const auto& c : cases)
@@ -718,24 +711,37 @@ TEST_F (DeviceLinkTest, ReceiveTakesOnlyTheAnswerToItsOwnRequest)
         MidiCntrState state;
         const int requestsBefore = model->getNumProgramRequests();
         model->setAnswersLeft (3);
-        startReceive (state, 0, 0);
+        state.startBankReceive (0, 0);
         ASSERT_TRUE (waitFor ([&] { return model->getNumProgramRequests() - requestsBefore == 4; }));
 
         state.cancelBankReceive();
         endTransfer (state);
         ASSERT_EQ (state.takeEvents().size(), 3);
         const auto bankA = state.bankCopies[0]->programs;
+        const auto sound = state.pluginBank->getEditBuffer();
+
+        const auto stray = model->getProgram (1 - c.bank, 127);
+        const auto slotBefore = state.bankCopies[c.bank]->getProgramData (c.program);
+        ASSERT_NE (recordOf (stray), slotBefore);
+        std::vector<DeviceEvent> events;
+        const auto sendStray = [&] { events = eventsCausedBy (state, SynthModel::makeProgramDump (c.bank, c.program, stray)); };
 
         // B's first request stays in the line until the stray dump has been dealt with, so that
         // whatever that dump asks for waits behind it.
         model->in->setHeld (true);
-        startReceive (state, 0, 1);
-        const auto stray = model->getProgram (1 - c.bank, 127);
-        const auto slotBefore = state.bankCopies[c.bank]->getProgramData (c.program);
-        ASSERT_NE (recordOf (stray), slotBefore);
-        auto events = eventsCausedBy (state, SynthModel::makeProgramDump (c.bank, c.program, stray));
+
+        if (c.halfStarted)
+            state.receiveStartSeam = sendStray;
+
+        state.startBankReceive (0, 1);
+        state.receiveStartSeam = nullptr;
+
+        if (! c.halfStarted)
+            sendStray();
+
         EXPECT_TRUE (events.empty());
         EXPECT_EQ (state.bankCopies[c.bank]->getProgramData (c.program), slotBefore);
+        EXPECT_EQ (state.pluginBank->getEditBuffer(), sound);
 
         model->setAnswersLeft (-1);
         model->in->setHeld (false);
@@ -763,7 +769,7 @@ TEST_F (DeviceLinkTest, SilentSynthesizerLeavesTheTransferWhereItIs)
 {
     MidiCntrState state;
     model->setAnswersLeft (40);
-    startReceive (state, 7, 0);
+    state.startBankReceive (7, 0);
 
     std::vector<DeviceEvent> events;
     waitFor ([&] { for (auto e : state.takeEvents()) events.push_back (e); return events.size() >= 40; });
@@ -780,7 +786,7 @@ TEST_F (DeviceLinkTest, SilentSynthesizerLeavesTheTransferWhereItIs)
     MidiCntrState second;
     model->setAnswersLeft (-1);
     model->dropNextAnswer();
-    startReceive (second, 0, 0);
+    second.startBankReceive (0, 0);
     runMessageLoopFor (100);
     EXPECT_TRUE (second.takeEvents().isEmpty());
 }

@@ -1,12 +1,15 @@
 // The boxes that stop the editor (message, about, progress) and the librarian's prompts as the
 // user meets them: in front of the library window, answered with Return and Escape typed on the
-// display's keyboard, and keeping every key from the controls behind them.
+// display's keyboard, and keeping every key from the controls behind them; and the write dialog's
+// rename box, answered with the same keys.
 #include "EditorWindowFixture.h"
 #include "LibraryTestSupport.h"
 #include "XWindowTree.h"
 
+#include "core/program/DSI_Program.h"
 #include "editor/dialogs/AboutPanel.h"
 #include "editor/dialogs/MsgCont.h"
+#include "editor/dialogs/WriteSnd.h"
 #include "editor/keyboard/KeyBrd.h"
 #include "editor/keyboard/KeyPlayClass.h"
 #include "editor/widgets/ProgBar.h"
@@ -195,6 +198,79 @@ TEST_F (StoppingBox, ReturnAndEscapeAnswerItAndNoKeyReachesTheControlsBehind)
 
         instance->close();
         instance->open();
+    }
+}
+
+TEST_F (StoppingBox, RenameBoxOfTheWriteDialogAnswersReturnWithOkAndEscapeWithCancel)
+{
+    auto& m = main();
+
+    const auto named = [] (const juce::MemoryBlock& record, const juce::String& name)
+    {
+        DSI_Program p;
+        p.setData (record);
+        p.setName (name);
+        return p.getData();
+    };
+
+    const auto nameOf = [] (const juce::MemoryBlock& record)
+    {
+        DSI_Program p;
+        p.setData (record);
+        return p.getName().trimEnd();
+    };
+
+    struct Case
+    {
+        const char* what;
+        unsigned long key; // typed after the name, or none
+        const char* shown; // on the dialog's display once the key is handled
+    };
+
+    // WRITE with the box still open writes the name the display shows, as a click on neither
+    // button leaves it.
+    const Case cases[] = {
+        { "Return is OK", XK_Return, "organ" },
+        { "Escape is Cancel", XK_Escape, "Glass Pad" },
+        { "WRITE with the box still open", 0, "Glass Pad" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        state().storeProgramData (false, 0, 0, named (editBuffer(), "Glass Pad"));
+        EditorInstance::settle();
+        KeyboardTest::Keyboard keys (*instance->window);
+
+        instance->click (*m.appBar->writeButton);
+        ASSERT_NE (m.writePanel, nullptr);
+        auto& dialog = *m.writePanel;
+
+        // A click on the display's name opens the box with the name selected: what is typed
+        // replaces it.
+        instance->mouse->click (*dialog.display, 150, 46);
+        EditorInstance::settle (20);
+        ASSERT_TRUE (dialog.isRenameOpen());
+
+        for (auto k : { XK_o, XK_r, XK_g, XK_a, XK_n })
+            keys.type (k);
+
+        keys.sync();
+        EXPECT_EQ (dialog.getRenameBox()->textEditor->getText(), "organ");
+
+        if (c.key != 0)
+        {
+            keys.type (c.key);
+            keys.sync();
+            EXPECT_FALSE (dialog.isRenameOpen());
+        }
+
+        EXPECT_EQ (dialog.display->nameText.trimEnd(), c.shown);
+        const int bank = dialog.display->bank, slot = dialog.display->program;
+        instance->click (*dialog.writeButton);
+        EXPECT_EQ (m.writePanel, nullptr);
+        EXPECT_EQ (nameOf (bankRecord (bank, slot)), c.shown);
+        EXPECT_EQ (nameOf (editBuffer()), c.shown);
     }
 }
 

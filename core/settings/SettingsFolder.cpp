@@ -1,7 +1,17 @@
+// Native code: compiled on its own, never in a batch of the unity build (windows.h).
 #include "core/settings/SettingsFolder.h"
 
 #include <filesystem>
 #include <system_error>
+
+#if JUCE_WINDOWS
+ #include <windows.h>
+#else
+ #include <cerrno>
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 juce::String getSettingsFolderName()
 {
@@ -79,6 +89,151 @@ juce::File followLinks (const juce::File& file)
     }
 
     return {};
+}
+
+namespace
+{
+// Reads from the current position to the end into bytes, which hold `size` bytes already
+// reserved for the file's known length. False when a read fails; tooLarge once the bytes would
+// pass the limit.
+template <typename ReadSome>
+bool readToEnd (ReadSome&& readSome, juce::MemoryBlock& bytes, juce::int64 size, juce::int64 limit, bool& tooLarge)
+{
+    // One byte more than the file's length: the end then shows as a read that gives nothing,
+    // without a second buffer.
+    size_t capacity = (size_t) size + 1;
+    size_t have = 0;
+    bytes.setSize (capacity);
+
+    for (;;)
+    {
+        if (have == capacity)
+        {
+            // The file has grown since it was opened, or tells no size (some in /proc).
+            capacity = (size_t) juce::jmin ((juce::int64) juce::jmax (capacity * 2, (size_t) 65536), limit + 1);
+            bytes.setSize (capacity);
+        }
+
+        const auto n = readSome (static_cast<char*> (bytes.getData()) + have, capacity - have);
+
+        if (n < 0)
+            return false;
+
+        if (n == 0)
+            break;
+
+        have += (size_t) n;
+
+        if ((juce::int64) have > limit)
+        {
+            tooLarge = true;
+            return false;
+        }
+    }
+
+    bytes.setSize (have);
+    return true;
+}
+} // namespace
+
+WholeFileRead readWholeRegularFile (const juce::File& file, juce::MemoryBlock& bytes, juce::int64 limit)
+{
+    bytes.reset();
+
+    // What the path names now: a FIFO, folder or device there is never opened (a device may do
+    // something when it is opened).
+    switch (getFileKind (file))
+    {
+        case FileKind::missing: return WholeFileRead::missing;
+        case FileKind::other:   return WholeFileRead::failed;
+        case FileKind::regular: break;
+    }
+
+    // From here on only what was opened counts: another instance may rename a new file over the
+    // path at any moment, while the one opened stays as it was.
+    bool tooLarge = false;
+    bool whole = false;
+
+  #if JUCE_WINDOWS
+    // Every kind of sharing: a reader never makes another instance's writing or replacing fail.
+    const auto handle = CreateFileW (file.getFullPathName().toWideCharPointer(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+
+    if (handle == INVALID_HANDLE_VALUE)
+    {
+        const auto error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? WholeFileRead::missing : WholeFileRead::failed;
+    }
+
+    LARGE_INTEGER size {};
+
+    if (GetFileType (handle) == FILE_TYPE_DISK && GetFileSizeEx (handle, &size))
+    {
+        if (size.QuadPart > limit)
+        {
+            CloseHandle (handle);
+            return WholeFileRead::tooLarge;
+        }
+
+        const auto readSome = [handle] (char* into, size_t wanted) -> juce::int64
+        {
+            DWORD got = 0;
+
+            if (! ReadFile (handle, into, (DWORD) juce::jmin (wanted, (size_t) (1 << 30)), &got, nullptr))
+                return -1;
+
+            return (juce::int64) got;
+        };
+
+        whole = readToEnd (readSome, bytes, size.QuadPart, limit, tooLarge)
+             && (juce::int64) bytes.getSize() >= size.QuadPart;
+    }
+
+    CloseHandle (handle);
+  #else
+    // Non-blocking: a FIFO put in the file's place since it was looked at does not hold the
+    // opening (nor the reading, which only a regular file gets to).
+    const int descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+
+    if (descriptor < 0)
+        return errno == ENOENT || errno == ENOTDIR ? WholeFileRead::missing : WholeFileRead::failed;
+
+    struct stat opened {};
+
+    if (::fstat (descriptor, &opened) == 0 && S_ISREG (opened.st_mode))
+    {
+        if (opened.st_size > limit)
+        {
+            ::close (descriptor);
+            return WholeFileRead::tooLarge;
+        }
+
+        const auto readSome = [descriptor] (char* into, size_t wanted) -> juce::int64
+        {
+            for (;;)
+            {
+                const auto n = ::read (descriptor, into, wanted);
+
+                if (n >= 0 || errno != EINTR)
+                    return (juce::int64) n;
+            }
+        };
+
+        // Fewer bytes than the opened file held: it was cut meanwhile (nothing of the plug-in
+        // writes a file in place).
+        whole = readToEnd (readSome, bytes, opened.st_size, limit, tooLarge)
+             && (juce::int64) bytes.getSize() >= (juce::int64) opened.st_size;
+    }
+
+    ::close (descriptor);
+  #endif
+
+    if (whole)
+        return WholeFileRead::read;
+
+    bytes.reset();
+    return tooLarge ? WholeFileRead::tooLarge : WholeFileRead::failed;
 }
 
 juce::File setFileAside (const juce::File& file, const juce::String& label)

@@ -30,6 +30,23 @@ FileKind getFileKind (const juce::File& file);
 // The target need not exist. An empty File when the links cannot be followed (a loop).
 juce::File followLinks (const juce::File& file);
 
+// How reading a whole file went.
+enum class WholeFileRead
+{
+    read,
+    missing,      // no such file (also a link that leads nowhere)
+    tooLarge,     // larger than the limit: not read
+    failed        // not a regular file (a folder, FIFO or device), could not be opened, or gave
+                  // fewer bytes than it held when it was opened
+};
+
+// Reads the whole regular file that a path names (links followed) into bytes (emptied first),
+// refusing one larger than `limit` bytes. The size and kind are those of what was opened: a file
+// that another instance replaces (renames over) meanwhile is read whole, in its old or its new
+// form. A FIFO or device is never read, nor waited for: where one is put in place of the file
+// while it is opened, the read fails.
+WholeFileRead readWholeRegularFile (const juce::File& file, juce::MemoryBlock& bytes, juce::int64 limit);
+
 // Moves a file that exists but cannot be used out of the way, to "<name> <label><extension>"
 // beside it ("<name> <label> (2)<extension>" and so on when that is taken), so that it is neither
 // written over nor deleted; a link is moved itself, its target stays as it is. Returns the file's

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <thread>
 
 #if JUCE_LINUX
  #include <csignal>
@@ -249,6 +251,48 @@ TEST (FileMan, ReadsOnlyRegularFilesWithinTheLimit)
     EXPECT_EQ (FileMan::describeRead (R::missing, FileMan::notBankFileText), FileMan::cannotReadText);
 }
 #endif
+
+// Another instance replaces the file (atomically, as every writer of these files does) while this
+// one reads it: each read gets one whole version, the old or the new, and none is refused. A small
+// and a large version alternate, so that a reader that took one version's size and read the other
+// would come short.
+TEST (FileMan, AFileReplacedWhileItIsReadReadsWholeInOneOfItsVersions)
+{
+    const auto file = freshFolder ("replaced").getChildFile ("p08Lib.p_l");
+    const auto large = block (Bytes (16 * 1024, 1)), small = block (Bytes (13, 2));
+    ASSERT_TRUE (replaceFileAtomically (file, large));
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> replaces { 0 }, failedWrites { 0 };
+    std::thread writer ([&]
+    {
+        for (int n = 0; ! stop; ++n, ++replaces)
+            if (! replaceFileAtomically (file, n % 2 == 0 ? small : large))
+                ++failedWrites;
+    });
+
+    // The reads go on until the writer has replaced the file often enough for the two to meet.
+    int reads = 0, refused = 0, notAVersion = 0;
+
+    while (reads < 500 || replaces < 500)
+    {
+        juce::MemoryBlock bytes;
+        const auto result = FileMan::readWholeFile (file, bytes);
+        ++reads;
+
+        if (result != FileMan::ReadResult::read)
+            ++refused;
+        else if (bytes != large && bytes != small)
+            ++notAVersion;
+    }
+
+    stop = true;
+    writer.join();
+
+    EXPECT_EQ (refused, 0) << "of " << reads << " reads during " << replaces << " replaces";
+    EXPECT_EQ (notAVersion, 0) << "of " << reads << " reads";
+    EXPECT_EQ (failedWrites, 0);
+}
 
 TEST (FileMan, DialogTable)
 {

@@ -307,6 +307,13 @@ FileReplacement::FileReplacement (const juce::File& named)
     if (! folder.createDirectory().wasOk())
         return;
 
+  #if ! JUCE_WINDOWS
+    struct stat replaced {};
+
+    if (::stat (target.getFullPathName().toRawUTF8(), &replaced) == 0 && S_ISREG (replaced.st_mode))
+        keptMode = (int) (replaced.st_mode & 07777);
+  #endif
+
     // A name can be taken by another writer, or by a sweep that found it before this writer
     // locked it: another name then.
     for (int attempt = 0; attempt < 8; ++attempt)
@@ -515,7 +522,8 @@ FileReplacement::Opening FileReplacement::openTemporary (const juce::File& candi
 {
     const auto* path = candidate.getFullPathName().toRawUTF8();
 
-    const int d = ::open (path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Private until it takes the replaced file's permissions; a new file's come from the umask.
+    const int d = ::open (path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keptMode >= 0 ? 0600 : 0666);
 
     if (d < 0)
         return errno == EEXIST ? Opening::nameTaken : Opening::failed;
@@ -568,6 +576,10 @@ bool FileReplacement::commit()
 {
     if (! isOpen())
         return false;
+
+    // Where the file system has no permissions to set, the file stays private to its owner.
+    if (keptMode >= 0)
+        ::fchmod (descriptor, (mode_t) keptMode);
 
     if (::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
     {

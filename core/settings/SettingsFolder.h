@@ -56,7 +56,10 @@ juce::File setFileAside (const juce::File& file, const juce::String& label);
 // A file's new content on its way in. It goes to a temporary file beside the file (the folder is
 // created when missing), which commit() renames over the file in one step: the file so holds
 // either its old or its new content, never a part. A link stays a link: the file it leads to is
-// replaced, beside itself. Only a regular file (or none) is replaced.
+// replaced, beside itself. Only a regular file (or none) is replaced. On POSIX the new file keeps
+// the permissions of the file it replaces; a new file gets the usual ones. The content is handed
+// to the system, not forced onto the disk before the rename: forcing it waits for whatever else
+// is pending on that disk (a host recording audio), on the thread that writes.
 //
 // The temporary file's name is the plug-in's own (".<name>.<16 hex digits>.cantrelle-temp"), and
 // while this object holds it, it is known to be written: removeLeftoverTemporaryFiles leaves it
@@ -89,6 +92,7 @@ private:
     void* handle = nullptr;
    #else
     int descriptor = -1;
+    int keptMode = -1;   // the replaced file's permissions; -1 for a new file
    #endif
 
     enum class Opening { opened, nameTaken, failed };

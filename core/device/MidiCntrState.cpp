@@ -1,4 +1,5 @@
 #include "core/device/MidiCntrState.h"
+#include "core/settings/SettingsFolder.h"
 
 using namespace RecordLayout;
 
@@ -7,6 +8,11 @@ MidiCntrState::MidiCntrState (bool withMidiControlParameters)
 {
     eventQueue.ensureStorageAllocated (maxQueuedEvents);
     buildParameterTables();
+
+    // A host that died while it wrote a file of the settings folder left its temporary file
+    // behind (up to the largest library): the first instance that starts after it removes it.
+    removeLeftoverTemporaryFiles (getSettingsFolder());
+
     loadSettingsAtStartUp();
     createBankCopiesAtStartUp();
 

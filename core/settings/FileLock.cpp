@@ -85,27 +85,9 @@ bool FileLock::tryEnter()
             return false;
     }
 
-  #if defined (F_OFD_SETLK)
-    // An open-file lock belongs to this opening of the file, not to the process: unlike a plain
-    // fcntl lock, a second opening in this process is refused, and closing another descriptor
-    // of the file frees nothing.
-    struct flock range {};
-    range.l_type = F_WRLCK;
-    range.l_whence = SEEK_SET;
-
-    if (::fcntl (descriptor, F_OFD_SETLK, &range) == 0)
-    {
-        held = true;
-        return true;
-    }
-
-    // Taken by another holder; only a system without open-file locks goes on to flock.
-    if (errno != EINVAL)
-        return false;
-  #endif
-
-    // flock also belongs to the opening of the file.
-    held = ::flock (descriptor, LOCK_EX | LOCK_NB) == 0;
+    // Unlike a plain fcntl lock of the process, a second opening in this process is refused,
+    // and closing another descriptor of the file frees nothing.
+    held = tryLockOpenFile (descriptor, true) == OpenFileLock::taken;
     return held;
 }
 
@@ -118,6 +100,30 @@ void FileLock::exit()
     ::close (descriptor);
     descriptor = -1;
     held = false;
+}
+
+OpenFileLock tryLockOpenFile (int descriptor, bool exclusive)
+{
+  #if defined (F_OFD_SETLK)
+    struct flock range {};
+    range.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    range.l_whence = SEEK_SET;
+
+    if (::fcntl (descriptor, F_OFD_SETLK, &range) == 0)
+        return OpenFileLock::taken;
+
+    if (errno == EAGAIN || errno == EACCES)
+        return OpenFileLock::heldElsewhere;
+
+    // Only a system without open-file locks goes on to flock: the two do not see each other.
+    if (errno != EINVAL)
+        return OpenFileLock::unavailable;
+  #endif
+
+    if (::flock (descriptor, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
+        return OpenFileLock::taken;
+
+    return errno == EWOULDBLOCK ? OpenFileLock::heldElsewhere : OpenFileLock::unavailable;
 }
 
 #endif

@@ -45,6 +45,21 @@ private:
     JUCE_DECLARE_NON_COPYABLE (FileLock)
 };
 
+#if ! JUCE_WINDOWS
+// A lock on an open file, taken without waiting, that belongs to this opening of the file (not to
+// the process): an open-file lock where the system has them, flock otherwise. Closing the
+// descriptor lets it go. An exclusive lock needs a descriptor open for writing; a shared one
+// excludes only exclusive holders.
+enum class OpenFileLock
+{
+    taken,
+    heldElsewhere,   // another opening of the file holds a lock that excludes this one
+    unavailable      // the file system takes no locks, or the call failed
+};
+
+OpenFileLock tryLockOpenFile (int descriptor, bool exclusive);
+#endif
+
 // Holds a FileLock for a scope once enter succeeded.
 class ScopedFileLock
 {

@@ -213,67 +213,7 @@ juce::String FileMan::loadedCountText (int loaded, int inFile)
 
 FileMan::ReadResult FileMan::readWholeFile (const juce::File& file, juce::MemoryBlock& bytes)
 {
-    bytes.reset();
-
-    // Only a regular file is opened: opening a FIFO for reading waits for a writer, and a device
-    // (a link to /dev/zero) never ends.
-    switch (getFileKind (file))
-    {
-        case FileKind::missing: return ReadResult::missing;
-        case FileKind::other:   return ReadResult::failed;
-        case FileKind::regular: break;
-    }
-
-    const auto size = file.getSize();
-
-    if (size > maximumFileSize)
-        return ReadResult::tooLarge;
-
-    juce::FileInputStream in (file);
-
-    if (in.failedToOpen())
-        return ReadResult::failed;
-
-    // To the end, not to the size the file had: a file may grow meanwhile, and some (in /proc)
-    // tell no size. The limit holds all the same.
-    bool tooLarge = false;
-
-    {
-        juce::MemoryOutputStream out (bytes, false);
-        out.preallocate ((size_t) size);
-        juce::HeapBlock<char> buffer (65536);
-
-        for (;;)
-        {
-            const int n = in.read (buffer, 65536);
-
-            if (n <= 0)
-                break;
-
-            if ((juce::int64) out.getDataSize() + n > maximumFileSize)
-            {
-                tooLarge = true;
-                break;
-            }
-
-            out.write (buffer, (size_t) n);
-        }
-    }
-
-    if (tooLarge)
-    {
-        bytes.reset();
-        return ReadResult::tooLarge;
-    }
-
-    // A read that failed, or gave fewer bytes than the file held.
-    if (in.getStatus().failed() || (juce::int64) bytes.getSize() < size)
-    {
-        bytes.reset();
-        return ReadResult::failed;
-    }
-
-    return ReadResult::read;
+    return readWholeRegularFile (file, bytes, maximumFileSize);
 }
 
 juce::String FileMan::describeRead (ReadResult result, const juce::String& otherwise)

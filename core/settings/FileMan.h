@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "core/program/DSI_Program.h"
+#include "core/settings/SettingsFolder.h"
 
 #include <functional>
 #include <memory>
@@ -58,16 +59,13 @@ public:
     // bank it went into takes.
     static juce::String loadedCountText (int loaded, int inFile);
 
-    enum class ReadResult
-    {
-        read,
-        missing,      // no such file (also a link that leads nowhere)
-        tooLarge,     // larger than maximumFileSize: not read
-        failed        // not a regular file (a folder, FIFO or device: never opened), could not
-                      // be opened, or gave fewer bytes than it holds
-    };
+    // read, missing, tooLarge (larger than maximumFileSize: not read) or failed (see
+    // WholeFileRead).
+    using ReadResult = WholeFileRead;
 
-    // Reads the whole file into bytes (emptied first).
+    // Reads the whole file into bytes (emptied first): readWholeRegularFile within
+    // maximumFileSize. A file that another instance replaces while it is read is read whole, in
+    // its old or its new form.
     static ReadResult readWholeFile (const juce::File& file, juce::MemoryBlock& bytes);
 
     // The text that tells why a file was not read: cannotReadText (also for a file that is not

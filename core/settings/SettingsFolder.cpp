@@ -1,7 +1,20 @@
+// Native code: compiled on its own, never in a batch of the unity build (windows.h).
 #include "core/settings/SettingsFolder.h"
+#include "core/settings/FileLock.h"
 
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#if JUCE_WINDOWS
+ #include <windows.h>
+#else
+ #include <cerrno>
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 juce::String getSettingsFolderName()
 {
@@ -81,6 +94,151 @@ juce::File followLinks (const juce::File& file)
     return {};
 }
 
+namespace
+{
+// Reads from the current position to the end into bytes, which hold `size` bytes already
+// reserved for the file's known length. False when a read fails; tooLarge once the bytes would
+// pass the limit.
+template <typename ReadSome>
+bool readToEnd (ReadSome&& readSome, juce::MemoryBlock& bytes, juce::int64 size, juce::int64 limit, bool& tooLarge)
+{
+    // One byte more than the file's length: the end then shows as a read that gives nothing,
+    // without a second buffer.
+    size_t capacity = (size_t) size + 1;
+    size_t have = 0;
+    bytes.setSize (capacity);
+
+    for (;;)
+    {
+        if (have == capacity)
+        {
+            // The file has grown since it was opened, or tells no size (some in /proc).
+            capacity = (size_t) juce::jmin ((juce::int64) juce::jmax (capacity * 2, (size_t) 65536), limit + 1);
+            bytes.setSize (capacity);
+        }
+
+        const auto n = readSome (static_cast<char*> (bytes.getData()) + have, capacity - have);
+
+        if (n < 0)
+            return false;
+
+        if (n == 0)
+            break;
+
+        have += (size_t) n;
+
+        if ((juce::int64) have > limit)
+        {
+            tooLarge = true;
+            return false;
+        }
+    }
+
+    bytes.setSize (have);
+    return true;
+}
+} // namespace
+
+WholeFileRead readWholeRegularFile (const juce::File& file, juce::MemoryBlock& bytes, juce::int64 limit)
+{
+    bytes.reset();
+
+    // What the path names now: a FIFO, folder or device there is never opened (a device may do
+    // something when it is opened).
+    switch (getFileKind (file))
+    {
+        case FileKind::missing: return WholeFileRead::missing;
+        case FileKind::other:   return WholeFileRead::failed;
+        case FileKind::regular: break;
+    }
+
+    // From here on only what was opened counts: another instance may rename a new file over the
+    // path at any moment, while the one opened stays as it was.
+    bool tooLarge = false;
+    bool whole = false;
+
+  #if JUCE_WINDOWS
+    // Every kind of sharing: a reader never makes another instance's writing or replacing fail.
+    const auto handle = CreateFileW (file.getFullPathName().toWideCharPointer(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+
+    if (handle == INVALID_HANDLE_VALUE)
+    {
+        const auto error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? WholeFileRead::missing : WholeFileRead::failed;
+    }
+
+    LARGE_INTEGER size {};
+
+    if (GetFileType (handle) == FILE_TYPE_DISK && GetFileSizeEx (handle, &size))
+    {
+        if (size.QuadPart > limit)
+        {
+            CloseHandle (handle);
+            return WholeFileRead::tooLarge;
+        }
+
+        const auto readSome = [handle] (char* into, size_t wanted) -> juce::int64
+        {
+            DWORD got = 0;
+
+            if (! ReadFile (handle, into, (DWORD) juce::jmin (wanted, (size_t) (1 << 30)), &got, nullptr))
+                return -1;
+
+            return (juce::int64) got;
+        };
+
+        whole = readToEnd (readSome, bytes, size.QuadPart, limit, tooLarge)
+             && (juce::int64) bytes.getSize() >= size.QuadPart;
+    }
+
+    CloseHandle (handle);
+  #else
+    // Non-blocking: a FIFO put in the file's place since it was looked at does not hold the
+    // opening (nor the reading, which only a regular file gets to).
+    const int descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+
+    if (descriptor < 0)
+        return errno == ENOENT || errno == ENOTDIR ? WholeFileRead::missing : WholeFileRead::failed;
+
+    struct stat opened {};
+
+    if (::fstat (descriptor, &opened) == 0 && S_ISREG (opened.st_mode))
+    {
+        if (opened.st_size > limit)
+        {
+            ::close (descriptor);
+            return WholeFileRead::tooLarge;
+        }
+
+        const auto readSome = [descriptor] (char* into, size_t wanted) -> juce::int64
+        {
+            for (;;)
+            {
+                const auto n = ::read (descriptor, into, wanted);
+
+                if (n >= 0 || errno != EINTR)
+                    return (juce::int64) n;
+            }
+        };
+
+        // Fewer bytes than the opened file held: it was cut meanwhile (nothing of the plug-in
+        // writes a file in place).
+        whole = readToEnd (readSome, bytes, opened.st_size, limit, tooLarge)
+             && (juce::int64) bytes.getSize() >= (juce::int64) opened.st_size;
+    }
+
+    ::close (descriptor);
+  #endif
+
+    if (whole)
+        return WholeFileRead::read;
+
+    bytes.reset();
+    return tooLarge ? WholeFileRead::tooLarge : WholeFileRead::failed;
+}
+
 juce::File setFileAside (const juce::File& file, const juce::String& label)
 {
     const auto folder = file.getParentDirectory();
@@ -104,50 +262,357 @@ juce::File setFileAside (const juce::File& file, const juce::String& label)
     return {};
 }
 
-bool replaceFileAtomically (const juce::File& named, const void* data, size_t size)
+//==============================================================================
+namespace
 {
-    if (named == juce::File() || (data == nullptr && size > 0))
+constexpr const char* temporarySuffix = ".cantrelle-temp";
+constexpr int temporaryHexDigits = 16;
+
+// ".<name>.<16 hex digits>.cantrelle-temp": the name is cut so that the whole stays well within
+// every system's limit.
+juce::String makeTemporaryName (const juce::File& target)
+{
+    juce::Random random;
+    const auto hex = juce::String::toHexString (random.nextInt64()).paddedLeft ('0', temporaryHexDigits);
+    return "." + target.getFileName().substring (0, 40) + "." + hex + temporarySuffix;
+}
+
+bool isTemporaryName (const juce::String& name)
+{
+    if (! name.startsWithChar ('.') || ! name.endsWith (temporarySuffix))
         return false;
 
+    const auto body = name.dropLastCharacters ((int) std::strlen (temporarySuffix));
+    const int dot = body.length() - temporaryHexDigits - 1;
+
+    return dot > 1 && body[dot] == '.' && body.substring (dot + 1).containsOnly ("0123456789abcdef");
+}
+} // namespace
+
+FileReplacement::FileReplacement (const juce::File& named)
+{
+    if (named == juce::File())
+        return;
+
     // A file kept elsewhere (a synced folder) through a link is written there, and the link stays.
-    const auto file = followLinks (named);
+    target = followLinks (named);
 
     // Nothing but a file is ever replaced: not a folder, and not a FIFO or a device that a link
     // leads to.
-    if (file == juce::File() || getFileKind (file) == FileKind::other)
-        return false;
+    if (target == juce::File() || getFileKind (target) == FileKind::other)
+        return;
 
-    if (! file.getParentDirectory().createDirectory().wasOk())
-        return false;
+    const auto folder = target.getParentDirectory();
 
-    // The temporary file is deleted by its destructor whenever the rename did not happen.
-    juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
+    if (! folder.createDirectory().wasOk())
+        return;
 
+  #if ! JUCE_WINDOWS
+    struct stat replaced {};
+
+    if (::stat (target.getFullPathName().toRawUTF8(), &replaced) == 0 && S_ISREG (replaced.st_mode))
+        keptMode = (int) (replaced.st_mode & 07777);
+  #endif
+
+    // A name can be taken by another writer, or by a sweep that found it before this writer
+    // locked it: another name then.
+    for (int attempt = 0; attempt < 8; ++attempt)
     {
-        juce::FileOutputStream out (temp.getFile());
+        const auto candidate = folder.getChildFile (makeTemporaryName (target));
+        const auto opening = openTemporary (candidate);
 
-        if (out.failedToOpen())
-            return false;
+        if (opening == Opening::opened)
+            temporary = candidate;
 
-        if (size > 0 && ! out.write (data, size))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
+        if (opening != Opening::nameTaken)
+            break;
     }
+}
 
-    if (temp.getFile().getSize() != (juce::int64) size)
+FileReplacement::~FileReplacement()
+{
+    discard();
+}
+
+bool replaceFileAtomically (const juce::File& file, const void* data, size_t size)
+{
+    if (data == nullptr && size > 0)
         return false;
 
-    // rename replaces the target in one step (MoveFileEx with replace on Windows).
-    std::error_code ec;
-    std::filesystem::rename (toPath (temp.getFile()), toPath (file), ec);
-    return ! ec;
+    FileReplacement replacement (file);
+    return replacement.write (data, size) && replacement.commit();
 }
 
 bool replaceFileAtomically (const juce::File& file, const juce::MemoryBlock& data)
 {
     return replaceFileAtomically (file, data.getData(), data.getSize());
+}
+
+#if JUCE_WINDOWS
+
+namespace
+{
+// FILE_RENAME_INFO's flags (its first member is a DWORD of flags for FileRenameInfoEx, the
+// BOOLEAN ReplaceIfExists for FileRenameInfo), and the information class of Windows 10 1709 and
+// later that takes them, which older headers do not name.
+constexpr DWORD renameReplaceIfExists = 0x1;
+constexpr DWORD renamePosixSemantics = 0x2;
+constexpr auto fileRenameInfoEx = (FILE_INFO_BY_HANDLE_CLASS) 22;
+
+// Renames the file open through the handle (with DELETE access) over `to`.
+bool renameOpenFile (HANDLE handle, const juce::File& to)
+{
+    const auto path = to.getFullPathName();
+    const auto* wide = path.toWideCharPointer();
+    const auto nameBytes = std::wcslen (wide) * sizeof (WCHAR);
+    const auto infoBytes = offsetof (FILE_RENAME_INFO, FileName) + nameBytes + sizeof (WCHAR);
+
+    juce::HeapBlock<char> buffer (infoBytes, true);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*> (buffer.get());
+    info->RootDirectory = nullptr;
+    info->FileNameLength = (DWORD) nameBytes;
+    std::memcpy (info->FileName, wide, nameBytes);
+
+    // POSIX semantics replace a file that readers hold open (they keep reading what they opened);
+    // a file system without them takes the plain rename.
+    for (const auto flags : { renameReplaceIfExists | renamePosixSemantics, renameReplaceIfExists })
+    {
+        std::memcpy (buffer.get(), &flags, sizeof (flags));
+
+        if (SetFileInformationByHandle (handle, flags == renameReplaceIfExists ? FileRenameInfo : fileRenameInfoEx,
+                                        info, (DWORD) infoBytes))
+            return true;
+    }
+
+    return false;
+}
+
+// Deletes the file open through the handle (with DELETE access) once the handle is closed.
+bool deleteOnClose (HANDLE handle)
+{
+    FILE_DISPOSITION_INFO disposition { TRUE };
+    return SetFileInformationByHandle (handle, FileDispositionInfo, &disposition, sizeof (disposition));
+}
+
+// A temporary file that no writer holds: a writer's handle does not share deleting, so the
+// opening below (which asks to delete) is refused while one is open. A link or folder of that
+// name is not the plug-in's, and stays.
+void deleteIfLeftover (const juce::File& file)
+{
+    const auto handle = CreateFileW (file.getFullPathName().toWideCharPointer(), DELETE | FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+
+    if (handle == INVALID_HANDLE_VALUE)
+        return;
+
+    BY_HANDLE_FILE_INFORMATION opened {};
+
+    if (GetFileType (handle) == FILE_TYPE_DISK && GetFileInformationByHandle (handle, &opened)
+        && (opened.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
+        deleteOnClose (handle);
+
+    CloseHandle (handle);
+}
+} // namespace
+
+FileReplacement::Opening FileReplacement::openTemporary (const juce::File& candidate)
+{
+    // Created with the handle, which does not share deleting: no sweep can delete the file
+    // from its creation to its renaming, which goes through this same handle.
+    const auto h = CreateFileW (candidate.getFullPathName().toWideCharPointer(), GENERIC_WRITE | DELETE,
+                                FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+
+    if (h == INVALID_HANDLE_VALUE)
+    {
+        const auto error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Opening::nameTaken : Opening::failed;
+    }
+
+    handle = h;
+    return Opening::opened;
+}
+
+bool FileReplacement::write (const void* data, size_t size)
+{
+    if (! isOpen())
+        return false;
+
+    const auto* bytes = static_cast<const char*> (data);
+
+    while (size > 0)
+    {
+        DWORD written = 0;
+
+        if (! WriteFile ((HANDLE) handle, bytes, (DWORD) juce::jmin (size, (size_t) (1 << 30)), &written, nullptr) || written == 0)
+        {
+            discard();
+            return false;
+        }
+
+        bytes += written;
+        size -= written;
+    }
+
+    return true;
+}
+
+bool FileReplacement::commit()
+{
+    if (! isOpen())
+        return false;
+
+    if (! renameOpenFile ((HANDLE) handle, target))
+    {
+        discard();
+        return false;
+    }
+
+    CloseHandle ((HANDLE) handle);
+    handle = nullptr;
+    temporary = juce::File();
+    return true;
+}
+
+void FileReplacement::discard()
+{
+    if (handle != nullptr)
+    {
+        deleteOnClose ((HANDLE) handle);
+        CloseHandle ((HANDLE) handle);
+        handle = nullptr;
+    }
+
+    temporary = juce::File();
+}
+
+#else
+
+namespace
+{
+bool sameFile (const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A temporary file that no writer holds: a writer holds an exclusive lock on its temporary file
+// from just after creating it until it is renamed. What this sweep locks and the name still
+// names is a leftover; a writer that created it and had not locked it yet finds it gone and
+// takes another name. A link, folder or FIFO of that name is not the plug-in's, and stays.
+void deleteIfLeftover (const juce::File& file)
+{
+    const auto* path = file.getFullPathName().toRawUTF8();
+    const int descriptor = ::open (path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+
+    if (descriptor < 0)
+        return;
+
+    struct stat opened {}, named {};
+
+    if (::fstat (descriptor, &opened) == 0 && S_ISREG (opened.st_mode)
+        && tryLockOpenFile (descriptor, false) == OpenFileLock::taken
+        && ::lstat (path, &named) == 0 && sameFile (opened, named))
+        ::unlink (path);
+
+    ::close (descriptor);
+}
+} // namespace
+
+FileReplacement::Opening FileReplacement::openTemporary (const juce::File& candidate)
+{
+    const auto* path = candidate.getFullPathName().toRawUTF8();
+
+    // Private until it takes the replaced file's permissions; a new file's come from the umask.
+    const int d = ::open (path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keptMode >= 0 ? 0600 : 0666);
+
+    if (d < 0)
+        return errno == EEXIST ? Opening::nameTaken : Opening::failed;
+
+    // Locked from here to the rename. Where another holder has it, a sweep found the file first
+    // and deletes it; where the name no longer names it, a sweep has deleted it. Where the file
+    // system takes no locks, no sweep deletes anything.
+    struct stat opened {}, named {};
+    const auto lock = tryLockOpenFile (d, true);
+
+    if (lock == OpenFileLock::heldElsewhere || ::fstat (d, &opened) != 0 || ::lstat (path, &named) != 0
+        || ! sameFile (opened, named))
+    {
+        ::close (d);
+        return Opening::nameTaken;
+    }
+
+    descriptor = d;
+    return Opening::opened;
+}
+
+bool FileReplacement::write (const void* data, size_t size)
+{
+    if (! isOpen())
+        return false;
+
+    const auto* bytes = static_cast<const char*> (data);
+
+    while (size > 0)
+    {
+        const auto n = ::write (descriptor, bytes, size);
+
+        if (n < 0 && errno == EINTR)
+            continue;
+
+        if (n <= 0)
+        {
+            discard();
+            return false;
+        }
+
+        bytes += n;
+        size -= (size_t) n;
+    }
+
+    return true;
+}
+
+bool FileReplacement::commit()
+{
+    if (! isOpen())
+        return false;
+
+    // Where the file system has no permissions to set, the file stays private to its owner.
+    if (keptMode >= 0)
+        ::fchmod (descriptor, (mode_t) keptMode);
+
+    if (::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    {
+        discard();
+        return false;
+    }
+
+    // The lock goes with the descriptor, after the rename: a sweep that opened the file before
+    // then finds its name gone.
+    ::close (descriptor);
+    descriptor = -1;
+    temporary = juce::File();
+    return true;
+}
+
+void FileReplacement::discard()
+{
+    if (descriptor >= 0)
+    {
+        // Still locked: the name is this writer's own.
+        ::unlink (temporary.getFullPathName().toRawUTF8());
+        ::close (descriptor);
+        descriptor = -1;
+    }
+
+    temporary = juce::File();
+}
+
+#endif
+
+void removeLeftoverTemporaryFiles (const juce::File& folder)
+{
+    for (const auto& candidate : folder.findChildFiles (juce::File::findFilesAndDirectories, false, juce::String ("*") + temporarySuffix))
+        if (isTemporaryName (candidate.getFileName()))
+            deleteIfLeftover (candidate);
 }

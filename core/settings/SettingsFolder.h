@@ -30,16 +30,84 @@ FileKind getFileKind (const juce::File& file);
 // The target need not exist. An empty File when the links cannot be followed (a loop).
 juce::File followLinks (const juce::File& file);
 
+// How reading a whole file went.
+enum class WholeFileRead
+{
+    read,
+    missing,      // no such file (also a link that leads nowhere)
+    tooLarge,     // larger than the limit: not read
+    failed        // not a regular file (a folder, FIFO or device), could not be opened, or gave
+                  // fewer bytes than it held when it was opened
+};
+
+// Reads the whole regular file that a path names (links followed) into bytes (emptied first),
+// refusing one larger than `limit` bytes. The size and kind are those of what was opened: a file
+// that another instance replaces (renames over) meanwhile is read whole, in its old or its new
+// form. A FIFO or device is never read, nor waited for: where one is put in place of the file
+// while it is opened, the read fails.
+WholeFileRead readWholeRegularFile (const juce::File& file, juce::MemoryBlock& bytes, juce::int64 limit);
+
 // Moves a file that exists but cannot be used out of the way, to "<name> <label><extension>"
 // beside it ("<name> <label> (2)<extension>" and so on when that is taken), so that it is neither
 // written over nor deleted; a link is moved itself, its target stays as it is. Returns the file's
 // new place, or an empty File when it could not be moved.
 juce::File setFileAside (const juce::File& file, const juce::String& label);
 
-// Replaces the file's content as one step: the bytes go to a temporary file in the same folder
-// (created with the folder when missing), which is flushed to disk and then renamed over the old
-// file. The file so holds either its old or its new content, never a part. A link stays a link:
-// the file it leads to is replaced, beside itself. Only a regular file (or none) is replaced.
+// A file's new content on its way in. It goes to a temporary file beside the file (the folder is
+// created when missing), which commit() renames over the file in one step: the file so holds
+// either its old or its new content, never a part. A link stays a link: the file it leads to is
+// replaced, beside itself. Only a regular file (or none) is replaced. On POSIX the new file keeps
+// the permissions of the file it replaces; a new file gets the usual ones. The content is handed
+// to the system, not forced onto the disk before the rename: forcing it waits for whatever else
+// is pending on that disk (a host recording audio), on the thread that writes.
+//
+// The temporary file's name is the plug-in's own (".<name>.<16 hex digits>.cantrelle-temp"), and
+// while this object holds it, it is known to be written: removeLeftoverTemporaryFiles leaves it
+// alone, whichever instance or process sweeps. This object deletes it when it goes without a
+// commit, or when a step fails. Used by one thread at a time.
+class FileReplacement
+{
+public:
+    explicit FileReplacement (const juce::File& file);
+    ~FileReplacement();
+
+    // The temporary file is made and nothing has failed since.
+    bool isOpen() const noexcept { return temporary != juce::File(); }
+
+    // Appends bytes to the new content. False when they could not all be written (the
+    // replacement is then dropped).
+    bool write (const void* data, size_t size);
+
+    // Puts the new content in the file's place. False, with the file left as it was, when
+    // anything failed.
+    bool commit();
+
+    // The temporary file while the replacement is open, an empty File afterwards.
+    const juce::File& getTemporaryFile() const noexcept { return temporary; }
+
+private:
+    juce::File target, temporary;
+
+   #if JUCE_WINDOWS
+    void* handle = nullptr;
+   #else
+    int descriptor = -1;
+    int keptMode = -1;   // the replaced file's permissions; -1 for a new file
+   #endif
+
+    enum class Opening { opened, nameTaken, failed };
+    Opening openTemporary (const juce::File& candidate);
+    void discard();
+
+    JUCE_DECLARE_NON_COPYABLE (FileReplacement)
+};
+
+// Replaces the file's content as one step (a FileReplacement written whole and committed).
 // Returns false on any failure, leaving the old file as it was.
 bool replaceFileAtomically (const juce::File& file, const void* data, size_t size);
 bool replaceFileAtomically (const juce::File& file, const juce::MemoryBlock& data);
+
+// Deletes the plug-in's own temporary files in `folder` (not in its subfolders) that no
+// FileReplacement holds: the ones left by a host that died while it wrote. Nothing else is
+// touched: not a file of another name, nor a link, folder or FIFO of such a name.
+void removeLeftoverTemporaryFiles (const juce::File& folder);

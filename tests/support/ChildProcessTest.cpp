@@ -24,6 +24,21 @@ const juce::StringArray& arguments()
     return childArguments;
 }
 
+bool waitForFile (const juce::File& file, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! file.exists())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        juce::Thread::sleep (2);
+    }
+
+    return true;
+}
+
 Child::Child (const juce::String& testName, const juce::StringArray& args)
 {
     juce::StringArray command;

@@ -13,6 +13,9 @@ namespace ChildProcessTest
 bool isChild();
 const juce::StringArray& arguments();
 
+// Waits (without the message loop) until the file exists; false after timeoutMs.
+bool waitForFile (const juce::File& file, int timeoutMs);
+
 // Starts test `testName` (Suite.Name) of this program as a child process with `args`.
 class Child
 {

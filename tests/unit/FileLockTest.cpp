@@ -17,23 +17,9 @@ juce::File testLockFile()
 {
     return getSettingsFolder().getChildFile (".test.lock");
 }
-
-// Waits (without the message loop: nothing here needs it) until the file exists.
-bool waitForFile (const juce::File& f, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! f.exists())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::Thread::sleep (2);
-    }
-
-    return true;
-}
 } // namespace
+
+using ChildProcessTest::waitForFile;
 
 TEST (FileLock, ShutsOutEveryOtherHolderOfThisProcessUntilItsOwnHolderLetsGo)
 {

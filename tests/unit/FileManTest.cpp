@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <thread>
 
 #if JUCE_LINUX
  #include <csignal>
@@ -196,6 +198,53 @@ TEST (SettingsFolder, ReplaceFileAtomicallyWritesALinksTarget)
     EXPECT_EQ (fs::status (fs::path (synced.getChildFile ("fifo").getFullPathName().toStdString())).type(), fs::file_type::fifo);
 }
 
+// A file that the user made private stays private when it is written: the new file takes the
+// old one's permissions (through a link, the file it leads to keeps its own). A new file gets
+// the usual ones, from the umask.
+TEST (SettingsFolder, ReplaceFileAtomicallyKeepsTheFilesPermissions)
+{
+    namespace fs = std::filesystem;
+    const auto dir = freshFolder ("private");
+    const auto octal = [] (int mode) { return juce::String::formatted ("%o", mode).toStdString(); };
+    const auto modeOf = [&octal] (const juce::File& f)
+    {
+        struct stat st {};
+        return ::stat (f.getFullPathName().toRawUTF8(), &st) == 0 ? octal ((int) (st.st_mode & 07777)) : std::string ("none");
+    };
+
+    struct Case { const char* name; int mode; bool throughLink; };
+    const Case cases[] = {
+        { "P08_data.dat", 0600, false },
+        { "phplugkiv.dat", 0640, false },
+        { "p08Lib.p_l", 0600, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = writeFile (dir, c.name, { 1, 2, 3 });
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), (mode_t) c.mode), 0);
+        auto named = file;
+
+        if (c.throughLink)
+        {
+            named = dir.getChildFile (juce::String ("link to ") + c.name);
+            fs::create_symlink (fs::path (file.getFullPathName().toStdString()), fs::path (named.getFullPathName().toStdString()));
+        }
+
+        ASSERT_TRUE (replaceFileAtomically (named, block ({ 4, 5 }))) << c.name;
+        EXPECT_EQ (modeOf (file), octal (c.mode)) << c.name;
+        EXPECT_EQ (named.isSymbolicLink(), c.throughLink) << c.name;
+        juce::MemoryBlock read;
+        file.loadFileAsData (read);
+        EXPECT_EQ (toBytes (read), (Bytes { 4, 5 })) << c.name;
+    }
+
+    const auto oldMask = ::umask (022);
+    ASSERT_TRUE (replaceFileAtomically (dir.getChildFile ("new.dat"), block ({ 1 })));
+    ::umask (oldMask);
+    EXPECT_EQ (modeOf (dir.getChildFile ("new.dat")), "644");
+}
+
 // Only regular files are opened and read, to the size limit: a FIFO would wait for a writer and
 // a device never end. A file picked in a dialog that is gone when it is read could not be read,
 // which the loaders say.
@@ -249,6 +298,48 @@ TEST (FileMan, ReadsOnlyRegularFilesWithinTheLimit)
     EXPECT_EQ (FileMan::describeRead (R::missing, FileMan::notBankFileText), FileMan::cannotReadText);
 }
 #endif
+
+// Another instance replaces the file (atomically, as every writer of these files does) while this
+// one reads it: each read gets one whole version, the old or the new, and none is refused. A small
+// and a large version alternate, so that a reader that took one version's size and read the other
+// would come short.
+TEST (FileMan, AFileReplacedWhileItIsReadReadsWholeInOneOfItsVersions)
+{
+    const auto file = freshFolder ("replaced").getChildFile ("p08Lib.p_l");
+    const auto large = block (Bytes (16 * 1024, 1)), small = block (Bytes (13, 2));
+    ASSERT_TRUE (replaceFileAtomically (file, large));
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> replaces { 0 }, failedWrites { 0 };
+    std::thread writer ([&]
+    {
+        for (int n = 0; ! stop; ++n, ++replaces)
+            if (! replaceFileAtomically (file, n % 2 == 0 ? small : large))
+                ++failedWrites;
+    });
+
+    // The reads go on until the writer has replaced the file often enough for the two to meet.
+    int reads = 0, refused = 0, notAVersion = 0;
+
+    while (reads < 500 || replaces < 500)
+    {
+        juce::MemoryBlock bytes;
+        const auto result = FileMan::readWholeFile (file, bytes);
+        ++reads;
+
+        if (result != FileMan::ReadResult::read)
+            ++refused;
+        else if (bytes != large && bytes != small)
+            ++notAVersion;
+    }
+
+    stop = true;
+    writer.join();
+
+    EXPECT_EQ (refused, 0) << "of " << reads << " reads during " << replaces << " replaces";
+    EXPECT_EQ (notAVersion, 0) << "of " << reads << " reads";
+    EXPECT_EQ (failedWrites, 0);
+}
 
 TEST (FileMan, DialogTable)
 {

@@ -12,6 +12,7 @@
 #include "core/device/MidiCntrStateListener.h"
 #include "core/device/ParameterSendQueue.h"
 #include "core/program/ParameterTable.h"
+#include "core/settings/PendingNotices.h"
 #include "core/texts/ParDes.h"
 
 #include <array>
@@ -269,9 +270,10 @@ public:
     // A file of the settings folder that exists but could not be used at start-up (unreadable,
     // not a regular file, too large, damaged) is set aside under a name that says so, and the
     // defaults take its place; when it could not be set aside it is left as it is and not
-    // written. Each such file leaves one line for the user here. Message thread; the editor
-    // takes them one at a time (empty when none is left).
-    juce::String takeFileNotice();
+    // written. Each such file leaves one line for the user among the notices that every
+    // instance shares (PendingNotices), which outlive this instance until an editor of any
+    // instance has said them. An editor on screen takes them one at a time.
+    PendingNotices::Result takeFileNotice (juce::String& notice);
 
     //==============================================================================
     // Parameter texts and shared artwork
@@ -413,7 +415,7 @@ private:
     OwnFile readOwnFile (const juce::File& file, juce::MemoryBlock& bytes,
                          const std::function<bool (const juce::MemoryBlock&)>& damaged, bool& writable);
 
-    juce::StringArray fileNotices;
+    PendingNotices fileNotices;
     bool settingsFileWritable = true, dataFileWritable = true, portsFileWritable = true;
 
     // Start-up and shutdown steps of the settings list and the bank copies.

@@ -281,12 +281,7 @@ MidiCntrState::OwnFile MidiCntrState::readOwnFile (const juce::File& file, juce:
     return OwnFile::setAside;
 }
 
-juce::String MidiCntrState::takeFileNotice()
+PendingNotices::Result MidiCntrState::takeFileNotice (juce::String& notice)
 {
-    if (fileNotices.isEmpty())
-        return {};
-
-    const auto notice = fileNotices[0];
-    fileNotices.remove (0);
-    return notice;
+    return fileNotices.takeNext (notice);
 }

@@ -131,6 +131,21 @@ const KindCase kinds[] = {
     { Kind::sparse,        "a sparse file of 40 MB", "Too large to read: kept as ", "unreadable" },
 };
 
+juce::StringArray sorted (juce::StringArray names)
+{
+    names.sort (false);
+    return names;
+}
+
+// The names of what the settings folder holds.
+juce::StringArray childNames()
+{
+    juce::StringArray names;
+    for (const auto& e : juce::RangedDirectoryIterator (getSettingsFolder(), false, "*", juce::File::findFilesAndDirectories))
+        names.add (e.getFile().getFileName());
+    return sorted (names);
+}
+
 juce::File syncedFolder() { return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("synced"); }
 
 void make (Kind kind, const OwnFile& own)
@@ -210,8 +225,12 @@ TEST_F (UnusableSettingsFiles, EachFileThatCannotBeUsedIsKeptAsideTheUserToldAnd
             const auto written = own.written (state);
             instance->processor.reset();
 
-            // Nothing else appeared beside the file.
-            EXPECT_EQ (getSettingsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), aside == juce::File() ? 3 : 4);
+            // Nothing else appeared beside the file but the lock of the notices, which said the
+            // one notice.
+            juce::StringArray expected { "P08_data.dat", "phplugkiv.dat", "prop8plports.dat" };
+            if (aside != juce::File())
+                expected.addArray ({ aside.getFileName(), ".notices.lock" });
+            EXPECT_EQ (childNames(), sorted (expected));
 
             if (k.kind == Kind::linked)
             {
@@ -271,3 +290,4 @@ TEST_F (UnusableSettingsFiles, ASecondFileSetAsideKeepsTheFirst)
     EXPECT_EQ (bytesOf (getSettingsFolder().getChildFile ("P08_data damaged.dat")), first);
     EXPECT_EQ (bytesOf (getSettingsFolder().getChildFile ("P08_data damaged (2).dat")), second);
 }
+

@@ -12,6 +12,7 @@
 #include "core/device/MidiCntrStateListener.h"
 #include "core/device/ParameterSendQueue.h"
 #include "core/program/ParameterTable.h"
+#include "core/settings/PendingNotices.h"
 #include "core/texts/ParDes.h"
 
 #include <array>
@@ -263,15 +264,20 @@ public:
     // "*Prop08 Data >", the 128 records of bank copy A, those of bank copy B, "< Prop08 Data".
     juce::MemoryBlock buildDataFileImage() const;
 
+    // Whether a bank-copy file's bytes have the length and the markers of that image.
+    static bool isDataFileAsWritten (const juce::MemoryBlock& bytes);
+
     // Replaces a file's content atomically (see replaceFileAtomically); false on any failure.
     static bool replaceFileContent (const juce::MemoryBlock& data, const juce::File& file);
 
     // A file of the settings folder that exists but could not be used at start-up (unreadable,
     // not a regular file, too large, damaged) is set aside under a name that says so, and the
     // defaults take its place; when it could not be set aside it is left as it is and not
-    // written. Each such file leaves one line for the user here. Message thread; the editor
-    // takes them one at a time (empty when none is left).
-    juce::String takeFileNotice();
+    // written. So is a bank-copy file that is not as the plug-in writes it, before the plug-in
+    // writes over it. Each such file leaves one line for the user among the notices that every
+    // instance shares (PendingNotices), which outlive this instance until an editor of any
+    // instance has said them. An editor on screen takes them one at a time.
+    PendingNotices::Result takeFileNotice (juce::String& notice);
 
     //==============================================================================
     // Parameter texts and shared artwork
@@ -413,7 +419,7 @@ private:
     OwnFile readOwnFile (const juce::File& file, juce::MemoryBlock& bytes,
                          const std::function<bool (const juce::MemoryBlock&)>& damaged, bool& writable);
 
-    juce::StringArray fileNotices;
+    PendingNotices fileNotices;
     bool settingsFileWritable = true, dataFileWritable = true, portsFileWritable = true;
 
     // Start-up and shutdown steps of the settings list and the bank copies.

@@ -18,6 +18,7 @@ constexpr char dataFileTail[] = "< Prop08 Data";
 constexpr size_t dataFileHeadLength = sizeof (dataFileHead) - 1;
 constexpr size_t dataFileTailLength = sizeof (dataFileTail) - 1;
 constexpr size_t dataFileBanksEnd = dataFileHeadLength + 2 * (size_t) bankBytes;
+constexpr size_t dataFileLength = dataFileBanksEnd + dataFileTailLength;
 
 // A text shorter than this counts as empty.
 constexpr int settingsMinimumTextLength = 6;
@@ -237,11 +238,31 @@ void MidiCntrState::createBankCopiesAtStartUp()
     }
 }
 
+bool MidiCntrState::isDataFileAsWritten (const juce::MemoryBlock& bytes)
+{
+    return bytes.getSize() == dataFileLength
+        && std::memcmp (bytes.begin(), dataFileHead, dataFileHeadLength) == 0
+        && std::memcmp (bytes.begin() + dataFileBanksEnd, dataFileTail, dataFileTailLength) == 0;
+}
+
 void MidiCntrState::saveFilesAtShutdown()
 {
     syncSettingsFile (1);
 
-    if (dataFileWritable)
+    if (! dataFileWritable)
+        return;
+
+    // The file as it is now, which another instance may have written since this one read it: one
+    // that the plug-in did not write this way (longer, or other markers) still gave its banks,
+    // but what else it holds would be lost. It is kept aside first, as a damaged file is. An
+    // empty file holds nothing to keep.
+    juce::MemoryBlock current;
+    const auto found = readOwnFile (getDataFile(), current, [] (const juce::MemoryBlock& bytes)
+    {
+        return ! bytes.isEmpty() && ! isDataFileAsWritten (bytes);
+    }, dataFileWritable);
+
+    if (found != OwnFile::leftAlone)
         replaceFileContent (buildDataFileImage(), getDataFile());
 }
 
@@ -281,12 +302,7 @@ MidiCntrState::OwnFile MidiCntrState::readOwnFile (const juce::File& file, juce:
     return OwnFile::setAside;
 }
 
-juce::String MidiCntrState::takeFileNotice()
+PendingNotices::Result MidiCntrState::takeFileNotice (juce::String& notice)
 {
-    if (fileNotices.isEmpty())
-        return {};
-
-    const auto notice = fileNotices[0];
-    fileNotices.remove (0);
-    return notice;
+    return fileNotices.takeNext (notice);
 }

@@ -10,6 +10,7 @@
 #include "editor/dialogs/BankComp.h"
 #include "editor/dialogs/MsgCont.h"
 #include "editor/widgets/BoxKeys.h"
+#include "editor/widgets/OnScreenWatcher.h"
 #include "editor/dialogs/WriteSnd.h"
 #include "editor/keyboard/KeyBrd.h"
 #include "editor/page/EditorPanel.h"
@@ -83,22 +84,9 @@ MainComp::MainComp (XelmarAudioProcessor& owner)
     refreshFromProgram();
     setBounds (getX(), getY(), designWidth, designHeight);
 
-    if (! deviceState.editorShownOnce && ! writeShown)
-        showAboutPanel (true, 2000);
-
-    deviceState.editorShownOnce = true;
-
     deviceState.requestGlobals();
     deviceState.addListener (this);
     layoutChildren();
-
-    if (deviceState.settingsDefaulted && ! deviceState.globalsReceived)
-    {
-        if (deviceState.scanOverlayOn)
-            deviceState.scanOverlayOn = false;
-        else
-            showConnectionCheck (true);
-    }
 
     // The events queued before this component listened, the off-line one of the request above
     // among them, are shown before it is first seen: an editor opened with no synthesizer says so
@@ -106,10 +94,34 @@ MainComp::MainComp (XelmarAudioProcessor& owner)
     triggerAsyncUpdate();
     handleUpdateNowIfNeeded();
 
-    // In front of everything else: a file of the user's that could not be used at start-up.
-    showNextFileNotice();
-
     deviceState.editorReady = true;
+
+    // The about box, the connection check and the notices wait until the host shows this editor.
+    onScreenWatcher = std::make_unique<OnScreenWatcher> (*this, [this] { cameOnScreen(); });
+}
+
+void MainComp::cameOnScreen()
+{
+    if (! shownOnScreen)
+    {
+        shownOnScreen = true;
+
+        if (! deviceState.editorShownOnce && ! writeShown)
+            showAboutPanel (true, 2000);
+
+        deviceState.editorShownOnce = true;
+
+        if (deviceState.settingsDefaulted && ! deviceState.globalsReceived)
+        {
+            if (deviceState.scanOverlayOn)
+                deviceState.scanOverlayOn = false;
+            else
+                showConnectionCheck (true);
+        }
+    }
+
+    // In front of everything else: a file of the user's that could not be used.
+    showNextFileNotice();
 }
 
 MainComp::~MainComp()
@@ -120,6 +132,8 @@ MainComp::~MainComp()
     if (libraryWindow != nullptr)
         ParDes::closeMenusOf (*libraryWindow);
 
+    onScreenWatcher.reset();
+    noticeRetry.stopTimer();
     deviceState.removeListener (this);
     deviceState.removeStateListener (this);
     cancelPendingUpdate();

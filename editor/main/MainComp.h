@@ -25,6 +25,7 @@ class MIDI_Setup;
 class MIDI_scan;
 class MidiCntrState;
 class MsgCont;
+class OnScreenWatcher;
 class ProgBar;
 class SeqPanel;
 class WriteSnd;
@@ -178,9 +179,18 @@ public:
     void writeProgram();
     void showMessage (const juce::String& text);
     void closeMessage();
-    // The next line the device state left about a file of the settings folder that it could not
-    // use, in the message box; nothing when none is left.
+    // The next notice that no editor has said yet (a file of the settings folder that could not
+    // be used and was set aside), in the message box; nothing when none is left, when this editor
+    // is not on screen or while the message box is open. When another instance holds the notices
+    // a moment, it asks again a little later.
     void showNextFileNotice();
+
+    // Each time this editor comes on screen. The first time, what the first sight of an editor
+    // shows: the about box (the instance's first editor on screen only) and the connection check;
+    // every time, the next notice. An editor that a host builds and deletes unseen takes none of
+    // them.
+    void cameOnScreen();
+    bool shownOnScreen = false;
     void showAboutPanel (bool show, int timeoutMs);
     void showMidiSetup (bool show);
     void showConnectionCheck (bool show);
@@ -284,6 +294,19 @@ private:
 
     // The boxes open now, in the order they were opened (see raiseDialogs).
     juce::Array<juce::Component::SafePointer<juce::Component>> openingOrder;
+
+    std::unique_ptr<OnScreenWatcher> onScreenWatcher;
+
+    // Asks for the next notice again while another instance held them.
+    struct NoticeRetry final : juce::Timer
+    {
+        explicit NoticeRetry (MainComp& m) : owner (m) {}
+        void timerCallback() override;
+        MainComp& owner;
+    };
+
+    NoticeRetry noticeRetry { *this };
+    static constexpr int noticeRetryMs = 100;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
 };

@@ -192,10 +192,24 @@ void MainComp::closeMessage()
 
 void MainComp::showNextFileNotice()
 {
-    const auto notice = deviceState.takeFileNotice();
+    noticeRetry.stopTimer();
 
-    if (notice.isNotEmpty())
-        showMessage (notice);
+    if (messageBox != nullptr || ! isShowing())
+        return;
+
+    juce::String notice;
+
+    switch (deviceState.takeFileNotice (notice))
+    {
+        case PendingNotices::Result::taken: showMessage (notice); break;
+        case PendingNotices::Result::busy:  noticeRetry.startTimer (noticeRetryMs); break;
+        case PendingNotices::Result::none:  break;
+    }
+}
+
+void MainComp::NoticeRetry::timerCallback()
+{
+    owner.showNextFileNotice();
 }
 
 //==============================================================================

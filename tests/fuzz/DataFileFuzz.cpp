@@ -38,21 +38,36 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     }
 
     // The start-up rule, through a whole device state (one input in eight: it writes both files
-    // again when it is destroyed).
+    // again when it is destroyed). A file that is not as the plug-in writes it is kept aside,
+    // whole, before it is written over (at start-up when it is cut short, at the end otherwise).
     if (size % 8 == 3)
     {
+        getSettingsFolder().deleteRecursively();
         check (replaceFileAtomically (MidiCntrState::getDataFile(), content.data(), content.size()));
         const bool fromFile = content.size() > 1000 && content.size() >= 102414;
+        juce::MemoryBlock written;
 
-        MidiCntrState state;
-
-        for (int which = 0; which < 2; ++which)
         {
-            const auto& programs = state.bankCopies[which]->programs;
-            check (programs.getSize() == (size_t) bankBytes);
-            const auto* expected = fromFile ? content.data() + 14 + (size_t) which * bankBytes : BankFolder().getFactoryBank (which);
-            check (std::memcmp (programs.getData(), expected, (size_t) bankBytes) == 0);
+            MidiCntrState state;
+
+            for (int which = 0; which < 2; ++which)
+            {
+                const auto& programs = state.bankCopies[which]->programs;
+                check (programs.getSize() == (size_t) bankBytes);
+                const auto* expected = fromFile ? content.data() + 14 + (size_t) which * bankBytes : BankFolder().getFactoryBank (which);
+                check (std::memcmp (programs.getData(), expected, (size_t) bankBytes) == 0);
+            }
+
+            written = state.buildDataFileImage();
         }
+
+        juce::MemoryBlock after, kept;
+        check (MidiCntrState::getDataFile().loadFileAsData (after) && same (after, written));
+
+        const auto aside = getSettingsFolder().getChildFile ("P08_data damaged.dat");
+        const bool keptAside = ! content.empty() && ! MidiCntrState::isDataFileAsWritten (image);
+        check (aside.existsAsFile() == keptAside);
+        check (! keptAside || (aside.loadFileAsData (kept) && same (kept, image)));
     }
 
     return 0;

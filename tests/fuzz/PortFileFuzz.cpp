@@ -10,6 +10,17 @@
 
 using FuzzSupport::check;
 
+namespace
+{
+// The next notice the device state left for the editor; empty when there is none.
+juce::String nextNotice (MidiCntrState& state)
+{
+    juce::String notice;
+    state.takeFileNotice (notice);
+    return notice;
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     static MidiCntrState state;
@@ -41,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
             juce::MemoryBlock kept;
             const auto aside = file.getSiblingFile (file.getFileNameWithoutExtension() + " damaged" + file.getFileExtension());
             check (aside.loadFileAsData (kept) && kept == FuzzSupport::toBlock (data, size));
-            check (state.takeFileNotice() == "Damaged file kept as " + aside.getFileName());
+            check (nextNotice (state) == "Damaged file kept as " + aside.getFileName());
             check (aside.deleteFile());
             break;
         }
@@ -51,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
             break;
     }
 
-    check (state.takeFileNotice().isEmpty());
+    check (nextNotice (state).isEmpty());
     return 0;
 }

@@ -10,6 +10,17 @@
 
 using namespace FuzzSupport;
 
+namespace
+{
+// The next notice the device state left for the editor; empty when there is none.
+juce::String nextNotice (MidiCntrState& state)
+{
+    juce::String notice;
+    state.takeFileNotice (notice);
+    return notice;
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     static MidiCntrState state;
@@ -65,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         const auto aside = file.getSiblingFile (file.getFileNameWithoutExtension() + " damaged" + file.getFileExtension());
         check (aside.loadFileAsData (kept) && toBytes (kept) == content);
         check (after.toString() == MidiCntrState::joinSettingsText (state.settings));
-        check (state.takeFileNotice() == "Damaged file kept as " + aside.getFileName());
+        check (nextNotice (state) == "Damaged file kept as " + aside.getFileName());
         check (aside.deleteFile());
     }
     else
@@ -73,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         check (toBytes (after) == content);
     }
 
-    check (state.takeFileNotice().isEmpty());
+    check (nextNotice (state).isEmpty());
 
     // Joining and splitting again gives the same items back unless an item holds a marker.
     const auto again = MidiCntrState::splitSettingsText (MidiCntrState::joinSettingsText (items));

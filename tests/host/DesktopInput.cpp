@@ -76,6 +76,28 @@ unsigned int DesktopInput::pixelAt (int x, int y)
     return colour;
 }
 
+std::vector<unsigned int> DesktopInput::pixelsIn (int x, int y, int width, int height)
+{
+    std::vector<unsigned int> colours;
+    auto* d = display();
+
+    if (d == nullptr || width <= 0 || height <= 0)
+        return colours;
+
+    if (auto* image = XGetImage (d, DefaultRootWindow (d), x, y, (unsigned int) width, (unsigned int) height, AllPlanes, ZPixmap))
+    {
+        colours.reserve ((size_t) (width * height));
+
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column)
+                colours.push_back ((unsigned int) XGetPixel (image, column, row) & 0xffffffu);
+
+        XDestroyImage (image);
+    }
+
+    return colours;
+}
+
 void DesktopInput::click (int x, int y)
 {
     auto* d = display();

@@ -21,6 +21,9 @@ std::vector<TopWindow> shownWindows();
 // The colour of the screen at a position, as 0xRRGGBB.
 unsigned int pixelAt (int x, int y);
 
+// The colours of a rectangle of the screen, row after row; empty when it could not be read.
+std::vector<unsigned int> pixelsIn (int x, int y, int width, int height);
+
 // A click of the left mouse button at a screen position.
 void click (int x, int y);
 } // namespace DesktopInput

@@ -20,6 +20,7 @@
 
 #if CANTRELLE_HOST_TEST_CLICKS
  #include "EditorCloseCheck.h"
+ #include "NoticeFlowCheck.h"
 #endif
 
 #include <atomic>
@@ -778,6 +779,7 @@ void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, boo
         checkDamagedVst3States (format, path);
    #if CANTRELLE_HOST_TEST_CLICKS
     checkEditorClosesOverFileDialogs (format, path, tag, check);
+    checkNoticeFlows (format, path, tag, isVst3, check);
    #endif
 }
 } // namespace

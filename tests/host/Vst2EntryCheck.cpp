@@ -79,3 +79,10 @@ Vst2EntryResult checkVst2Entry (const juce::File& pluginFile)
 
     return r;
 }
+
+bool askVst2EditorSize (void* effect)
+{
+    auto* e = static_cast<AEffect*> (effect);
+    ERect* rect = nullptr;
+    return e != nullptr && e->dispatcher (e, effEditGetRect, 0, 0, &rect, 0.0f) != 0 && rect != nullptr;
+}

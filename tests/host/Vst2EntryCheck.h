@@ -13,3 +13,8 @@ struct Vst2EntryResult
 };
 
 Vst2EntryResult checkVst2Entry (const juce::File& pluginFile);
+
+// Asks a VST 2 plug-in for its editor's size (effEditGetRect), as a host does before it opens the
+// editor, or without ever opening it. `effect` is the plug-in's AEffect (which JUCE's VST 2 hosting
+// hands to an ExtensionsVisitor). True when the plug-in gave a size.
+bool askVst2EditorSize (void* effect);

@@ -30,8 +30,12 @@ struct EditorInstance
     XelmarAudioProcessorEditor* editor = nullptr;
     const bool onScreen = true;
 
+    // An instance whose editor the host has not opened yet.
+    struct NotOpened {};
+
     explicit EditorInstance (int x = 40) { open (x); }
     explicit EditorInstance (OffScreen) : onScreen (false) { open(); }
+    explicit EditorInstance (NotOpened) {}
     ~EditorInstance() { close(); }
 
     void open (int x = 40)
@@ -45,6 +49,15 @@ struct EditorInstance
         window->setTopLeftPosition (x, 40);
         window->addAndMakeVisible (editor);
         mouse = std::make_unique<WidgetTest::Mouse> (*window);
+    }
+
+    // An editor built and deleted without ever being shown, as a host does that asks whether
+    // there is an editor (VST3) or its size (VST 2).
+    void buildUnseen()
+    {
+        auto* unseen = processor->createEditorIfNeeded();
+        processor->editorBeingDeleted (unseen);
+        delete unseen;
     }
 
     void close()

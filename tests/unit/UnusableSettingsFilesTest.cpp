@@ -131,6 +131,21 @@ const KindCase kinds[] = {
     { Kind::sparse,        "a sparse file of 40 MB", "Too large to read: kept as ", "unreadable" },
 };
 
+juce::StringArray sorted (juce::StringArray names)
+{
+    names.sort (false);
+    return names;
+}
+
+// The names of what the settings folder holds.
+juce::StringArray childNames()
+{
+    juce::StringArray names;
+    for (const auto& e : juce::RangedDirectoryIterator (getSettingsFolder(), false, "*", juce::File::findFilesAndDirectories))
+        names.add (e.getFile().getFileName());
+    return sorted (names);
+}
+
 juce::File syncedFolder() { return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("synced"); }
 
 void make (Kind kind, const OwnFile& own)
@@ -210,8 +225,12 @@ TEST_F (UnusableSettingsFiles, EachFileThatCannotBeUsedIsKeptAsideTheUserToldAnd
             const auto written = own.written (state);
             instance->processor.reset();
 
-            // Nothing else appeared beside the file.
-            EXPECT_EQ (getSettingsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), aside == juce::File() ? 3 : 4);
+            // Nothing else appeared beside the file but the lock of the notices, which said the
+            // one notice.
+            juce::StringArray expected { "P08_data.dat", "phplugkiv.dat", "prop8plports.dat" };
+            if (aside != juce::File())
+                expected.addArray ({ aside.getFileName(), ".notices.lock" });
+            EXPECT_EQ (childNames(), sorted (expected));
 
             if (k.kind == Kind::linked)
             {
@@ -270,4 +289,82 @@ TEST_F (UnusableSettingsFiles, ASecondFileSetAsideKeepsTheFirst)
 
     EXPECT_EQ (bytesOf (getSettingsFolder().getChildFile ("P08_data damaged.dat")), first);
     EXPECT_EQ (bytesOf (getSettingsFolder().getChildFile ("P08_data damaged (2).dat")), second);
+}
+
+// A bank-copy file that the plug-in did not write as it is now (longer, or with other markers)
+// gives its banks as before; before the plug-in writes over it at the end, it is kept aside whole
+// and said, as a damaged file is. The file is looked at as it is then: one that another instance
+// has written meanwhile as the plug-in writes it is written over.
+TEST_F (UnusableSettingsFiles, ABankCopyFileNotAsThePluginWritesItIsKeptAsideBeforeItIsWrittenOver)
+{
+    const auto a = patternBank (5), b = patternBank (6);
+    const auto image = BankCopyImages::fileImage (a, b);
+
+    const auto withTail = [&image]
+    {
+        auto m = image;
+        m.append ("and the musician's notes", 24);
+        return m;
+    }();
+
+    const auto withByte = [&image] (size_t at, char c)
+    {
+        auto m = image;
+        m[at] = c;
+        return m;
+    };
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock file;
+        bool replacedMeanwhile, keptAside;
+    };
+
+    const Case cases[] = {
+        { "longer than the plug-in writes", withTail, false, true },
+        { "another head marker", withByte (1, 'p'), false, true },
+        { "another tail marker", withByte (image.getSize() - 1, 'A'), false, true },
+        { "as the plug-in writes it", image, false, false },
+        { "longer, written meanwhile by another instance", withTail, true, false },
+    };
+
+    juce::MemoryBlock record (400, true);
+    record.fillWith (0x21);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        clean();
+        writePortFile (model->outName, model->inName);
+        ASSERT_TRUE (MidiCntrState::getDataFile().replaceWithData (c.file.getData(), c.file.getSize()));
+
+        juce::MemoryBlock written;
+
+        {
+            XelmarAudioProcessor instance;
+            auto& state = instance.deviceState;
+            EXPECT_EQ (state.bankCopies[0]->programs, a);
+            EXPECT_EQ (state.bankCopies[1]->programs, b);
+            EXPECT_FALSE (getSettingsFolder().getChildFile ("P08_data damaged.dat").exists());
+
+            state.storeProgramData (true, 1, 9, record);
+            written = state.buildDataFileImage();
+
+            if (c.replacedMeanwhile)
+            {
+                ASSERT_TRUE (replaceFileAtomically (MidiCntrState::getDataFile(), BankCopyImages::fileImage (b, a)));
+            }
+        }
+
+        EXPECT_TRUE (bytesOf (MidiCntrState::getDataFile()) == written);
+        const auto aside = getSettingsFolder().getChildFile ("P08_data damaged.dat");
+        EXPECT_EQ (aside.existsAsFile(), c.keptAside);
+        EXPECT_TRUE (! c.keptAside || bytesOf (aside) == c.file);
+
+        EditorInstance next;
+        auto* message = next.main().messageBox.get();
+        EXPECT_EQ (message != nullptr ? message->getText() : juce::String(),
+                   c.keptAside ? "Damaged file kept as P08_data damaged.dat" : "");
+    }
 }

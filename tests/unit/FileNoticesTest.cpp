@@ -1,0 +1,187 @@
+// The notices of settings-folder files that were set aside: said by an editor only once it is on
+// screen, each once, by whichever editor of any instance comes on screen first, however a host
+// builds, drops and shows editors; kept in the settings folder meanwhile, shared by every instance
+// of every process.
+#include "EditorWindowFixture.h"
+
+#include "core/settings/FileLock.h"
+#include "core/settings/PendingNotices.h"
+#include "core/settings/SettingsFolder.h"
+#include "editor/dialogs/AboutPanel.h"
+#include "editor/dialogs/MsgCont.h"
+#include "editor/setup/MIDI_scan.h"
+
+namespace
+{
+const juce::String dataNotice ("Damaged file kept as P08_data damaged.dat");
+const juce::String settingsNotice ("Damaged file kept as phplugkiv damaged.dat");
+
+// A bank-copy file cut inside bank A, and a settings list that lost its content: both are set
+// aside when an instance starts.
+void damageDataFile()
+{
+    getSettingsFolder().createDirectory();
+    ASSERT_TRUE (MidiCntrState::getDataFile().replaceWithData (juce::MemoryBlock (50000, true).getData(), 50000));
+}
+
+void damageSettingsFile()
+{
+    getSettingsFolder().createDirectory();
+    ASSERT_TRUE (MidiCntrState::getSettingsFile().replaceWithData (juce::MemoryBlock (4096, true).getData(), 4096));
+}
+
+// What the editor says in its message box, box after box, each answered with OK as the user
+// would: one line each, joined by " | ".
+juce::String said (EditorInstance& instance)
+{
+    juce::StringArray lines;
+    auto& m = instance.main();
+
+    while (m.messageBox != nullptr && lines.size() < 10)
+    {
+        EXPECT_TRUE (m.messageBox->isShowing());
+        lines.add (m.messageBox->getText());
+        instance.click (*m.messageBox->okButton);
+    }
+
+    return lines.joinIntoString (" | ");
+}
+
+class FileNotices : public DeviceLinkTest
+{
+protected:
+    void SetUp() override
+    {
+        DeviceLinkTest::SetUp();
+        // The synthesizer never answers: a connection check that opens stays open.
+        model->setSilent (true);
+    }
+};
+} // namespace
+
+// How hosts build and show editors: the notices, the about box and the connection check go to
+// the first editor on screen, whatever was built and dropped unseen before it, and each notice is
+// said once.
+TEST_F (FileNotices, TheFirstEditorOnScreenSaysEachNoticeOnceWithTheAboutBoxAndTheCheck)
+{
+    struct Flow
+    {
+        const char* what;
+        std::function<void (EditorInstance&)> beforeShown;
+        bool checkOpens;
+    };
+
+    const Flow flows[] = {
+        { "editor shown at once", [] (EditorInstance&) {}, true },
+        // A VST3 host's hasEditor() builds a view and drops it; JUCE's VST 2 wrapper builds an
+        // editor when the host asks its size, and another one when it opens the editor.
+        { "an editor built and dropped unseen first", [] (EditorInstance& i) { i.buildUnseen(); }, true },
+        { "two editors built and dropped unseen first", [] (EditorInstance& i) { i.buildUnseen(); i.buildUnseen(); }, true },
+        // A host's plug-in scan: the instance that set the files aside never has an editor. The
+        // next instance reads the defaults written in their place, and checks no connection.
+        { "set aside by an instance that never had an editor",
+          [] (EditorInstance& i) { i.buildUnseen(); i.processor = std::make_unique<XelmarAudioProcessor>(); }, false },
+    };
+
+    for (const auto& flow : flows)
+    {
+        SCOPED_TRACE (flow.what);
+        getSettingsFolder().deleteRecursively();
+        writePortFile (model->outName, model->inName);
+        damageSettingsFile();
+        damageDataFile();
+
+        EditorInstance instance { EditorInstance::NotOpened() };
+        flow.beforeShown (instance);
+        instance.open();
+
+        EXPECT_NE (instance.main().aboutPanel, nullptr);
+        EXPECT_EQ (instance.main().connectionCheck != nullptr, flow.checkOpens);
+        EXPECT_EQ (said (instance), settingsNotice + " | " + dataNotice);
+        EXPECT_FALSE (PendingNotices::getDefaultFile().exists());
+
+        // Said once: the next editor says nothing and shows no about box.
+        instance.close();
+        instance.open();
+        EXPECT_EQ (instance.main().messageBox, nullptr);
+        EXPECT_EQ (instance.main().aboutPanel, nullptr);
+    }
+}
+
+// Several instances: the notices one of them left are said by the first editor of any of them
+// to come on screen, once; what an editor closed before it said waits for the next one.
+TEST_F (FileNotices, ANoticeIsSaidOnceByWhicheverInstanceShowsAnEditorFirst)
+{
+    damageSettingsFile();
+    damageDataFile();
+    EditorInstance first { EditorInstance::NotOpened() };
+    first.buildUnseen();
+
+    // Another instance's editor says the first notice and is closed while it shows it.
+    EditorInstance second (700);
+    ASSERT_NE (second.main().messageBox, nullptr);
+    EXPECT_EQ (second.main().messageBox->getText(), settingsNotice);
+    second.close();
+
+    // The first instance's editor says the other one, and neither says anything again.
+    first.open();
+    EXPECT_EQ (said (first), dataNotice);
+    second.open (700);
+    EXPECT_EQ (second.main().messageBox, nullptr);
+    first.close();
+    first.open();
+    EXPECT_EQ (first.main().messageBox, nullptr);
+}
+
+// While another instance holds the notices a moment: an editor that comes on screen asks again
+// and says what is there once it can; an instance that sets a file aside goes on at once, and its
+// own editor says its notice all the same.
+TEST_F (FileNotices, NoticesHeldByAnotherInstanceAreSaidOnceTheyAreFree)
+{
+    damageDataFile();
+    std::make_unique<XelmarAudioProcessor>().reset();   // a scan
+    ASSERT_TRUE (PendingNotices::getDefaultFile().exists());
+
+    FileLock held (PendingNotices::getDefaultFile().getSiblingFile (".notices.lock"));
+    ASSERT_TRUE (held.tryEnter());
+
+    EditorInstance other (700);
+    EditorInstance::settle();
+    EXPECT_EQ (other.main().messageBox, nullptr);
+    held.exit();
+    ASSERT_TRUE (DeviceLinkTest::waitFor ([&] { return other.main().messageBox != nullptr; }));
+    EXPECT_EQ (said (other), dataNotice);
+    EXPECT_FALSE (PendingNotices::getDefaultFile().exists());
+
+    ASSERT_TRUE (held.tryEnter());
+    damageSettingsFile();
+    EditorInstance instance;
+    EXPECT_FALSE (PendingNotices::getDefaultFile().exists());
+    EXPECT_EQ (said (instance), settingsNotice);
+    held.exit();
+
+    // Said once: nothing of it reaches the file afterwards, also when its instance ends, nor
+    // another editor.
+    instance.close();
+    instance.processor.reset();
+    EXPECT_FALSE (PendingNotices::getDefaultFile().exists());
+    other.close();
+    other.open (700);
+    EXPECT_EQ (other.main().messageBox, nullptr);
+}
+
+// A notices file that cannot be written (a folder in its place, as a full disk refuses it too):
+// the instance's own editor still says its notices, from memory, each once.
+TEST_F (FileNotices, NoticesThatCannotBeWrittenAreSaidByTheInstanceThatMadeThem)
+{
+    ASSERT_TRUE (PendingNotices::getDefaultFile().createDirectory());
+    damageSettingsFile();
+    damageDataFile();
+
+    EditorInstance instance;
+    EXPECT_EQ (said (instance), settingsNotice + " | " + dataNotice);
+    EXPECT_TRUE (PendingNotices::getDefaultFile().isDirectory());
+    instance.close();
+    instance.open();
+    EXPECT_EQ (instance.main().messageBox, nullptr);
+}

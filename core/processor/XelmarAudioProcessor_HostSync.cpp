@@ -118,17 +118,25 @@ bool XelmarAudioProcessor::canReportInsideGesture() const noexcept
 //==============================================================================
 void XelmarAudioProcessor::editBufferReplaced()
 {
+    // On the host's thread (and in a restore) the values read here settle every mark and debt of
+    // before. They are cleared before the values are read: a change that another thread makes
+    // meanwhile (a value from the synthesizer) keeps its mark and is told in its turn.
+    if (restoringState() || onHostThread())
+    {
+        for (size_t i = 0; i < (size_t) numHostParameters; ++i)
+        {
+            reportMarks[i] = 0;
+            owedToHostThread[i] = false;
+        }
+    }
+
     const auto values = getHostParameterBytes();
 
     if (restoringState())
     {
         // The host reads every value once the state is in: these are the ones it will have.
         for (size_t i = 0; i < values.size(); ++i)
-        {
-            reportMarks[i] = 0;
-            owedToHostThread[i] = false;
             toldToHost[i] = values[i];
-        }
 
         return;
     }
@@ -159,14 +167,8 @@ void XelmarAudioProcessor::editBufferReplaced()
     }
 
     for (size_t i = 0; i < values.size(); ++i)
-    {
-        // A mark or a debt of before is settled here too.
-        reportMarks[i] = 0;
-        owedToHostThread[i] = false;
-
         if (toldToHost[i].exchange (values[i]) != values[i])
             tellHostNow ((int) i, (float) values[i] / (float) getParameterScale ((int) i));
-    }
 }
 
 void XelmarAudioProcessor::tellHostThreadOfOwedValues()

@@ -655,6 +655,259 @@ void checkDamagedVst3States (juce::AudioPluginFormat& format, const juce::String
     }
 }
 
+// A program changed inside a host call (the host sets PROGRAM or JUCE's program parameter on the
+// edit controller): the plug-in tells the host each value that changed, and the edit controller
+// answers each one as soon as it is told, as for a value that JUCE's wrapper tells (a host may ask
+// the controller for the value then). JUCE's hosting keeps its edit controller to itself and sets
+// every value that performEdit brings into it before anyone can ask, so here the plug-in's module
+// is hosted as JUCE's hosting hosts it (the component and the controller from its factory,
+// connected, the component's state handed to the controller), with a component handler that asks
+// the controller for each value at its performEdit (and then sets a value it did not answer, as
+// JUCE's hosting does).
+class ControllerAskingHandler final : public Steinberg::Vst::IComponentHandler
+{
+public:
+    Steinberg::Vst::IEditController* controller = nullptr;
+    int told = 0;
+    juce::StringArray unanswered;
+
+    Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32) override { return Steinberg::kResultOk; }
+
+    Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
+    {
+        ++told;
+        const auto answer = controller != nullptr ? controller->getParamNormalized (id) : -1.0;
+
+        if (answer != value)
+        {
+            unanswered.add (juce::String ((int) id) + ": " + juce::String (answer) + " for " + juce::String (value));
+
+            // As JUCE's hosting does after it asked.
+            controller->setParamNormalized (id, value);
+        }
+
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual (iid, Steinberg::Vst::IComponentHandler::iid)
+            || Steinberg::FUnknownPrivate::iidEqual (iid, Steinberg::FUnknown::iid))
+        {
+            *obj = static_cast<Steinberg::Vst::IComponentHandler*> (this);
+            return Steinberg::kResultOk;
+        }
+
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+
+    // Lives on the check's stack, longer than the plug-in.
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+};
+
+// The plug-in's module, entered as a VST3 host enters it, and its factory.
+class Vst3Module
+{
+public:
+    explicit Vst3Module (const juce::File& bundleOrBinary)
+    {
+        // A bundle holds the binary under Contents (the .so on Linux); a Windows host is given
+        // the binary itself.
+        auto binary = bundleOrBinary;
+
+       #if JUCE_WINDOWS
+        const auto pattern = "*.vst3";
+       #else
+        const auto pattern = "*.so";
+       #endif
+
+        if (binary.isDirectory())
+            binary = binary.getChildFile ("Contents").findChildFiles (juce::File::findFiles, true, pattern)[0];
+
+        if (! library.open (binary.getFullPathName()))
+            return;
+
+       #if JUCE_WINDOWS
+        using Entry = bool (*)();
+        const auto entry = reinterpret_cast<Entry> (library.getFunction ("InitDll"));
+        entered = entry == nullptr || entry();   // InitDll is optional
+       #else
+        using Entry = bool (*) (void*);
+        const auto entry = reinterpret_cast<Entry> (library.getFunction ("ModuleEntry"));
+        entered = entry != nullptr && entry (library.getNativeHandle());
+       #endif
+
+        using GetFactory = Steinberg::IPluginFactory* (PLUGIN_API*) ();
+
+        if (entered)
+            if (const auto getFactory = reinterpret_cast<GetFactory> (library.getFunction ("GetPluginFactory")))
+                factory = getFactory();
+    }
+
+    ~Vst3Module()
+    {
+        if (factory != nullptr)
+            factory->release();
+
+        if (! entered)
+            return;
+
+       #if JUCE_WINDOWS
+        const auto exitName = "ExitDll";
+       #else
+        const auto exitName = "ModuleExit";
+       #endif
+
+        using Exit = bool (*)();
+        const auto exit = reinterpret_cast<Exit> (library.getFunction (exitName));
+
+        if (exit != nullptr)
+            exit();
+    }
+
+    Steinberg::IPluginFactory* factory = nullptr;
+
+    Vst3Module (const Vst3Module&) = delete;
+    Vst3Module& operator= (const Vst3Module&) = delete;
+
+private:
+    juce::DynamicLibrary library;
+    bool entered = false;
+};
+
+template <typename Interface>
+Interface* queryFrom (Steinberg::FUnknown* object)
+{
+    void* found = nullptr;
+
+    if (object == nullptr || object->queryInterface (Interface::iid, &found) != Steinberg::kResultOk)
+        return nullptr;
+
+    return static_cast<Interface*> (found);
+}
+
+void checkProgramChangesAnsweredByTheEditController (const juce::String& path)
+{
+    const juce::String tag = "[VST3 edit controller] ";
+    std::printf ("\n%s\n", tag.toRawUTF8());
+
+    ControllerAskingHandler handler;   // outlives the plug-in, which keeps it until it goes
+    Vst3Module module { juce::File (path) };
+    check (module.factory != nullptr, tag + "the module gives its factory");
+
+    if (module.factory == nullptr)
+        return;
+
+    using namespace Steinberg;
+    Vst::IComponent* component = nullptr;
+
+    for (int32 i = 0; i < module.factory->countClasses() && component == nullptr; ++i)
+    {
+        PClassInfo info;
+
+        if (module.factory->getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, kVstAudioEffectClass) == 0)
+            module.factory->createInstance (info.cid, Vst::IComponent::iid, reinterpret_cast<void**> (&component));
+    }
+
+    TUID controllerId {};
+    Vst::IEditController* controller = nullptr;
+
+    if (component != nullptr && component->initialize (nullptr) == kResultOk && component->getControllerClassId (controllerId) == kResultOk)
+        module.factory->createInstance (controllerId, Vst::IEditController::iid, reinterpret_cast<void**> (&controller));
+
+    check (component != nullptr && controller != nullptr, tag + "the component and the edit controller are created");
+
+    if (controller == nullptr)
+    {
+        if (component != nullptr)
+        {
+            component->terminate();
+            component->release();
+        }
+
+        return;
+    }
+
+    // As JUCE's hosting sets them up: the handler, the two connected, the component's state.
+    controller->initialize (nullptr);
+    controller->setComponentHandler (&handler);
+    auto* componentPoint = queryFrom<Vst::IConnectionPoint> (component);
+    auto* controllerPoint = queryFrom<Vst::IConnectionPoint> (controller);
+
+    if (componentPoint != nullptr && controllerPoint != nullptr)
+    {
+        componentPoint->connect (controllerPoint);
+        controllerPoint->connect (componentPoint);
+    }
+
+    {
+        const auto state = Vst3StateStreams::getState (*component);
+        IPtr<MemoryStream> stream (new MemoryStream(), false);
+        stream->write (const_cast<std::uint8_t*> (state.data()), (int32) state.size(), nullptr);
+        stream->seek (0, IBStream::kIBSeekSet, nullptr);
+        controller->setComponentState (stream);
+    }
+
+    Vst::ParamID programParameter = Vst::kNoParamId;
+
+    for (int32 i = 0; i < controller->getParameterCount(); ++i)
+    {
+        Vst::ParameterInfo info {};
+
+        if (controller->getParameterInfo (i, info) == kResultOk && (info.flags & Vst::ParameterInfo::kIsProgramChange) != 0)
+            programParameter = info.id;
+    }
+
+    check (programParameter != Vst::kNoParamId, tag + "JUCE's program parameter is found");
+    handler.controller = controller;
+
+    struct Case
+    {
+        const char* what;
+        Vst::ParamID id;
+        double value;
+    };
+
+    // PROGRAM chooses slot 10 of bank A (a factory program); JUCE's program parameter then slot
+    // 5 of the plug-in's bank, another record.
+    const Case cases[] = {
+        { "PROGRAM", 384, 9.0 / 127.0 },
+        { "JUCE's program parameter", programParameter, 5.0 / 127.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        handler.told = 0;
+        handler.unanswered.clear();
+        controller->setParamNormalized (c.id, c.value);
+        const auto& missed = handler.unanswered;
+        check (handler.told > 10 && missed.isEmpty(),
+               tag + "a program chosen through " + c.what + " is told (" + juce::String (handler.told) + " values), each value answered by the edit controller when told"
+                   + (missed.isEmpty() ? juce::String() : " (" + juce::String (missed.size()) + " not, from " + missed.joinIntoString (", ", 0, 4) + ")"));
+    }
+
+    handler.controller = nullptr;
+
+    if (componentPoint != nullptr && controllerPoint != nullptr)
+    {
+        controllerPoint->disconnect (componentPoint);
+        componentPoint->disconnect (controllerPoint);
+    }
+
+    for (auto* point : { componentPoint, controllerPoint })
+        if (point != nullptr)
+            point->release();
+
+    controller->terminate();
+    controller->release();
+    component->terminate();
+    component->release();
+}
+
 void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, bool isVst3)
 {
     const juce::String tag = isVst3 ? "[VST3] " : "[VST2] ";
@@ -776,7 +1029,10 @@ void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, boo
     checkEditor (*a, tag, isVst3);
 
     if (isVst3)
+    {
         checkDamagedVst3States (format, path);
+        checkProgramChangesAnsweredByTheEditController (path);
+    }
    #if CANTRELLE_HOST_TEST_CLICKS
     checkEditorClosesOverFileDialogs (format, path, tag, check);
     checkNoticeFlows (format, path, tag, isVst3, check);

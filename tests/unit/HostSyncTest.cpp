@@ -14,8 +14,10 @@
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
+#include <functional>
 #include <map>
 #include <thread>
+#include <utility>
 
 using namespace TestSupport;
 
@@ -37,7 +39,9 @@ struct ToldReport
 // A host: the processor's listener and (optionally) its VST3 component handler. It starts from
 // the values it reads when it attaches and applies every value it is told. It stands for JUCE's
 // VST3 edit controller too, which is one of the processor's listeners and keeps a value of every
-// parameter, set by the host and by the plug-in; a host may ask it for a value once told.
+// parameter, set by the host and by the plug-in; a host may ask it for a value once told. As
+// JUCE's controller does while the transport stands, it passes a value set into it on to the
+// parameter when the parameter holds another.
 class ToldHost final : public juce::AudioProcessorListener,
                             public Steinberg::Vst::IComponentHandler,
                             public Steinberg::Vst::IEditController
@@ -105,7 +109,14 @@ public:
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { add (ToldReport::listener, ToldReport::gestureBegin, index, 0.0f); }
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { add (ToldReport::listener, ToldReport::gestureEnd, index, 0.0f); }
 
-    Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID id) override { return add (ToldReport::handler, ToldReport::gestureBegin, (int) id, 0.0f); }
+    Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID id) override
+    {
+        if (auto atBegin = std::exchange (onFirstBeginEdit, nullptr))
+            atBegin();
+
+        return add (ToldReport::handler, ToldReport::gestureBegin, (int) id, 0.0f);
+    }
+
     Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue v) override { return add (ToldReport::handler, ToldReport::valueChanged, (int) id, (float) v); }
     Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID id) override { return add (ToldReport::handler, ToldReport::gestureEnd, (int) id, 0.0f); }
     Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32) override { return Steinberg::kResultOk; }
@@ -119,12 +130,21 @@ public:
 
     Steinberg::tresult PLUGIN_API setParamNormalized (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue v) override
     {
-        const juce::ScopedLock sl (lock);
+        {
+            const juce::ScopedLock sl (lock);
 
-        if (id >= controllerValues.size())
-            return Steinberg::kInvalidArgument;
+            if (id >= controllerValues.size())
+                return Steinberg::kInvalidArgument;
 
-        controllerValues[id] = v;
+            if (controllerValues[id] == v)
+                return Steinberg::kResultFalse;
+
+            controllerValues[id] = v;
+        }
+
+        if (auto* q = processor.getParameters()[(int) id]; q->getValue() != (float) v)
+            q->setValue ((float) v);
+
         return Steinberg::kResultOk;
     }
 
@@ -165,6 +185,9 @@ public:
     // Lives on the test's stack.
     Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    // Called (once) when the first edit through the handler begins, on its thread.
+    std::function<void()> onFirstBeginEdit;
 
 private:
     XelmarAudioProcessor& processor;
@@ -630,6 +653,59 @@ TEST_F (HostSyncWithSynth, NothingIsToldFromThePluginsOwnMessageThread)
     ASSERT_EQ (after.size(), 1u);
     EXPECT_EQ (after[0].kind, ToldReport::gestureEnd);
     EXPECT_EQ (after[0].thread, hostThread);
+}
+
+// The host replaces the program on its thread while the plug-in's own message thread takes a
+// value from the synthesizer (JUCE's wrappers on Linux): the value lands after the replacement,
+// before the plug-in tells the host that parameter. The edit controller passes the replaced value
+// told into it on to the parameter, which holds the synthesizer's by then: the parameter keeps the
+// synthesizer's value (taken as a value of the host's, the one told would replace it and go to the
+// synthesizer), and the host hears of it with the next audio block.
+TEST_F (HostSyncWithSynth, ASynthesizerValueThatLandsWhileAProgramIsToldIsKept)
+{
+    constexpr int knob = 16, turnedTo = 77;
+    processor->deviceState.pluginBank->setProgram (5, recordFilledWith (9));
+    ASSERT_NE (processor->deviceState.getEditBufferByte (knob), 9);
+
+    ToldHost host (*processor, true);
+    std::vector<ToldReport> reports;
+    HostThreadID audioThread {};
+    bool landed = false;
+    {
+        PluginMessageThread pluginThread;
+
+        // The first value told is of a parameter before the knob's.
+        host.onFirstBeginEdit = [&]
+        {
+            model->turnKnob (knob, turnedTo);
+            const auto end = juce::Time::getMillisecondCounter() + 5000;
+
+            while (! (landed = processor->deviceState.getEditBufferByte (knob) == turnedTo) && juce::Time::getMillisecondCounter() < end)
+                juce::Thread::yield();
+        };
+
+        processor->setCurrentProgram (5);
+        ASSERT_FALSE (host.onFirstBeginEdit) << "nothing told";
+        ASSERT_TRUE (landed) << "the synthesizer's value did not arrive";
+        audioThread = runAudioBlock (*processor);
+        reports = host.take();
+    }
+
+    EXPECT_EQ (processor->deviceState.getEditBufferByte (knob), turnedTo) << "the synthesizer's value was replaced";
+    EXPECT_TRUE (host.differing().empty()) << "the host shows other values than the plug-in's";
+
+    std::vector<ToldReport> ofTheKnob;
+    for (const auto& r : reports)
+        if (r.index == knob && r.kind == ToldReport::valueChanged)
+            ofTheKnob.push_back (r);
+
+    const auto scale = (float) processor->getParameterScale (knob);
+    ASSERT_EQ (ofTheKnob.size(), 2u) << "the program's value, then the synthesizer's";
+    EXPECT_EQ (ofTheKnob[0].route, ToldReport::handler);
+    EXPECT_FLOAT_EQ (ofTheKnob[0].value, 9.0f / scale);
+    EXPECT_EQ (ofTheKnob[1].route, ToldReport::listener);
+    EXPECT_EQ (ofTheKnob[1].thread, audioThread);
+    EXPECT_FLOAT_EQ (ofTheKnob[1].value, (float) turnedTo / scale);
 }
 
 // A value that the synthesizer sends again, as it is, is not told again: the host has it.

@@ -54,9 +54,12 @@ struct OtherCopy : SharedLibraryFile::Listener
     }
 
     // A change that leaves the library as it is: the record renamed to the name it has.
-    void touch (int index)
+    void touch (const juce::String& name)
     {
-        store.changeRecord (index, getLibraryRecordName (store.records, index), getLibraryRecordCategory (store.records, index));
+        const auto names = namesOf (store.records);
+        const auto at = (int) (std::find (names.begin(), names.end(), name) - names.begin());
+        ASSERT_LT (at, (int) names.size()) << name;
+        store.changeRecord (at, getLibraryRecordName (store.records, at), getLibraryRecordCategory (store.records, at));
         file.write (store.edits);
     }
 
@@ -114,12 +117,14 @@ TEST (ConcurrencyLibrary, TwoInstancesAndAnotherCopyOfThePlugInEditTheLibraryAtO
     ASSERT_TRUE (b.settle());
     ASSERT_TRUE (c.settle());
 
-    // One change each that leaves the file as it is: each screen then shows the file.
+    // One change each that leaves the file as it is, on a program of its own (a screen may still
+    // show a program that another has deleted since, and renaming that one would bring it back):
+    // each screen then shows the file.
     a.rename (roundName ("A", 0), roundName ("A", 0));
     ASSERT_TRUE (a.settle());
     b.rename (roundName ("B", 0), roundName ("B", 0));
     ASSERT_TRUE (b.settle());
-    c.touch (0);
+    c.touch (roundName ("C", 0));
     ASSERT_TRUE (c.settle());
 
     std::vector<juce::String> expected;

@@ -1,6 +1,7 @@
 #include "library/lists/SharedLibraryFile.h"
 
 #include "core/settings/FileLock.h"
+#include "core/settings/PendingNotices.h"
 #include "core/settings/SettingsFolder.h"
 
 #include <cstring>
@@ -23,6 +24,21 @@ juce::MemoryBlock copyOf (const juce::MemoryBlock& from)
 bool unreadable (FileMan::ReadResult result)
 {
     return result == FileMan::ReadResult::failed || result == FileMan::ReadResult::tooLarge;
+}
+
+// A file set aside after its page has gone is said by the next editor on screen; the notices' file
+// is written on the settings files' thread.
+void keepForAnEditor (const juce::String& text)
+{
+    if (text.isEmpty())
+        return;
+
+    juce::SharedResourcePointer<SettingsFileJobs> jobs;
+    jobs->add ([text]
+    {
+        PendingNotices().add (text);
+        return true;
+    });
 }
 } // namespace
 
@@ -305,6 +321,8 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
         {
             if (self->owner != nullptr)
                 self->owner->deliver (*shared);
+            else
+                keepForAnEditor (setAsideText (self->file, *shared));
 
             --self->reportsOnTheirWay;
         }))
@@ -335,6 +353,19 @@ const juce::File& SharedLibraryFile::getFile() const
 juce::File SharedLibraryFile::getLockFile (const juce::File& libraryFile)
 {
     return libraryFile.getSiblingFile ("." + libraryFile.getFileName() + ".lock");
+}
+
+juce::String SharedLibraryFile::setAsideText (const juce::File& libraryFile, const Report& report)
+{
+    if (! report.unreadable && ! report.damaged)
+        return {};
+
+    const auto what = report.damaged ? " is damaged"
+                    : report.readResult == FileMan::ReadResult::tooLarge ? " is too large to read"
+                                                                         : " could not be read";
+
+    return libraryFile.getFileName() + what
+           + (report.setAside != juce::File() ? ": kept as " + report.setAside.getFileName() : juce::String (": left as it is, not written"));
 }
 
 void SharedLibraryFile::read()

@@ -81,6 +81,11 @@ public:
     // The lock file beside the library that the instances share.
     static juce::File getLockFile (const juce::File& libraryFile);
 
+    // What the user is told of a file that the report says was set aside (or left as it was);
+    // empty when it says none. A report that comes when its listener has gone leaves this text
+    // among the notices that wait for an editor on screen (PendingNotices).
+    static juce::String setAsideText (const juce::File& libraryFile, const Report& report);
+
     // Asks for the file to be read; the answer is a report with answersRead set.
     void read();
 

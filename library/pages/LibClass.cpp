@@ -89,29 +89,14 @@ void LibClass::loadDefaultLibrary()
 
 void LibClass::libraryFileReport (SharedLibraryFile::Report& report)
 {
-    const auto name = juce::String (defaultLibraryName);
     juce::StringArray texts;
 
-    if (report.unreadable)
-    {
-        auto text = name + (report.readResult == FileMan::ReadResult::tooLarge ? " is too large to read" : " could not be read");
+    // A file that could be neither read nor set aside is never written.
+    if (report.unreadable && report.setAside == juce::File())
+        defaultLibraryWritable = false;
 
-        if (report.setAside != juce::File())
-        {
-            text << ": kept as " << report.setAside.getFileName();
-        }
-        else
-        {
-            defaultLibraryWritable = false;
-            text << ": left as it is, not written";
-        }
-
-        texts.add (text);
-    }
-
-    if (report.damaged)
-        texts.add (name + " is damaged: " + (report.setAside != juce::File() ? "kept as " + report.setAside.getFileName()
-                                                                             : juce::String ("left as it is, not written")));
+    if (report.unreadable || report.damaged)
+        texts.add (SharedLibraryFile::setAsideText (defaultLibrary.getFile(), report));
     else if (report.writeFailed)
         texts.add (cannotWriteLibraryText());
 

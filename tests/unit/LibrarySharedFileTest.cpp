@@ -6,6 +6,7 @@
 #include "LibraryInstance.h"
 
 #include "core/settings/FileLock.h"
+#include "core/settings/PendingNotices.h"
 #include "core/settings/SettingsFolder.h"
 #include "library/lists/SharedLibraryFile.h"
 
@@ -328,6 +329,28 @@ TEST (LibraryDefaultFile, AFileThatIsNotWholeIsKeptAsideBeforeItIsFirstWrittenOv
             EXPECT_EQ (instance.shown(), "");
         }
     }
+
+    // A file kept aside once its page has gone (closed while its last change waited to be
+    // written) is said by the next editor on screen, as the settings folder's other files are.
+    aside.deleteFile();
+    ASSERT_TRUE (replaceFileAtomically (libraryFile(), cases[1].content));
+    LibraryInstance instance;
+    ASSERT_TRUE (instance.settle());
+
+    {
+        JobGate busy (*instance.processor.settingsFileJobs);
+        instance.add (makeRecord ("New", 4, 9), "New");
+        instance.page.reset();
+    }
+
+    LibraryTest::waitForSettingsFiles();
+    deliverWhatIsPosted();
+    LibraryTest::waitForSettingsFiles();
+
+    juce::String notice;
+    EXPECT_EQ (PendingNotices().takeNext (notice), PendingNotices::Result::taken);
+    EXPECT_EQ (notice, "p08Lib.p_l is damaged: kept as p08Lib damaged.p_l");
+    EXPECT_EQ (LibraryTest::fileBytes (aside), cases[1].content);
 }
 
 TEST (LibraryDefaultFile, AnUnreadableLibraryIsSetAsideWithoutReplacingWhatHasItsName)

@@ -179,6 +179,56 @@ TEST (LibraryDefaultFile, WhatAClosingInstanceLeftToWriteIsWrittenBeforeItsGoing
     EXPECT_EQ (namesInFile(), (std::vector<juce::String> { "P0", "P1", "Last" }));
 }
 
+TEST (LibraryDefaultFile, WhatComesBackLaterLeavesTheUserAlone)
+{
+    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 3))));
+    LibraryInstance instance;
+    ASSERT_TRUE (instance.settle());
+    auto& jobs = *instance.processor.settingsFileJobs;
+    auto& state = instance.processor.deviceState;
+
+    const auto editBuffer = [&]
+    {
+        const juce::ScopedLock sl (state.dataLock);
+        return state.pluginBank->copyEditBuffer();
+    };
+
+    // The library merged with another instance's program comes back after the user has gone on
+    // editing the sound of the selected program: the row stays selected, the sound as it is.
+    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (LibraryTest::concat ({ namedRecords ("P", 3), makeRecord ("Q", 2, 7) }))));
+    const auto edited = makeRecord ("Edited", 5, 8);
+
+    {
+        JobGate busy (jobs);
+        instance.rename ("P2", "Renamed");
+        ASSERT_TRUE (instance.select ("Renamed"));
+        const juce::ScopedLock sl (state.dataLock);
+        state.pluginBank->setEditBuffer (edited);
+    }
+
+    ASSERT_TRUE (instance.settle());
+    EXPECT_EQ (instance.names(), (std::vector<juce::String> { "P0", "P1", "Renamed", "Q" }));
+    EXPECT_EQ (getLibraryRecordName (instance.list().records, instance.list().selectedRecord).trimEnd(), "Renamed");
+    EXPECT_EQ (editBuffer(), edited);
+
+    // A failure said while the user answers a question waits until the question is answered.
+    ASSERT_TRUE (libraryFile().deleteFile());
+    ASSERT_TRUE (libraryFile().createDirectory().wasOk());
+
+    {
+        JobGate busy (jobs);
+        instance.add (makeRecord ("New", 4, 9), "New");
+        ASSERT_TRUE (instance.select ("P0"));
+        instance.page->askDelete();
+    }
+
+    ASSERT_TRUE (instance.settle());
+    EXPECT_EQ (instance.shown(), "Delete P0 ?");
+    instance.page->textMsgCancel (LibClass::deleteRequest, 0);
+    EXPECT_EQ (instance.shown(), LibClass::cannotWriteLibraryText());
+    EXPECT_EQ (instance.names(), (std::vector<juce::String> { "P0", "P1", "Renamed", "Q", "New" }));
+}
+
 //==============================================================================
 TEST (LibraryDefaultFile, AnInstanceKeepsItsWholeLibraryWhenTheFileHasGone)
 {

@@ -167,16 +167,7 @@ void LibClass::mouseDown (const juce::MouseEvent&)
 void LibClass::updateButtons()
 {
     bool wanted[numButtons] = {};
-    wanted[doneIndex] = true;
-
-    // Nothing changes the library before it has arrived.
-    if (readingDefaultLibrary)
-    {
-        setButtonsVisible (wanted);
-        return;
-    }
-
-    wanted[loadIndex] = wanted[addCurrentIndex] = true;
+    wanted[loadIndex] = wanted[addCurrentIndex] = wanted[doneIndex] = true;
 
     if (libraryList->numRows > 0)
     {

@@ -19,11 +19,11 @@ class XelmarAudioProcessor;
 // once into an empty library, else after the "Append Programs?" question.
 //
 // The default library file is read and written on the settings files' thread (see
-// SharedLibraryFile), never on the message thread. Once asked to read it, the page shows that it
-// is reading, with DONE as its only button, until the library arrives. Each change of the library
-// is handed over to be written as it happens, with what other instances wrote there since kept;
-// a library that changed so is shown when it comes back, the selected row kept (not applied
-// again). A write that fails is said and tried again with the next change and when the page is
+// SharedLibraryFile), never on the message thread. Once asked to read it, the page says that it
+// is reading until the library arrives. Each change of the library is handed over to be written
+// as it happens (also one made before the library arrived), with what other instances wrote there
+// since kept; a library that changed so is shown when it comes back, the selected row kept (not
+// applied again). A write that fails is said and tried again with the next change and when the page is
 // destroyed; what the page leaves to be written is written after it has gone. An empty library
 // writes nothing, and nothing is written once that file could not be read and could not be set
 // aside either. What the file's thread has to say while a box of the page is open waits until

@@ -118,22 +118,30 @@ TEST (LibraryDefaultFile, ReadAndWrittenOffTheMessageThreadWhichShowsEveryChange
 
     {
         // The settings files' thread is busy: the page asks for the library and goes on. It says
-        // that it is reading, and offers nothing that changes the library meanwhile.
+        // that it is reading, and a program added meanwhile is shown at once.
         JobGate busy (jobs);
         page.loadDefaultLibrary();
         deliverWhatIsPosted();
         EXPECT_TRUE (page.isReadingDefaultLibrary());
         EXPECT_EQ (instance.list().getNumRecords(), 0);
         EXPECT_EQ (sizeLabel, "Reading...");
-        EXPECT_EQ (visibleButtons(), (std::vector<int> { LibClass::doneIndex }));
+        EXPECT_EQ (visibleButtons(), (std::vector<int> { LibClass::loadIndex, LibClass::addCurrentIndex, LibClass::doneIndex }));
+
+        instance.add (makeRecord ("Early", 4, 9), "Early");
+        deliverWhatIsPosted();
+        EXPECT_EQ (instance.names(), (std::vector<juce::String> { "Early" }));
+        EXPECT_EQ (LibraryTest::fileBytes (libraryFile()), before);
     }
 
+    // The library arrives with the program added before it, which stays selected.
     ASSERT_TRUE (instance.settle());
     EXPECT_FALSE (page.isReadingDefaultLibrary());
-    EXPECT_EQ (instance.names(), numberedNames ("P", 3));
-    EXPECT_EQ (sizeLabel, "Size: 3");
-    EXPECT_EQ (visibleButtons(), (std::vector<int> { LibClass::loadIndex, LibClass::saveIndex, LibClass::clearIndex,
-                                                     LibClass::addCurrentIndex, LibClass::doneIndex }));
+    EXPECT_EQ (instance.names(), (std::vector<juce::String> { "P0", "P1", "P2", "Early" }));
+    EXPECT_EQ (namesInFile(), instance.names());
+    EXPECT_EQ (sizeLabel, "Size: 4");
+    EXPECT_EQ (instance.list().selectedRecord, 3);
+    EXPECT_EQ ((int) visibleButtons().size(), LibClass::numButtons);
+    const auto written = LibraryTest::fileBytes (libraryFile());
 
     {
         // Changes while the thread is busy: each is shown at once, none is written yet.
@@ -142,12 +150,12 @@ TEST (LibraryDefaultFile, ReadAndWrittenOffTheMessageThreadWhichShowsEveryChange
         instance.rename ("P1", "Renamed");
         instance.remove ("P0");
         deliverWhatIsPosted();
-        EXPECT_EQ (instance.names(), (std::vector<juce::String> { "Renamed", "P2", "New" }));
-        EXPECT_EQ (LibraryTest::fileBytes (libraryFile()), before);
+        EXPECT_EQ (instance.names(), (std::vector<juce::String> { "Renamed", "P2", "Early", "New" }));
+        EXPECT_EQ (LibraryTest::fileBytes (libraryFile()), written);
     }
 
     ASSERT_TRUE (instance.settle());
-    EXPECT_EQ (namesInFile(), (std::vector<juce::String> { "Renamed", "P2", "New" }));
+    EXPECT_EQ (namesInFile(), (std::vector<juce::String> { "Renamed", "P2", "Early", "New" }));
     EXPECT_EQ (instance.shown(), "");
 }
 

@@ -11,17 +11,17 @@
 namespace
 {
 // MemoryBlock's comparison and copy hand empty blocks' null data to memcmp and memcpy.
-bool sameLibrary (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+bool sameRecordBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
 {
     return a.getSize() == b.getSize() && (a.isEmpty() || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
 }
 
-juce::MemoryBlock copyOf (const juce::MemoryBlock& from)
+juce::MemoryBlock copyOfBlock (const juce::MemoryBlock& from)
 {
     return from.isEmpty() ? juce::MemoryBlock() : juce::MemoryBlock (from.getData(), from.getSize());
 }
 
-bool unreadable (FileMan::ReadResult result)
+bool isUnreadable (FileMan::ReadResult result)
 {
     return result == FileMan::ReadResult::failed || result == FileMan::ReadResult::tooLarge;
 }
@@ -175,7 +175,7 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
         juce::MemoryBlock image;
         auto result = FileMan::readWholeFile (file, image);
 
-        if (unreadable (result))
+        if (isUnreadable (result))
         {
             // Another instance may be replacing the file just now: it is set aside only when a
             // second reading under the lock fails too, so that no instance writes it meanwhile
@@ -188,7 +188,7 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
             if (locking == Locking::taken)
                 result = FileMan::readWholeFile (file, image);
 
-            if (unreadable (result))
+            if (isUnreadable (result))
                 setAsideUnreadable (result, report);
 
             lock.exit();
@@ -245,14 +245,14 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
         const auto read = FileMan::readWholeFile (file, current);
 
         // A file that is there but cannot be read is never written over.
-        if (unreadable (read))
+        if (isUnreadable (read))
             return failed (batch, std::move (report));
 
         // Another instance's library, when the file holds one that is not this instance's. A
         // file that has gone or holds no record is no library to merge with: this instance's own
         // is written whole.
         const auto inFile = read == FileMan::ReadResult::read ? LibraryFile::readRecords (current) : juce::MemoryBlock();
-        const bool merged = ! inFile.isEmpty() && ! sameLibrary (inFile, library);
+        const bool merged = ! inFile.isEmpty() && ! sameRecordBytes (inFile, library);
 
         std::vector<LibraryEdit> edits;
         edits.reserve (batch.size());
@@ -306,7 +306,7 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
 
         if (report.hasLibrary)
         {
-            report.library = copyOf (library);
+            report.library = copyOfBlock (library);
             report.upTo = applied;
         }
     }

@@ -8,6 +8,7 @@
 #include "core/device/MidiCntrState.h"
 #include "core/midicontrol/MidiControlParameters.h"
 #include "core/processor/Vst3EditReporter.h"
+#include "core/settings/SettingsFileJobs.h"
 
 #include <array>
 #include <atomic>
@@ -90,6 +91,10 @@ public:
     void removeListener (juce::AudioProcessorListener* listener) override;
 
     //==============================================================================
+    // The thread that reads and writes the settings folder's files, held for the processor's
+    // whole life: the last instance's going waits for what is left to write.
+    juce::SharedResourcePointer<SettingsFileJobs> settingsFileJobs;
+
     int editorWidth = 975, editorHeight = 571;
     MidiCntrState deviceState;
     MidiControlParameters midiControlValues;

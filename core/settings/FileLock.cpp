@@ -34,6 +34,7 @@ bool FileLock::tryEnter()
         const auto h = CreateFileW (file.getFullPathName().toWideCharPointer(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        openFailed = h == INVALID_HANDLE_VALUE;
 
         if (h == INVALID_HANDLE_VALUE)
             return false;
@@ -80,6 +81,7 @@ bool FileLock::tryEnter()
 
         // Non-blocking: a FIFO put in the lock file's place must not hold the caller.
         descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+        openFailed = descriptor < 0;
 
         if (descriptor < 0)
             return false;

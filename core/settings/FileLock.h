@@ -30,11 +30,16 @@ public:
 
     bool isHeld() const noexcept { return held; }
 
+    // Whether the last try failed because the lock file could not be opened (it cannot be made
+    // where it belongs, or something else is in its place), not because another holder has it.
+    bool couldNotOpen() const noexcept { return openFailed; }
+
     const juce::File& getFile() const noexcept { return file; }
 
 private:
     juce::File file;
     bool held = false;
+    bool openFailed = false;
 
 #if JUCE_WINDOWS
     void* handle = nullptr;

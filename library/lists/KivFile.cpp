@@ -114,7 +114,7 @@ void KivFile::deleteSelected()
     if (! hasValidSelection())
         return;
 
-    edits.push_back ({ getLibraryRecord (records, selectedRecord), {}, false, false });
+    edits.push_back ({ getLibraryRecord (records, selectedRecord), {}, false, false, selectedRecord });
     records.removeSection ((size_t) selectedRecord * recordSize, (size_t) recordSize);
     rebuildFilter (filterMode);
 }
@@ -128,27 +128,25 @@ void KivFile::changeRecord (int index, const juce::String& name, int category)
 
     setLibraryRecordName (records, index, name);
     setLibraryRecordCategory (records, index, category);
-    edits.push_back ({ before, getLibraryRecord (records, index), false, true });
+    edits.push_back ({ before, getLibraryRecord (records, index), false, true, index });
 }
 
 void KivFile::clearRecords()
 {
+    // The records go into the edit as they are: a large library is not copied.
     if (! records.isEmpty())
-        edits.push_back ({ records, {}, false, false });
+        edits.push_back ({ std::move (records), {}, false, false });
 
     records.reset();
     rebuildFilter (0);
 }
 
-void KivFile::takeRecords (const juce::MemoryBlock& library)
+void KivFile::takeRecords (juce::MemoryBlock library)
 {
     const auto selected = hasValidSelection() ? getLibraryRecord (records, selectedRecord) : juce::MemoryBlock();
 
-    // (An empty block is not copied: MemoryBlock would hand its null data to memcpy.)
-    if (library.isEmpty())
-        records.reset();
-    else
-        records = library;
+    // Swapped in: a large library is not copied.
+    records.swapWith (library);
 
     rebuildFilter (filterMode);
 
@@ -228,10 +226,16 @@ bool KivFile::commitImport (bool append)
     if ((append ? getNumRecords() : 0) + getNumStaged() > LibraryFile::maxRecords)
         return false;
 
-    edits.push_back ({ append ? juce::MemoryBlock() : records, stagedRecords, false, false });
-
-    if (! append)
+    if (append)
+    {
+        edits.push_back ({ {}, stagedRecords, false, false });
+    }
+    else
+    {
+        // The replaced records go into the edit as they are: a large library is not copied.
+        edits.push_back ({ std::move (records), stagedRecords, false, false });
         records.reset();
+    }
 
     records.append (stagedRecords.getData(), stagedRecords.getSize());
     rebuildFilter (0);

@@ -46,7 +46,7 @@ public:
 
     // The library becomes `library` (as another copy of it now is), without an edit; the record
     // that was selected stays selected where it is still listed.
-    void takeRecords (const juce::MemoryBlock& library);
+    void takeRecords (juce::MemoryBlock library);
 
     // Whether `more` records can be added without passing the limit.
     bool canTake (int more) const;

@@ -173,6 +173,17 @@ bool LibraryFile::hasStartMarker (const juce::MemoryBlock& image)
     return image.getSize() >= (size_t) markerLength && std::memcmp (image.getData(), startMarker, (size_t) markerLength) == 0;
 }
 
+bool LibraryFile::isWholeImage (const juce::MemoryBlock& image)
+{
+    const auto size = image.getSize();
+
+    if (size < (size_t) (2 * markerLength + recordSize) || (size - 2 * markerLength) % recordSize != 0)
+        return false;
+
+    const auto* end = static_cast<const char*> (image.getData()) + size - markerLength;
+    return hasStartMarker (image) && std::memcmp (end, endMarker, (size_t) markerLength) == 0;
+}
+
 namespace
 {
 // The records without the removed ones: each removed record takes out one equal record (the
@@ -215,13 +226,24 @@ juce::MemoryBlock LibraryFile::applyEdits (const juce::MemoryBlock& records, con
 {
     juce::MemoryBlock library (records.getData(), (size_t) getLibraryRecordCount (records) * recordSize);
 
+    // The one record an edit takes out or changes: at its own place when it is still there.
+    const auto placeOf = [&library] (const LibraryEdit& edit)
+    {
+        if (edit.at >= 0 && edit.at < getLibraryRecordCount (library)
+            && std::memcmp (static_cast<const char*> (library.getData()) + (size_t) edit.at * recordSize, edit.removed.getData(), (size_t) recordSize) == 0)
+            return edit.at;
+
+        return indexOfLibraryRecord (library, edit.removed);
+    };
+
     for (const auto& edit : edits)
     {
         const int adding = getLibraryRecordCount (edit.added);
+        const int removing = getLibraryRecordCount (edit.removed);
 
-        if (edit.inPlace && getLibraryRecordCount (edit.removed) == 1 && adding == 1)
+        if (edit.inPlace && removing == 1 && adding == 1)
         {
-            const int at = indexOfLibraryRecord (library, edit.removed);
+            const int at = placeOf (edit);
 
             if (at >= 0)
             {
@@ -230,11 +252,33 @@ juce::MemoryBlock LibraryFile::applyEdits (const juce::MemoryBlock& records, con
             }
         }
 
-        auto next = edit.inPlace || edit.removed.isEmpty() ? library : withoutRecords (library, edit.removed);
+        if (! edit.inPlace && removing == 1 && adding == 0)
+        {
+            // One record deleted: taken out where it is, without a copy of the library.
+            const int at = placeOf (edit);
+
+            if (at >= 0)
+                library.removeSection ((size_t) at * recordSize, (size_t) recordSize);
+
+            continue;
+        }
+
+        // Additions alone (or a changed record that is gone) go onto the library itself; an edit
+        // that also takes records out is made on a copy, which replaces the library only when the
+        // whole edit fits.
+        const bool takesOut = ! edit.inPlace && removing > 0;
+        juce::MemoryBlock rest;
+
+        if (takesOut)
+            rest = withoutRecords (library, edit.removed);
+
+        auto& next = takesOut ? rest : library;
 
         if (edit.onlyIfAbsent && adding == 1 && containsRecord (next, edit.added))
         {
-            library = std::move (next);
+            if (takesOut)
+                library = std::move (rest);
+
             continue;
         }
 
@@ -245,7 +289,9 @@ juce::MemoryBlock LibraryFile::applyEdits (const juce::MemoryBlock& records, con
         }
 
         next.append (edit.added.getData(), (size_t) adding * recordSize);
-        library = std::move (next);
+
+        if (takesOut)
+            library = std::move (rest);
     }
 
     return library;

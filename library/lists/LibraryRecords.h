@@ -39,6 +39,11 @@ juce::MemoryBlock distinctRecords (const juce::MemoryBlock& data, juce::int64 st
 
 // Whether the image begins with the start marker.
 bool hasStartMarker (const juce::MemoryBlock& image);
+
+// Whether the image is a library file as the plug-in writes it: both markers around at least one
+// whole record, and nothing after the end marker. A file that is not whole loses what the size
+// rule leaves out when it is written again.
+bool isWholeImage (const juce::MemoryBlock& image);
 } // namespace LibraryFile
 
 // One change of the library, kept so that it can be made again on another copy of the library
@@ -52,6 +57,9 @@ struct LibraryEdit
     bool onlyIfAbsent = false;   // the added record goes in only when no equal record is there
     bool inPlace = false;        // a record changed: the added record takes the removed one's place
                                  // (appended when that record is gone)
+    int at = -1;                 // where the one removed record was: taken there when that record
+                                 // is still there, so that a library with equal records changes
+                                 // as the one the edit was made on did; else the first equal one
 };
 
 namespace LibraryFile

@@ -1,100 +1,437 @@
 #include "library/lists/SharedLibraryFile.h"
 
+#include "core/settings/FileLock.h"
+#include "core/settings/PendingNotices.h"
 #include "core/settings/SettingsFolder.h"
 
 #include <cstring>
+#include <deque>
+#include <mutex>
 
 namespace
 {
 // MemoryBlock's comparison and copy hand empty blocks' null data to memcmp and memcpy.
-bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+bool sameRecordBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
 {
     return a.getSize() == b.getSize() && (a.isEmpty() || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
 }
 
-void copyBytes (juce::MemoryBlock& to, const juce::MemoryBlock& from)
+juce::MemoryBlock copyOfBlock (const juce::MemoryBlock& from)
 {
-    if (from.isEmpty())
-        to.reset();
-    else
-        to = from;
+    return from.isEmpty() ? juce::MemoryBlock() : juce::MemoryBlock (from.getData(), from.getSize());
+}
+
+bool isUnreadable (FileMan::ReadResult result)
+{
+    return result == FileMan::ReadResult::failed || result == FileMan::ReadResult::tooLarge;
+}
+
+// A file set aside after its page has gone is said by the next editor on screen; the notices' file
+// is written on the settings files' thread.
+void keepForAnEditor (const juce::String& text)
+{
+    if (text.isEmpty())
+        return;
+
+    juce::SharedResourcePointer<SettingsFileJobs> jobs;
+    jobs->add ([text]
+    {
+        PendingNotices().add (text);
+        return true;
+    });
 }
 } // namespace
 
-SharedLibraryFile::SharedLibraryFile (juce::File f) : file (std::move (f))
+//==============================================================================
+// What the message thread and the jobs' thread share. Jobs hold it, so that what a page handed
+// over is still written after the page has gone.
+struct SharedLibraryFile::State : std::enable_shared_from_this<State>
 {
-}
+    explicit State (juce::File f) : file (std::move (f)), lock (getLockFile (file)) {}
 
-FileMan::ReadResult SharedLibraryFile::read (juce::MemoryBlock& image)
-{
-    const auto result = FileMan::readWholeFile (file, image);
-    knownExists = result == FileMan::ReadResult::read;
-    copyBytes (knownImage, knownExists ? image : juce::MemoryBlock());
-    return result;
-}
+    const juce::File file;
 
-void SharedLibraryFile::forgetContent()
-{
-    knownExists = false;
-    knownImage.reset();
-}
+    //==========================================================================
+    // Message thread only.
+    SharedLibraryFile* owner = nullptr;
 
-SharedLibraryFile::Outcome SharedLibraryFile::write (const juce::MemoryBlock& records, std::vector<LibraryEdit>& edits)
-{
-    Outcome outcome;
-
-    if (edits.empty())
-        return outcome;
-
-    // Between this reading and the writing, no other instance (in this process or another) may
-    // write the file. Where the lock cannot be had, the file is still read again just before it
-    // is written.
-    juce::InterProcessLock lock ("CantrelleLibrary_" + juce::String::toHexString (file.getFullPathName().hashCode64()));
-    const bool locked = lock.enter (2000);
-
-    juce::MemoryBlock current;
-    const auto read = FileMan::readWholeFile (file, current);
-
-    // A file that is there but cannot be read is never written over.
-    if (read == FileMan::ReadResult::failed || read == FileMan::ReadResult::tooLarge)
+    //==========================================================================
+    // Under `mutex`.
+    struct Pending
     {
-        outcome.failed = true;
-    }
-    else
+        juce::uint64 number;
+        LibraryEdit edit;
+    };
+
+    mutable std::mutex mutex;
+    std::deque<Pending> pending;
+    bool scheduled = false;        // a job for this file is queued or running
+    bool readWanted = false;
+    bool pageMayDiffer = false;    // the library shown may differ from `library` below
+    std::atomic<int> reportsOnTheirWay { 0 };
+
+    //==========================================================================
+    // The jobs' thread only.
+    FileLock lock;
+    juce::MemoryBlock library;     // the records as this instance last read or wrote them
+    juce::uint64 applied = 0;      // the number of the last edit made on `library`
+    bool writable = true;
+    juce::uint32 waitingSince = 0; // millisecond counter when the lock was first found busy
+    bool busyTold = false;
+
+    enum class Outcome { done, waitForLock };
+
+    // One run of the job: the read asked for, then every edit handed over. False: run again a
+    // little later, when the lock is busy, or when edits came in while this run wrote: those
+    // gather meanwhile and go with one write, and other instances get their turn at the lock.
+    bool run (SettingsFileJobs& jobs)
     {
-        const bool exists = read == FileMan::ReadResult::read;
-        outcome.merged = exists != knownExists || ! sameBytes (current, knownImage);
-        if (outcome.merged)
-            outcome.records = LibraryFile::applyEdits (LibraryFile::readRecords (current), edits, outcome.refused);
-        else
-            copyBytes (outcome.records, records);
-
-        if (getLibraryRecordCount (outcome.records) == 0)
+        bool wantRead;
         {
-            // Nothing to write: the file keeps what it held, and the edits wait for the next write.
-            knownExists = exists;
-            copyBytes (knownImage, current);
+            const std::lock_guard<std::mutex> l (mutex);
+            wantRead = readWanted;
         }
-        else
-        {
-            const auto image = LibraryFile::makeImage (outcome.records);
 
-            if (replaceFileAtomically (file, image))
-            {
-                knownExists = true;
-                copyBytes (knownImage, image);
-                edits.clear();
-            }
-            else
-            {
-                outcome.failed = true;
-                outcome.merged = false;
-            }
+        if (wantRead)
+        {
+            if (load (jobs) == Outcome::waitForLock)
+                return false;
+
+            const std::lock_guard<std::mutex> l (mutex);
+            readWanted = false;
         }
+
+        std::vector<Pending> batch;
+        {
+            const std::lock_guard<std::mutex> l (mutex);
+            batch.assign (std::make_move_iterator (pending.begin()), std::make_move_iterator (pending.end()));
+            pending.clear();
+        }
+
+        const auto last = batch.empty() ? applied : batch.back().number;
+
+        // (A file that could be neither read nor set aside is never written: its edits go.)
+        if (! batch.empty() && writable && writeBatch (batch, jobs) == Outcome::waitForLock)
+            return false;
+
+        // Edits kept after a failure wait for the next change.
+        const std::lock_guard<std::mutex> l (mutex);
+
+        if (readWanted || (! pending.empty() && pending.back().number > last))
+            return false;
+
+        scheduled = false;
+        return true;
     }
 
-    if (locked)
+    // Edits that were not written go back in front of any that came in since.
+    void putBack (std::vector<Pending>& batch)
+    {
+        const std::lock_guard<std::mutex> l (mutex);
+
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it)
+            pending.push_front (std::move (*it));
+    }
+
+    enum class Locking { taken, busy, unavailable };
+
+    // Takes the lock, waiting a little for another holder. A holder that keeps it for long is
+    // told of once; a lock file that cannot be opened here (the folder cannot be written) is no
+    // lock to wait for.
+    Locking takeLock (SettingsFileJobs& jobs)
+    {
+        if (lock.enter (lockAttemptMs))
+        {
+            waitingSince = 0;
+            busyTold = false;
+            return Locking::taken;
+        }
+
+        if (lock.couldNotOpen())
+            return Locking::unavailable;
+
+        const auto now = juce::Time::getMillisecondCounter() | 1u;
+
+        if (waitingSince == 0)
+        {
+            waitingSince = now;
+        }
+        else if (! busyTold && now - waitingSince >= (juce::uint32) lockBusyAfterMs && ! jobs.isStopping())
+        {
+            busyTold = true;
+            Report report;
+            report.lockBusy = true;
+            post (std::move (report));
+        }
+
+        return Locking::busy;
+    }
+
+    Outcome load (SettingsFileJobs& jobs)
+    {
+        Report report;
+        report.answersRead = true;
+
+        juce::MemoryBlock image;
+        auto result = FileMan::readWholeFile (file, image);
+
+        if (isUnreadable (result))
+        {
+            // Another instance may be replacing the file just now: it is set aside only when a
+            // second reading under the lock fails too, so that no instance writes it meanwhile
+            // (unless no lock can be had here at all).
+            const auto locking = takeLock (jobs);
+
+            if (locking == Locking::busy)
+                return Outcome::waitForLock;
+
+            if (locking == Locking::taken)
+                result = FileMan::readWholeFile (file, image);
+
+            if (isUnreadable (result))
+                setAsideUnreadable (result, report);
+
+            lock.exit();
+        }
+
+        library = result == FileMan::ReadResult::read ? LibraryFile::readRecords (image) : juce::MemoryBlock();
+        handBack (report, true);
+        post (std::move (report));
+        return Outcome::done;
+    }
+
+    void setAsideUnreadable (FileMan::ReadResult result, Report& report)
+    {
+        // The file may hold a library that only this reading failed on: it is never written
+        // over or deleted. Renamed, it leaves the default name to the library of this session.
+        report.unreadable = true;
+        report.readResult = result;
+        report.setAside = setFileAside (file, "unreadable");
+        writable = report.setAside != juce::File();
+    }
+
+    Outcome writeBatch (std::vector<Pending>& batch, SettingsFileJobs& jobs)
+    {
+        switch (takeLock (jobs))
+        {
+            case Locking::taken:
+                break;
+
+            case Locking::busy:
+                putBack (batch);
+                return Outcome::waitForLock;
+
+            case Locking::unavailable:
+                return failed (batch, {});
+        }
+
+        Report report;
+        const auto outcome = writeLocked (batch, report);
         lock.exit();
+        return outcome;
+    }
 
-    return outcome;
+    Outcome failed (std::vector<Pending>& batch, Report report)
+    {
+        putBack (batch);
+        report.writeFailed = true;
+        post (std::move (report));
+        return Outcome::done;
+    }
+
+    Outcome writeLocked (std::vector<Pending>& batch, Report& report)
+    {
+        juce::MemoryBlock current;
+        const auto read = FileMan::readWholeFile (file, current);
+
+        // A file that is there but cannot be read is never written over.
+        if (isUnreadable (read))
+            return failed (batch, std::move (report));
+
+        // Another instance's library, when the file holds one that is not this instance's. A
+        // file that has gone or holds no record is no library to merge with: this instance's own
+        // is written whole.
+        const auto inFile = read == FileMan::ReadResult::read ? LibraryFile::readRecords (current) : juce::MemoryBlock();
+        const bool merged = ! inFile.isEmpty() && ! sameRecordBytes (inFile, library);
+
+        std::vector<LibraryEdit> edits;
+        edits.reserve (batch.size());
+
+        for (const auto& p : batch)
+            edits.push_back (p.edit);
+
+        int refused = 0;
+        auto result = LibraryFile::applyEdits (merged ? inFile : library, edits, refused);
+
+        // Nothing to write: the file keeps what it held, and the edits wait for the next write.
+        if (getLibraryRecordCount (result) == 0)
+        {
+            putBack (batch);
+            return Outcome::done;
+        }
+
+        // What the size rule would leave out of a file that is not whole is kept, under a name
+        // that says so, before the file is written over.
+        if (read == FileMan::ReadResult::read && ! LibraryFile::isWholeImage (current))
+        {
+            report.damaged = true;
+            report.setAside = setFileAside (file, "damaged");
+
+            if (report.setAside == juce::File())
+                return failed (batch, std::move (report));
+        }
+
+        if (! replaceFileAtomically (file, LibraryFile::makeImage (result)))
+            return failed (batch, std::move (report));
+
+        library = std::move (result);
+        applied = batch.back().number;
+        report.refused = refused;
+        handBack (report, merged || refused > 0);
+
+        if (report.hasLibrary || report.damaged || report.refused > 0)
+            post (std::move (report));
+
+        return Outcome::done;
+    }
+
+    // The library goes back with the report while the one shown may differ from it.
+    void handBack (Report& report, bool differs)
+    {
+        {
+            const std::lock_guard<std::mutex> l (mutex);
+            pageMayDiffer = pageMayDiffer || differs;
+            report.hasLibrary = pageMayDiffer;
+        }
+
+        if (report.hasLibrary)
+        {
+            report.library = copyOfBlock (library);
+            report.upTo = applied;
+        }
+    }
+
+    void post (Report report)
+    {
+        ++reportsOnTheirWay;
+        auto shared = std::make_shared<Report> (std::move (report));
+        auto self = shared_from_this();
+
+        if (! juce::MessageManager::callAsync ([self, shared]
+        {
+            if (self->owner != nullptr)
+                self->owner->deliver (*shared);
+            else
+                keepForAnEditor (setAsideText (self->file, *shared));
+
+            --self->reportsOnTheirWay;
+        }))
+            --reportsOnTheirWay;
+    }
+};
+
+//==============================================================================
+SharedLibraryFile::SharedLibraryFile (juce::File file, Listener& l, SettingsFileJobs* jobsToUse)
+    : jobs (jobsToUse != nullptr ? *jobsToUse : *sharedJobs),
+      state (std::make_shared<State> (std::move (file))),
+      listener (l)
+{
+    state->owner = this;
+}
+
+SharedLibraryFile::~SharedLibraryFile()
+{
+    state->owner = nullptr;
+    schedule();
+}
+
+const juce::File& SharedLibraryFile::getFile() const
+{
+    return state->file;
+}
+
+juce::File SharedLibraryFile::getLockFile (const juce::File& libraryFile)
+{
+    return libraryFile.getSiblingFile ("." + libraryFile.getFileName() + ".lock");
+}
+
+juce::String SharedLibraryFile::setAsideText (const juce::File& libraryFile, const Report& report)
+{
+    if (! report.unreadable && ! report.damaged)
+        return {};
+
+    const auto what = report.damaged ? " is damaged"
+                    : report.readResult == FileMan::ReadResult::tooLarge ? " is too large to read"
+                                                                         : " could not be read";
+
+    return libraryFile.getFileName() + what
+           + (report.setAside != juce::File() ? ": kept as " + report.setAside.getFileName() : juce::String (": left as it is, not written"));
+}
+
+void SharedLibraryFile::read()
+{
+    {
+        const std::lock_guard<std::mutex> l (state->mutex);
+        state->readWanted = true;
+    }
+
+    schedule();
+}
+
+void SharedLibraryFile::write (std::vector<LibraryEdit>& edits)
+{
+    if (edits.empty())
+        return;
+
+    {
+        const std::lock_guard<std::mutex> l (state->mutex);
+
+        for (auto& edit : edits)
+            state->pending.push_back ({ ++handedOver, std::move (edit) });
+    }
+
+    edits.clear();
+    schedule();
+}
+
+void SharedLibraryFile::schedule()
+{
+    {
+        const std::lock_guard<std::mutex> l (state->mutex);
+
+        if (state->scheduled || (state->pending.empty() && ! state->readWanted))
+            return;
+
+        state->scheduled = true;
+    }
+
+    auto* queue = &jobs;
+    jobs.add ([s = state, queue] { return s->run (*queue); });
+}
+
+bool SharedLibraryFile::isCurrent (const Report& report)
+{
+    if (! report.hasLibrary || report.upTo != handedOver)
+        return false;
+
+    const std::lock_guard<std::mutex> l (state->mutex);
+    state->pageMayDiffer = false;
+    return true;
+}
+
+bool SharedLibraryFile::isIdle() const
+{
+    {
+        const std::lock_guard<std::mutex> l (state->mutex);
+
+        if (state->scheduled)
+            return false;
+    }
+
+    return state->reportsOnTheirWay == 0;
+}
+
+void SharedLibraryFile::deliver (Report& report)
+{
+    listener.libraryFileReport (report);
 }

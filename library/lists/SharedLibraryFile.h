@@ -1,52 +1,121 @@
 #pragma once
 
 #include "core/settings/FileMan.h"
+#include "core/settings/SettingsFileJobs.h"
 #include "library/lists/LibraryRecords.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 // The default library file, which every instance of the plug-in on this computer reads and
-// writes. An instance writes its library as each change happens, never a library it read long
-// ago: the file is read again first, and
-//  - while it still holds what this instance last read or wrote, this instance's library is
-//    written;
+// writes. The file is read and written on the settings files' own thread (SettingsFileJobs),
+// never on the message thread: read() and write() only hand the work over, and what comes of it
+// reaches the listener later, on the message thread, as a Report.
+//
+// An instance writes its library as each change happens, never a library it read long ago: the
+// file is read again first, under a lock that every instance shares (a lock file beside the
+// library: in this process or another, one holder at a time), and
+//  - while it still holds the library this instance last read or wrote, that library is written
+//    with this instance's edits made on it;
 //  - when another instance has changed it since, this instance's edits not yet written are made
-//    on the library in the file instead, and the result is written and becomes this instance's
-//    library: the additions and deletions of both instances are kept.
-// Reading and writing happen under a lock that the instances share. A library that comes out
-// empty is not written (the file keeps what it held); a write that fails keeps the edits, to be
-// written with the next one. Message thread only.
+//    on the library in the file instead, and the result is written and handed back: the additions
+//    and deletions of both instances are kept;
+//  - when the file has gone (set aside by another instance, moved by the user) or holds no
+//    record, this instance's whole library is written: it may be the last good copy, and is
+//    never reduced to the edits not yet written.
+// Edits handed over while a write runs are written together by the next one. A file that is not
+// whole (cut, without its markers, longer than its records) is set aside as damaged before it is
+// first written over. A library that comes out empty is not written (the file keeps what it
+// held); a write that fails keeps the edits, to be written with the next change; while another
+// holder keeps the lock, the edits are kept and the write is tried again until it is free, never
+// made without the lock.
 class SharedLibraryFile
 {
 public:
-    explicit SharedLibraryFile (juce::File file);
-
-    const juce::File& getFile() const { return file; }
-
-    // Reads the file whole and remembers what it held.
-    FileMan::ReadResult read (juce::MemoryBlock& image);
-
-    // The file is no longer where it was (set aside): it counts as missing.
-    void forgetContent();
-
-    struct Outcome
+    // What the file's thread tells, on the message thread.
+    struct Report
     {
-        bool failed = false;        // the file could not be read or written: nothing was written
-        bool merged = false;        // another instance had changed the file: `records` is the library now
-        juce::MemoryBlock records;
+        bool answersRead = false;   // the answer to read()
+
+        // The library as the file holds it now, with every edit handed over up to `upTo` made on
+        // it: after a read, and whenever it may differ from the library that the instance shows
+        // (another instance's changes were merged, edits were refused). See isCurrent.
+        bool hasLibrary = false;
+        juce::MemoryBlock library;
+        juce::uint64 upTo = 0;
+
+        // The file could not be read at all when asked to: it was renamed to `setAside` (an
+        // empty File when it could not be, and it is then never written).
+        bool unreadable = false;
+        FileMan::ReadResult readResult = FileMan::ReadResult::read;
+
+        // The file was not whole and was kept as `setAside` before it was written over (an empty
+        // File when it could not be, and it was then not written).
+        bool damaged = false;
+
+        juce::File setAside;
+
+        bool writeFailed = false;   // nothing written: the edits wait for the next change
+        bool lockBusy = false;      // another holder keeps the lock: written once it lets go
         int refused = 0;            // records of this instance's edits left out: the library was full
     };
 
-    // Writes the library `records`, whose edits not yet written are `edits` (emptied once they
-    // are written). Does nothing without edits.
-    Outcome write (const juce::MemoryBlock& records, std::vector<LibraryEdit>& edits);
+    struct Listener
+    {
+        virtual ~Listener() = default;
+        virtual void libraryFileReport (Report& report) = 0;
+    };
+
+    // Works on the jobs' thread that this copy of the plug-in shares, or on `jobs` when given (one
+    // that the caller keeps alive longer than this object).
+    SharedLibraryFile (juce::File file, Listener& listener, SettingsFileJobs* jobs = nullptr);
+
+    // The edits not yet written are still written, on the jobs' thread; nothing is reported.
+    ~SharedLibraryFile();
+
+    const juce::File& getFile() const;
+
+    // The lock file beside the library that the instances share.
+    static juce::File getLockFile (const juce::File& libraryFile);
+
+    // What the user is told of a file that the report says was set aside (or left as it was);
+    // empty when it says none. A report that comes when its listener has gone leaves this text
+    // among the notices that wait for an editor on screen (PendingNotices).
+    static juce::String setAsideText (const juce::File& libraryFile, const Report& report);
+
+    // Asks for the file to be read; the answer is a report with answersRead set.
+    void read();
+
+    // Hands the edits over to be written (`edits` is emptied). Does nothing without edits.
+    void write (std::vector<LibraryEdit>& edits);
+
+    // Whether the report's library is the library now, with every edit handed over made on it;
+    // once one is taken, the file's thread hands back no more libraries until another instance's
+    // changes come in again.
+    bool isCurrent (const Report& report);
+
+    // Nothing is being read or written for this object, and every report has been delivered.
+    bool isIdle() const;
+
+    // How long a write waits for the lock at a time, and after how long a wait the listener is
+    // told that the lock is busy.
+    static constexpr int lockAttemptMs = 100;
+    static constexpr int lockBusyAfterMs = 1000;
 
 private:
-    juce::File file;
-    bool knownExists = false;
-    juce::MemoryBlock knownImage;
+    struct State;
+
+    juce::SharedResourcePointer<SettingsFileJobs> sharedJobs;
+    SettingsFileJobs& jobs;
+    std::shared_ptr<State> state;
+    Listener& listener;
+    juce::uint64 handedOver = 0;   // the number of the last edit handed over
+
+    void schedule();
+    void deliver (Report& report);
 
     JUCE_DECLARE_NON_COPYABLE (SharedLibraryFile)
 };

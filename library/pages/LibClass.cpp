@@ -49,8 +49,8 @@ LibClass::LibClass (XelmarAudioProcessor* p) : LibPage (p->deviceState.transferA
 
 LibClass::~LibClass()
 {
-    // Whatever could not be written before is tried once more.
-    saveDefaultLibrary (false);
+    // Whatever is not written yet is handed over, and written after the page has gone.
+    saveDefaultLibrary();
 }
 
 juce::File LibClass::getDefaultLibraryFile()
@@ -68,70 +68,75 @@ juce::String LibClass::libraryFullText()
     return "The library is full (" + juce::String (LibraryFile::maxRecords) + " programs): nothing was added";
 }
 
-void LibClass::saveDefaultLibrary (bool pageOpen)
+juce::String LibClass::libraryBusyText()
 {
-    if (! defaultLibraryWritable || libraryList->edits.empty())
-        return;
+    return juce::String (defaultLibraryName) + " is in use by another instance: written once it is free";
+}
 
-    const auto outcome = defaultLibrary.write (libraryList->records, libraryList->edits);
-
-    // A page that is going away neither shows nor applies anything any more.
-    if (! pageOpen)
-        return;
-
-    if (outcome.merged)
-        libraryList->takeRecords (outcome.records);
-
-    if (outcome.failed)
-        showMessage (cannotWriteLibraryText());
-    else if (outcome.refused > 0)
-        showMessage (libraryFullText());
-
-    updateButtons();
+void LibClass::saveDefaultLibrary()
+{
+    if (defaultLibraryWritable)
+        defaultLibrary.write (libraryList->edits);
 }
 
 void LibClass::loadDefaultLibrary()
 {
-    const auto file = getDefaultLibraryFile();
-    juce::MemoryBlock image;
-    const auto result = defaultLibrary.read (image);
-
-    if (result == FileMan::ReadResult::missing)
-        return;
-
-    if (result != FileMan::ReadResult::read)
-    {
-        setAsideUnreadableLibrary (file, result);
-        return;
-    }
-
-    const auto records = LibraryFile::readRecords (image);
-
-    if (! records.isEmpty())
-        libraryList->records = records;
-
-    libraryList->rebuildFilter (0);
+    readingDefaultLibrary = true;
+    refreshCountLabels();
+    updateButtons();
+    defaultLibrary.read();
 }
 
-void LibClass::setAsideUnreadableLibrary (const juce::File& file, FileMan::ReadResult result)
+void LibClass::libraryFileReport (SharedLibraryFile::Report& report)
 {
-    // The file may hold a library that only this reading failed on: it is never written over
-    // or deleted. Renamed, it leaves the default name to the library of this session.
-    const auto aside = file.getParentDirectory().getNonexistentChildFile (file.getFileNameWithoutExtension() + " unreadable",
-                                                                          file.getFileExtension(), true);
-    auto text = file.getFileName() + (result == FileMan::ReadResult::tooLarge ? " is too large to read" : " could not be read");
+    juce::StringArray texts;
 
-    if (file.moveFileTo (aside))
-    {
-        defaultLibrary.forgetContent();
-        text << ": kept as " << aside.getFileName();
-    }
-    else
-    {
+    // A file that could be neither read nor set aside is never written.
+    if (report.unreadable && report.setAside == juce::File())
         defaultLibraryWritable = false;
-        text << ": left as it is, not written";
+
+    if (report.unreadable || report.damaged)
+        texts.add (SharedLibraryFile::setAsideText (defaultLibrary.getFile(), report));
+    else if (report.writeFailed)
+        texts.add (cannotWriteLibraryText());
+
+    if (report.lockBusy)
+        texts.add (libraryBusyText());
+
+    if (report.refused > 0)
+        texts.add (libraryFullText());
+
+    // Changes made on the store directly are handed over first: a library without them is not
+    // the library now.
+    saveDefaultLibrary();
+
+    if (defaultLibrary.isCurrent (report))
+    {
+        readingDefaultLibrary = false;
+        const juce::ScopedValueSetter<bool> taking (takingLibrary, true);
+        libraryList->takeRecords (std::move (report.library));
     }
 
+    for (const auto& text : texts)
+        say (text);
+
+    refreshCountLabels();
+    updateButtons();
+}
+
+void LibClass::say (const juce::String& text)
+{
+    notices.add (text);
+    sayNextNotice();
+}
+
+void LibClass::sayNextNotice()
+{
+    if (notices.isEmpty() || openBox() != nullptr)
+        return;
+
+    const auto text = notices[0];
+    notices.remove (0);
     showMessage (text);
 }
 
@@ -204,7 +209,7 @@ void LibClass::refreshCountLabels()
     }
 
     auto* sizeLabel = categorySelector->countLabels[CatContainer::listAllIndex];
-    sizeLabel->text = "Size: " + juce::String (libraryList->getNumRecords());
+    sizeLabel->text = readingDefaultLibrary ? juce::String ("Reading...") : "Size: " + juce::String (libraryList->getNumRecords());
     sizeLabel->repaint();
 }
 
@@ -357,14 +362,14 @@ void LibClass::commitImport (bool append)
     if (! libraryList->commitImport (append))
         showMessage (libraryFullText());
 
-    saveDefaultLibrary (true);
+    saveDefaultLibrary();
     updateButtons();
 }
 
 void LibClass::clearLibrary()
 {
     libraryList->clearRecords();
-    saveDefaultLibrary (true);
+    saveDefaultLibrary();
 }
 
 void LibClass::clearAll()
@@ -396,7 +401,7 @@ void LibClass::renameSelected()
         libraryList->changeRecord (libraryList->selectedRecord, text, prompt->chosenCategory);
         libraryList->repaint();
         refreshList();
-        saveDefaultLibrary (true);
+        saveDefaultLibrary();
     }
 
     updateButtons();
@@ -416,7 +421,7 @@ void LibClass::deleteSelected()
     if (libraryList->hasValidSelection())
     {
         libraryList->deleteSelected();
-        saveDefaultLibrary (true);
+        saveDefaultLibrary();
     }
 
     updateButtons();
@@ -458,7 +463,7 @@ void LibClass::addCurrent()
     const auto text = prompt->textEditor->getText();
 
     if (libraryList->addProgram (text.isEmpty() ? juce::String ("Untitled") : text, record))
-        saveDefaultLibrary (true);
+        saveDefaultLibrary();
     else
         showMessage (libraryFullText());
 
@@ -493,6 +498,7 @@ void LibClass::textMsgOk (int requestCode, int tag)
         // Hidden first: adding may have something to say.
         hidePrompt();
         addCurrent();
+        sayNextNotice();
         return;
     }
 
@@ -536,6 +542,8 @@ void LibClass::textMsgOk (int requestCode, int tag)
 
     if (requestCode == appendRequest || requestCode == clearRequest)
         updateButtons();
+
+    sayNextNotice();
 }
 
 void LibClass::textMsgNo (int requestCode, int tag)
@@ -555,11 +563,14 @@ void LibClass::textMsgNo (int requestCode, int tag)
         clearLibrary();
         updateButtons();
     }
+
+    sayNextNotice();
 }
 
 void LibClass::textMsgCancel (int, int)
 {
     hidePrompt();
+    sayNextNotice();
 }
 
 //==============================================================================
@@ -586,7 +597,9 @@ void LibClass::listChanged (int code, int value)
         refreshCountLabels();
 
     updateButtons();
-    applySelected();
+
+    if (! takingLibrary)
+        applySelected();
 }
 
 void LibClass::listDoubleClicked (int, int)

@@ -16,14 +16,22 @@ class XelmarAudioProcessor;
 // The LIBRARY page: the program library as a list with a category selector, and the buttons
 // that load, save, clear, rename, delete and add programs. Selecting a program makes it the
 // current program of the plug-in. Imports pass through the store's staging block and go in at
-// once into an empty library, else after the "Append Programs?" question. Each change of the
-// library is written to the default library file as it happens, with what other instances wrote
-// there since kept (see SharedLibraryFile); a write that fails is said at once and tried again
-// with the next change and when the page is destroyed. An empty library writes nothing, and
-// nothing is written once that file could not be read and could not be set aside either.
+// once into an empty library, else after the "Append Programs?" question.
+//
+// The default library file is read and written on the settings files' thread (see
+// SharedLibraryFile), never on the message thread. Once asked to read it, the page says that it
+// is reading until the library arrives. Each change of the library is handed over to be written
+// as it happens (also one made before the library arrived), with what other instances wrote there
+// since kept; a library that changed so is shown when it comes back, the selected row kept (not
+// applied again). A write that fails is said and tried again with the next change and when the page is
+// destroyed; what the page leaves to be written is written after it has gone. An empty library
+// writes nothing, and nothing is written once that file could not be read and could not be set
+// aside either. What the file's thread has to say while a box of the page is open waits until
+// the box closes.
 class LibClass : public LibPage,
                  public KivFileListener,
-                 public CatListener
+                 public CatListener,
+                 private SharedLibraryFile::Listener
 {
 public:
     explicit LibClass (XelmarAudioProcessor* processor);
@@ -58,15 +66,24 @@ public:
 
     static juce::File getDefaultLibraryFile();
 
-    // What the user is told when the default library could not be written, and when an addition
-    // would take the library past the most records it holds.
+    // What the user is told when the default library could not be written, when an addition
+    // would take the library past the most records it holds, and when another instance keeps the
+    // library's lock for long.
     static juce::String cannotWriteLibraryText();
     static juce::String libraryFullText();
+    static juce::String libraryBusyText();
 
-    // Reads the default library into the store, when the file holds at least one record. A file
-    // that cannot be read (or is too large to) is renamed with "unreadable" in its name and the
-    // user is told.
+    // Asks for the default library to be read; the store takes it when it arrives. A file that
+    // cannot be read (or is too large to) is renamed with "unreadable" in its name and the user
+    // is told.
     void loadDefaultLibrary();
+
+    // The default library was asked for and has not arrived yet.
+    bool isReadingDefaultLibrary() const { return readingDefaultLibrary; }
+
+    // Nothing of the default library is being read or written for this page, and everything the
+    // file's thread had to say has arrived.
+    bool isDefaultLibraryIdle() const { return defaultLibrary.isIdle(); }
 
     void updateButtons();
     void applySelected();
@@ -116,14 +133,21 @@ public:
     bool defaultLibraryWritable = true;
 
 private:
-    SharedLibraryFile defaultLibrary { getDefaultLibraryFile() };
+    SharedLibraryFile defaultLibrary { getDefaultLibraryFile(), *this };
+    bool readingDefaultLibrary = false;
+    bool takingLibrary = false;        // a library handed back is being taken: nothing is applied
+    juce::StringArray notices;         // waiting for the open box to close
 
-    // Writes the changes of the library to the default library file. While the page is open, a
-    // failure is said, and a library that another instance changed is shown as it now is.
-    void saveDefaultLibrary (bool pageOpen);
+    // Hands the changes of the library over to be written to the default library file.
+    void saveDefaultLibrary();
+    void libraryFileReport (SharedLibraryFile::Report& report) override;
+
+    // Says the text now, or once the box that is open has closed.
+    void say (const juce::String& text);
+    void sayNextNotice();
+
     void commitImport (bool append);
     void clearLibrary();
-    void setAsideUnreadableLibrary (const juce::File& file, FileMan::ReadResult result);
     void refreshCountLabels();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibClass)

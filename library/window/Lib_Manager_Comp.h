@@ -16,7 +16,8 @@ class XelmarAudioProcessor;
 // The content of the library window: its own title strip (a drag handle, like the note-player
 // strip inside it), the tabs PRESET BANK and LIBRARY, the caption strip with the hide button,
 // and the page on show. Each page is made the first time its tab is pressed and then only
-// hidden; the LIBRARY page reads the default library when it is made.
+// hidden; the LIBRARY page asks for the default library when it is made (it shows the library once
+// the settings files' thread has read it).
 class Lib_Manager_Comp : public juce::Component,
                          public LibButListener,
                          public KeyPlayListener,

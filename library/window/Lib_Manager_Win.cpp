@@ -19,7 +19,8 @@ Lib_Manager_Win::Lib_Manager_Win (XelmarAudioProcessor* processor)
 
 Lib_Manager_Win::~Lib_Manager_Win()
 {
-    // The content goes first: the library page writes the default library as it goes.
+    // The content goes first: the library page hands what is left to write of the default library
+    // over to the settings files' thread as it goes.
     clearContentComponent();
     managerComp = nullptr;
 }

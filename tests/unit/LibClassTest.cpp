@@ -89,14 +89,19 @@ protected:
         state().pluginBank->setEditBuffer (record);
     }
 
-    // ADD CURRENT as the user does it: the button, then OK with the name the prompt offers.
+    // ADD CURRENT as the user does it: the button, then OK with the name the prompt offers; then
+    // the default library written.
     void addCurrent (const juce::MemoryBlock& record)
     {
         setEditBuffer (record);
         click (button (LibClass::addCurrentIndex));
         if (promptTitle() == "Program name:")
             answer (yes);
+        settle();
     }
+
+    // Waits until the page's default library is read or written, and what came back taken.
+    void settle() { ASSERT_TRUE (LibraryTest::settle (*page)); }
 
     juce::String sizeLabel() { return page->categorySelector->countLabels[CatContainer::listAllIndex]->text; }
 
@@ -574,6 +579,7 @@ TEST_F (LibraryPage, AFailedWriteOfTheDefaultLibraryIsSaidAndTriedAgain)
         window.addAndMakeVisible (*page);
         page->setBounds (0, 50, 1000, 528);
         page->loadDefaultLibrary();
+        settle();
 
         c.fail();
         addCurrent (makeRecord ("Fourth", 4, 4));
@@ -603,6 +609,7 @@ TEST_F (LibraryPage, AFailedWriteOfTheDefaultLibraryIsSaidAndTriedAgain)
         EXPECT_EQ (promptTitle(), LibClass::cannotWriteLibraryText());
         EXPECT_EQ (defaultFileNames().size(), 6u);
         page.reset();
+        LibraryTest::waitForSettingsFiles();
         EXPECT_EQ (defaultFileNames(), (std::vector<juce::String> { "One", "Two", "Three", "Fourth", "Fifth", "Sixth", "Seventh" }));
     }
 }
@@ -615,6 +622,7 @@ TEST_F (LibraryPage, TheLibraryHoldsNoMoreThanItsFileBringsBack)
 
     ASSERT_TRUE (replaceFileAtomically (file, LibraryFile::makeImage (manyRecords (limit - 1))));
     page->loadDefaultLibrary();
+    settle();
     ASSERT_EQ (list().getNumRecords(), limit - 1);
 
     // The last record that fits: written, and read back whole.
@@ -624,6 +632,7 @@ TEST_F (LibraryPage, TheLibraryHoldsNoMoreThanItsFileBringsBack)
     {
         LibClass next (processor.get());
         next.loadDefaultLibrary();
+        ASSERT_TRUE (LibraryTest::settle (next));
         EXPECT_EQ (next.libraryList->getNumRecords(), limit);
         EXPECT_FALSE (next.prompt != nullptr && next.prompt->isVisible());
     }
@@ -650,6 +659,7 @@ TEST_F (LibraryPage, TheLibraryHoldsNoMoreThanItsFileBringsBack)
         page->handleLoadChoice (choice);
         ASSERT_EQ (promptTitle(), "Append Programs?");
         answer (yes);
+        settle();
     };
 
     const Case cases[] = {
@@ -735,7 +745,10 @@ TEST (LibraryDefaultFile, TwoInstancesKeepEachOthersChanges)
         pages['B'] = std::make_unique<LibClass> (&processorB);
 
         for (auto& [who, p] : pages)
+        {
             p->loadDefaultLibrary();
+            ASSERT_TRUE (LibraryTest::settle (*p));
+        }
 
         for (const auto& step : c.steps)
         {
@@ -769,8 +782,11 @@ TEST (LibraryDefaultFile, TwoInstancesKeepEachOthersChanges)
                     break;
                 case close:
                     pages[step.who].reset();
+                    LibraryTest::waitForSettingsFiles();
                     continue;
             }
+
+            ASSERT_TRUE (LibraryTest::settle (p));
 
             // Every change is in the file at once, and the instance shows what the file holds.
             EXPECT_FALSE (p.prompt != nullptr && p.prompt->isVisible() && p.prompt->getTitle() == LibClass::cannotWriteLibraryText());
@@ -781,6 +797,7 @@ TEST (LibraryDefaultFile, TwoInstancesKeepEachOthersChanges)
         }
 
         pages.clear();
+        LibraryTest::waitForSettingsFiles();
         EXPECT_EQ (defaultFileNames(), c.file);
     }
 }
@@ -797,6 +814,7 @@ TEST (LibraryDefaultFile, WrittenWithThePageAndNeverEmptiedOrOverwrittenUnread)
     {
         LibClass page (&processor);
         page.loadDefaultLibrary();
+        EXPECT_TRUE (LibraryTest::settle (page));
         return page.libraryList->records;
     };
 
@@ -816,6 +834,7 @@ TEST (LibraryDefaultFile, WrittenWithThePageAndNeverEmptiedOrOverwrittenUnread)
         page.libraryList->stageRecords (concat ({ makeRecord ("A", 1), makeRecord ("B", 2) }), 0);
         page.libraryList->commitImport (false);
     }
+    LibraryTest::waitForSettingsFiles();
     EXPECT_EQ (file.getSize(), 826);
     EXPECT_EQ (readBack(), concat ({ makeRecord ("A", 1), makeRecord ("B", 2) }));
 
@@ -835,6 +854,7 @@ TEST (LibraryDefaultFile, WrittenWithThePageAndNeverEmptiedOrOverwrittenUnread)
         {
             LibClass page (&processor);
             page.loadDefaultLibrary();
+            ASSERT_TRUE (LibraryTest::settle (page));
 
             if (clear)
             {
@@ -849,6 +869,7 @@ TEST (LibraryDefaultFile, WrittenWithThePageAndNeverEmptiedOrOverwrittenUnread)
 
             EXPECT_EQ (page.libraryList->getNumRecords(), 0);
         }
+        LibraryTest::waitForSettingsFiles();
         EXPECT_EQ (fileImage(), one);
     }
 
@@ -858,12 +879,14 @@ TEST (LibraryDefaultFile, WrittenWithThePageAndNeverEmptiedOrOverwrittenUnread)
     {
         LibClass page (&processor);
         page.loadDefaultLibrary();
+        ASSERT_TRUE (LibraryTest::settle (page));
         ASSERT_TRUE (page.prompt != nullptr && page.prompt->isVisible());
         EXPECT_EQ (page.prompt->getTitle(), "p08Lib.p_l is too large to read: kept as p08Lib unreadable.p_l");
         EXPECT_EQ (page.libraryList->getNumRecords(), 0);
 
         page.libraryList->addProgram ("New", makeRecord ("New", 2));
     }
+    LibraryTest::waitForSettingsFiles();
     EXPECT_EQ (getSettingsFolder().getChildFile ("p08Lib unreadable.p_l").getSize(), FileMan::maximumFileSize + 1);
     EXPECT_EQ (fileImage(), LibraryFile::makeImage (makeRecord ("New", 2)));
 }

@@ -126,6 +126,7 @@ TEST_F (LibraryWindow, LibraryTabReadsTheDefaultLibraryOnceAndWritesOnlyItsChang
     open();
     clickCentre (tab (1));
     ASSERT_NE (comp().libraryPage, nullptr);
+    ASSERT_TRUE (LibraryTest::settle (*comp().libraryPage));
     EXPECT_EQ (comp().title, "LIBRARY");
     EXPECT_EQ (comp().libraryPage->libraryList->records, two);
     EXPECT_FALSE (comp().presetBankPage->isVisible());
@@ -141,9 +142,11 @@ TEST_F (LibraryWindow, LibraryTabReadsTheDefaultLibraryOnceAndWritesOnlyItsChang
     // instance wrote "C"); deleting the window then writes nothing more.
     comp().libraryPage->libraryList->selectRow (0);
     comp().libraryPage->deleteSelected();
+    ASSERT_TRUE (LibraryTest::settle (*comp().libraryPage));
     EXPECT_EQ (comp().libraryPage->libraryList->records, makeRecord ("C", 3));
     ASSERT_TRUE (replaceFileAtomically (file, LibraryFile::makeImage (concat ({ makeRecord ("C", 3), makeRecord ("D", 4) }))));
     window.reset();
+    LibraryTest::waitForSettingsFiles();
     juce::MemoryBlock image;
     file.loadFileAsData (image);
     EXPECT_EQ (LibraryFile::readRecords (image), concat ({ makeRecord ("C", 3), makeRecord ("D", 4) }));
@@ -160,6 +163,7 @@ TEST_F (LibraryWindow, DoneAndDoubleClicksHideTheWindowWhichReopensOnTheSamePage
 
     window->setVisible (true);
     clickCentre (tab (1));
+    ASSERT_TRUE (LibraryTest::settle (*comp().libraryPage));
     clickCentre (*comp().libraryPage->buttons[LibClass::doneIndex]);
     EXPECT_FALSE (window->isVisible());
 
@@ -233,6 +237,7 @@ TEST_F (LibraryWindow, PagesTakeNoClicksWhileABankTransferRuns)
         EXPECT_EQ (processor.getCurrentProgram(), running ? 3 : secondRow);
 
         clickCentre (tab (1));
+        ASSERT_TRUE (LibraryTest::settle (*comp().libraryPage));
         mouse->click (*comp().libraryPage->libraryList, 100, 10);
         EXPECT_EQ (processor.deviceState.pluginBank->getEditBuffer() == libraryProgram, ! running);
 
@@ -337,6 +342,7 @@ TEST (LibraryWindowOnTheDesktop, GoesWithTheEditorWhicheverWindowTheHostRemovesF
         m.showLibraryWindow();
         auto& comp = *m.libraryWindow->managerComp;
         comp.showLibraryPage();
+        ASSERT_TRUE (LibraryTest::settle (*comp.libraryPage));
         comp.libraryPage->libraryList->addProgram ("Kept", makeRecord ("Kept", 4));
         const auto libraryWindow = xWindowOf (*m.libraryWindow);
 
@@ -357,6 +363,7 @@ TEST (LibraryWindowOnTheDesktop, GoesWithTheEditorWhicheverWindowTheHostRemovesF
         EXPECT_EQ (XWindowTree::parentOf (libraryWindow), 0ul);
         EXPECT_EQ (instance.window->isOnDesktop(), ! hostWindowFirst);
         instance.window.reset();
+        LibraryTest::waitForSettingsFiles();
 
         juce::MemoryBlock image;
         file.loadFileAsData (image);

@@ -146,6 +146,9 @@ TEST (LibraryFile, EditsMadeOnAnotherCopyOfTheLibrary)
 
     const Case cases[] = {
         { "a removed record takes out one of two equal ones", concat ({ a, b, a }), { a, {}, false, false }, concat ({ b, a }), 0 },
+        { "a deleted record goes from its own place", concat ({ a, b, a }), { a, {}, false, false, 2 }, concat ({ a, b }), 0 },
+        { "a deleted record whose place holds another", concat ({ b, a }), { a, {}, false, false, 0 }, b, 0 },
+        { "a changed record changes at its own place", concat ({ a, b, a }), { a, c, false, true, 2 }, concat ({ a, b, c }), 0 },
         { "a record already gone takes out nothing", b, { a, {}, false, false }, b, 0 },
         { "a changed record keeps its place", concat ({ a, b }), { a, c, false, true }, concat ({ c, b }), 0 },
         { "a changed record that is gone is added", b, { a, c, false, true }, concat ({ b, c }), 0 },

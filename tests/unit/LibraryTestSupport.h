@@ -1,12 +1,31 @@
 #pragma once
 
-// Records and files for the librarian's tests.
+// Records and files for the librarian's tests, and the waits for the default library's file.
+#include "TestSupport.h"
+
 #include "core/program/ProgramRecord.h"
+#include "core/settings/SettingsFileJobs.h"
 
 #include <juce_core/juce_core.h>
 
 namespace LibraryTest
 {
+// Runs the message loop until the LIBRARY page has nothing of the default library left to read
+// or write and has taken what came back (the time limit only stops a test that would hang: the
+// largest library takes a while to write under the sanitizers).
+template <typename Page>
+bool settle (Page& page)
+{
+    return TestSupport::runMessageLoopUntil ([&] { return page.isDefaultLibraryIdle(); }, 60000);
+}
+
+// Waits until what the pages that have gone left to write is written.
+inline void waitForSettingsFiles()
+{
+    juce::SharedResourcePointer<SettingsFileJobs> jobs;
+    jobs->waitUntilIdle();
+}
+
 // A 400-byte record: every byte `fill`, the name and the category byte as given.
 inline juce::MemoryBlock makeRecord (const juce::String& name, int category, int fill = 0)
 {

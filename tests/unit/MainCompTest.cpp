@@ -1,6 +1,7 @@
 // The whole editor window inside a real processor, on the synthesizer model's virtual ports: what a
 // musician does with it and what the synthesizer and the files then hold.
 #include "EditorWindowFixture.h"
+#include "LibraryTestSupport.h"
 #include "ProgramFileFixtures.h"
 
 #include "core/program/DSI_Program.h"
@@ -1564,6 +1565,7 @@ TEST_F (EditorWindowTest, ClosingTheEditorTakesItsMenusAndReplaceQuestionAndLeav
           {
               auto& pages = libraryPages();
               pages.showLibraryPage();
+              ASSERT_TRUE (LibraryTest::settle (*pages.libraryPage));
               pages.libraryPage->askAddCurrent();
               fieldMenu (*pages.libraryPage->prompt->textEditor);
           } },

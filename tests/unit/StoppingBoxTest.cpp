@@ -286,6 +286,7 @@ TEST_F (StoppingBox, LibrarianPromptsAnswerReturnAndEscapeAndKeepKeysFromTheList
 
     clickCentre (*comp.tabs[1]);
     ASSERT_NE (comp.libraryPage, nullptr);
+    ASSERT_TRUE (LibraryTest::settle (*comp.libraryPage));
     auto& page = *comp.libraryPage;
     auto& list = *page.libraryList;
 

@@ -1,0 +1,288 @@
+// How long the LIBRARY page holds the message thread (the host's user interface) at a time, with
+// a default library of 1,000, 40,000 and 83,886 records (the most it holds; the Arg is the size
+// after the change): ADD CURRENT, a RENAME, an import of a bank copy appended after its question,
+// and the page's opening, which reads the library. Each iteration's figure is its longest turn:
+// the calls that the user's clicks make, and every turn of the message loop until the library is
+// read or written and what came back has been taken (a turn with nothing to do counts as the
+// loop's pause of 1 ms). The reported time is the mean of those, "worst_ms" the longest of all,
+// "worst_cpu_ms" the most processor time that one turn used (a turn longer than that waited for
+// the processor or for memory), and "until_written_ms" the mean time from the first click until
+// the file was written. Parts/0..5: what of a change walks or copies the whole largest library
+// (see Parts). OpenTheFirstBox runs first: the process's first prompt box loads its typefaces.
+// Run: build/tests/bench/LibraryPageBench
+#include "BenchMain.h"
+
+#include "core/program/ProgramRecord.h"
+#include "core/settings/SettingsFolder.h"
+#include "library/lists/KivFile.h"
+#include "library/lists/LibraryRecords.h"
+#include "library/pages/LibClass.h"
+
+#include <functional>
+
+#include <time.h>
+
+namespace
+{
+XelmarAudioProcessor* processor = nullptr;
+
+double nowMs()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+// The processor time of the calling thread: a turn that took longer than this waited for the
+// processor (a loaded machine) or for memory, not for its own work.
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+}
+
+// `count` distinct records, each told apart by its first bytes and its name.
+juce::MemoryBlock manyRecords (int count)
+{
+    juce::MemoryBlock records ((size_t) count * RecordLayout::recordSize, true);
+    auto* bytes = static_cast<juce::uint8*> (records.getData());
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto* r = bytes + (size_t) i * RecordLayout::recordSize;
+        std::memcpy (r, &i, sizeof (i));
+        r[RecordLayout::categoryIndex] = (juce::uint8) (i % 26);
+        writeProgramName (r + RecordLayout::nameOffset, "R" + juce::String (i));
+    }
+
+    return records;
+}
+
+juce::MemoryBlock newProgram()
+{
+    juce::MemoryBlock record ((size_t) RecordLayout::recordSize, true);
+    record.fillWith (0x55);
+    record[RecordLayout::categoryIndex] = 3;
+    return record;
+}
+
+// The distinct programs of bank copy 0, which the import appends.
+int bankCopyPrograms()
+{
+    juce::MemoryBlock seen;
+    const juce::ScopedLock sl (processor->deviceState.dataLock);
+
+    for (int i = 0; i < RecordLayout::programsPerBank; ++i)
+    {
+        const auto r = processor->deviceState.bankCopies[0]->getProgramData (i);
+        if (! containsRecord (seen, r))
+            seen.append (r.getData(), r.getSize());
+    }
+
+    return getLibraryRecordCount (seen);
+}
+
+class Turns
+{
+public:
+    // Times one turn of the message thread.
+    void turn (const std::function<void()>& work)
+    {
+        const auto start = nowMs();
+        const auto cpuStart = threadCpuMs();
+        work();
+        longest = juce::jmax (longest, nowMs() - start);
+        longestCpu = juce::jmax (longestCpu, threadCpuMs() - cpuStart);
+    }
+
+    // Runs the message loop, each turn timed, until the page is done with its library.
+    void untilIdle (LibClass& page)
+    {
+        while (! page.isDefaultLibraryIdle())
+            turn ([] { juce::MessageManager::getInstance()->runDispatchLoopUntil (0); });
+    }
+
+    double longest = 0.0;
+    double longestCpu = 0.0;
+};
+
+// One change per iteration on a page freshly opened on a default library of `before` records:
+// the page is made and the library read outside the figures.
+void measure (benchmark::State& state, int before, const std::function<void (LibClass&, Turns&)>& change)
+{
+    const auto file = LibClass::getDefaultLibraryFile();
+    const auto image = LibraryFile::makeImage (manyRecords (before));
+    juce::SharedResourcePointer<SettingsFileJobs> jobs;
+    double worst = 0.0, worstCpu = 0.0, written = 0.0;
+
+    for (auto _ : state)
+    {
+        replaceFileAtomically (file, image);
+        auto page = std::make_unique<LibClass> (processor);
+        page->loadDefaultLibrary();
+        Turns opening;
+        opening.untilIdle (*page);
+
+        Turns turns;
+        const auto start = nowMs();
+        change (*page, turns);
+        turns.untilIdle (*page);
+        written += nowMs() - start;
+
+        if (page->prompt != nullptr && page->prompt->isVisible())
+            state.SkipWithError (("the page said: " + page->prompt->getTitle()).toRawUTF8());
+
+        state.SetIterationTime (turns.longest / 1000.0);
+        worst = juce::jmax (worst, turns.longest);
+        worstCpu = juce::jmax (worstCpu, turns.longestCpu);
+        page.reset();
+        jobs->waitUntilIdle();
+    }
+
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_cpu_ms"] = worstCpu;
+    state.counters["until_written_ms"] = written / (double) state.iterations();
+}
+
+int sizeAfter (const benchmark::State& state)
+{
+    return (int) state.range (0);
+}
+
+void Open (benchmark::State& state)
+{
+    const auto file = LibClass::getDefaultLibraryFile();
+    replaceFileAtomically (file, LibraryFile::makeImage (manyRecords (sizeAfter (state))));
+    juce::SharedResourcePointer<SettingsFileJobs> jobs;
+    double worst = 0.0, worstCpu = 0.0, written = 0.0;
+
+    for (auto _ : state)
+    {
+        Turns turns;
+        std::unique_ptr<LibClass> page;
+        const auto start = nowMs();
+
+        turns.turn ([&]
+        {
+            page = std::make_unique<LibClass> (processor);
+            page->loadDefaultLibrary();
+        });
+        turns.untilIdle (*page);
+        written += nowMs() - start;
+
+        if (page->libraryList->getNumRecords() != sizeAfter (state))
+            state.SkipWithError ("the library was not read whole");
+
+        state.SetIterationTime (turns.longest / 1000.0);
+        worst = juce::jmax (worst, turns.longest);
+        worstCpu = juce::jmax (worstCpu, turns.longestCpu);
+        page.reset();
+        jobs->waitUntilIdle();
+    }
+
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_cpu_ms"] = worstCpu;
+    state.counters["until_written_ms"] = written / (double) state.iterations();
+}
+
+void Add (benchmark::State& state)
+{
+    measure (state, sizeAfter (state) - 1, [] (LibClass& page, Turns& turns)
+    {
+        {
+            const juce::ScopedLock sl (processor->deviceState.dataLock);
+            processor->deviceState.pluginBank->setEditBuffer (newProgram());
+        }
+
+        turns.turn ([&] { page.askAddCurrent(); });
+        turns.turn ([&] { page.textMsgOk (LibClass::addCurrentRequest, 0); });
+    });
+}
+
+void Rename (benchmark::State& state)
+{
+    measure (state, sizeAfter (state), [] (LibClass& page, Turns& turns)
+    {
+        const int last = page.libraryList->numRows - 1;
+        turns.turn ([&] { page.libraryList->selectRow (last); });
+        turns.turn ([&] { page.askRename(); });
+        page.prompt->textEditor->setText ("Renamed");
+        turns.turn ([&] { page.textMsgOk (LibClass::renameRequest, 0); });
+    });
+}
+
+void Import (benchmark::State& state)
+{
+    measure (state, sizeAfter (state) - bankCopyPrograms(), [] (LibClass& page, Turns& turns)
+    {
+        turns.turn ([&] { page.handleLoadChoice (LibClass::fromBankCopy); });
+        turns.turn ([&] { page.textMsgOk (LibClass::appendRequest, LibClass::appendTag); });
+    });
+}
+
+// The parts of a change that walk the whole library on the message thread, at the largest library:
+// 0 looking a program up (ADD CURRENT looks twice; a program not there is the longest look), 1 the
+// rows and category counts rebuilt (every change), 2 one record deleted from the front of the
+// block, 5 a library block freed (the one shown, when a library handed back replaces it); and
+// what the message thread no longer does: 3 a copy of the whole block, 4 the file image made of it.
+void Parts (benchmark::State& state)
+{
+    const auto records = manyRecords (LibraryFile::maxRecords);
+    KivFile store;
+    store.records = records;
+    const auto absent = newProgram();
+    const auto part = state.range (0);
+
+    for (auto _ : state)
+    {
+        switch (part)
+        {
+            case 0: benchmark::DoNotOptimize (containsRecord (store.records, absent)); break;
+            case 1: store.rebuildFilter (0); break;
+            case 2:
+                state.PauseTiming();
+                store.records = records;
+                state.ResumeTiming();
+                store.records.removeSection (0, (size_t) RecordLayout::recordSize);
+                break;
+            case 3: { juce::MemoryBlock copy (records); benchmark::DoNotOptimize (copy.getData()); break; }
+            case 5:
+            {
+                state.PauseTiming();
+                auto* copy = new juce::MemoryBlock (records);
+                state.ResumeTiming();
+                delete copy;
+                break;
+            }
+            default: { const auto image = LibraryFile::makeImage (records); benchmark::DoNotOptimize (image.getData()); break; }
+        }
+    }
+}
+
+// The process's first prompt box loads the typefaces it draws with (some 25 ms here, the same for
+// every library): that is done once before the figures.
+void OpenTheFirstBox (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        LibClass page (processor);
+        page.showTextPrompt ("Program name:", "Name", 0, "CANCEL", "OK", LibClass::addCurrentRequest);
+    }
+}
+
+void sizes (benchmark::internal::Benchmark* b)
+{
+    b->Arg (1000)->Arg (40000)->Arg (LibraryFile::maxRecords)->Iterations (5)->UseManualTime()->Unit (benchmark::kMillisecond);
+}
+} // namespace
+
+BENCHMARK (OpenTheFirstBox)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (Open)->Apply (sizes);
+BENCHMARK (Add)->Apply (sizes);
+BENCHMARK (Rename)->Apply (sizes);
+BENCHMARK (Import)->Apply (sizes);
+BENCHMARK (Parts)->DenseRange (0, 5)->Unit (benchmark::kMillisecond);
+
+int main (int argc, char** argv)
+{
+    return BenchMain::run (argc, argv, processor);
+}

@@ -1,0 +1,560 @@
+// The default library that the instances share, through the LIBRARY page: read and written on
+// the settings files' thread while the page shows each change at once, under a lock that shuts
+// out every other holder, never reduced to one instance's edits, a file that is not whole or not
+// readable kept aside without replacing anything, and two processes editing at the same time.
+#include "ChildProcessTest.h"
+#include "LibraryInstance.h"
+
+#include "core/settings/FileLock.h"
+#include "core/settings/PendingNotices.h"
+#include "core/settings/SettingsFolder.h"
+#include "library/lists/SharedLibraryFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+using LibraryTest::LibraryInstance;
+using LibraryTest::makeRecord;
+using LibraryTest::namedRecords;
+using LibraryTest::namesOf;
+
+namespace
+{
+juce::File libraryFile()
+{
+    return LibClass::getDefaultLibraryFile();
+}
+
+std::vector<juce::String> namesInFile()
+{
+    return namesOf (LibraryFile::readRecords (LibraryTest::fileBytes (libraryFile())));
+}
+
+std::vector<juce::String> numberedNames (const juce::String& prefix, int count)
+{
+    std::vector<juce::String> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back (prefix + juce::String (i));
+    return out;
+}
+
+// Holds the settings files' thread until it is opened (or goes): whatever is asked of that thread
+// meanwhile waits.
+class JobGate
+{
+public:
+    explicit JobGate (SettingsFileJobs& jobs) : shared (std::make_shared<Shared>())
+    {
+        jobs.add ([s = shared]
+        {
+            std::unique_lock<std::mutex> lock (s->mutex);
+            s->opened.wait (lock, [&] { return s->open; });
+            return true;
+        });
+    }
+
+    ~JobGate() { open(); }
+
+    void open()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (shared->mutex);
+            shared->open = true;
+        }
+        shared->opened.notify_all();
+    }
+
+private:
+    struct Shared
+    {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+
+    std::shared_ptr<Shared> shared;
+};
+
+// Runs the message loop until everything posted to it before this call has been delivered.
+void deliverWhatIsPosted()
+{
+    auto delivered = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return *delivered; }));
+}
+
+// Waits (the child's test needs no message loop) until the file exists.
+bool waitForFile (const juce::File& f, int timeoutMs)
+{
+    return TestSupport::runMessageLoopUntil ([&] { return f.exists(); }, timeoutMs);
+}
+} // namespace
+
+//==============================================================================
+TEST (LibraryDefaultFile, ReadAndWrittenOffTheMessageThreadWhichShowsEveryChangeAtOnce)
+{
+    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 3))));
+    const auto before = LibraryTest::fileBytes (libraryFile());
+
+    LibraryInstance instance (false);
+    auto& page = *instance.page;
+    auto& jobs = *instance.processor.settingsFileJobs;
+    auto& sizeLabel = page.categorySelector->countLabels[CatContainer::listAllIndex]->text;
+
+    const auto visibleButtons = [&]
+    {
+        std::vector<int> out;
+        for (int i = 0; i < LibClass::numButtons; ++i)
+            if (page.buttons[i]->isVisible())
+                out.push_back (i);
+        return out;
+    };
+
+    {
+        // The settings files' thread is busy: the page asks for the library and goes on. It says
+        // that it is reading, and a program added meanwhile is shown at once.
+        JobGate busy (jobs);
+        page.loadDefaultLibrary();
+        deliverWhatIsPosted();
+        EXPECT_TRUE (page.isReadingDefaultLibrary());
+        EXPECT_EQ (instance.list().getNumRecords(), 0);
+        EXPECT_EQ (sizeLabel, "Reading...");
+        EXPECT_EQ (visibleButtons(), (std::vector<int> { LibClass::loadIndex, LibClass::addCurrentIndex, LibClass::doneIndex }));
+
+        instance.add (makeRecord ("Early", 4, 9), "Early");
+        deliverWhatIsPosted();
+        EXPECT_EQ (instance.names(), (std::vector<juce::String> { "Early" }));
+        EXPECT_EQ (LibraryTest::fileBytes (libraryFile()), before);
+    }
+
+    // The library arrives with the program added before it, which stays selected.
+    ASSERT_TRUE (instance.settle());
+    EXPECT_FALSE (page.isReadingDefaultLibrary());
+    EXPECT_EQ (instance.names(), (std::vector<juce::String> { "P0", "P1", "P2", "Early" }));
+    EXPECT_EQ (namesInFile(), instance.names());
+    EXPECT_EQ (sizeLabel, "Size: 4");
+    EXPECT_EQ (instance.list().selectedRecord, 3);
+    EXPECT_EQ ((int) visibleButtons().size(), LibClass::numButtons);
+    const auto written = LibraryTest::fileBytes (libraryFile());
+
+    {
+        // Changes while the thread is busy: each is shown at once, none is written yet.
+        JobGate busy (jobs);
+        instance.add (makeRecord ("New", 4, 9), "New");
+        instance.rename ("P1", "Renamed");
+        instance.remove ("P0");
+        deliverWhatIsPosted();
+        EXPECT_EQ (instance.names(), (std::vector<juce::String> { "Renamed", "P2", "Early", "New" }));
+        EXPECT_EQ (LibraryTest::fileBytes (libraryFile()), written);
+    }
+
+    ASSERT_TRUE (instance.settle());
+    EXPECT_EQ (namesInFile(), (std::vector<juce::String> { "Renamed", "P2", "Early", "New" }));
+    EXPECT_EQ (instance.shown(), "");
+}
+
+TEST (LibraryDefaultFile, WhatAClosingInstanceLeftToWriteIsWrittenBeforeItsGoingReturns)
+{
+    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 2))));
+
+    auto instance = std::make_unique<LibraryInstance>();
+    ASSERT_TRUE (instance->settle());
+
+    // The instance is the only holder of the settings files' thread, which is busy until the
+    // instance is going; its page (the editor) closes first.
+    std::atomic<bool> going { false };
+    auto gate = std::make_unique<JobGate> (*instance->processor.settingsFileJobs);
+    std::thread opener ([&]
+    {
+        while (! going)
+            std::this_thread::yield();
+        gate->open();
+    });
+
+    instance->add (makeRecord ("Last", 4, 9), "Last");
+    instance->page.reset();
+    EXPECT_EQ (namesInFile(), numberedNames ("P", 2));
+
+    going = true;
+    instance.reset();
+    opener.join();
+    EXPECT_EQ (namesInFile(), (std::vector<juce::String> { "P0", "P1", "Last" }));
+}
+
+TEST (LibraryDefaultFile, WhatComesBackLaterLeavesTheUserAlone)
+{
+    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 3))));
+    LibraryInstance instance;
+    ASSERT_TRUE (instance.settle());
+    auto& jobs = *instance.processor.settingsFileJobs;
+    auto& state = instance.processor.deviceState;
+
+    const auto editBuffer = [&]
+    {
+        const juce::ScopedLock sl (state.dataLock);
+        return state.pluginBank->copyEditBuffer();
+    };
+
+    // The library merged with another instance's program comes back after the user has gone on
+    // editing the sound of the selected program: the row stays selected, the sound as it is.
+    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (LibraryTest::concat ({ namedRecords ("P", 3), makeRecord ("Q", 2, 7) }))));
+    const auto edited = makeRecord ("Edited", 5, 8);
+
+    {
+        JobGate busy (jobs);
+        instance.rename ("P2", "Renamed");
+        ASSERT_TRUE (instance.select ("Renamed"));
+        const juce::ScopedLock sl (state.dataLock);
+        state.pluginBank->setEditBuffer (edited);
+    }
+
+    ASSERT_TRUE (instance.settle());
+    EXPECT_EQ (instance.names(), (std::vector<juce::String> { "P0", "P1", "Renamed", "Q" }));
+    EXPECT_EQ (getLibraryRecordName (instance.list().records, instance.list().selectedRecord).trimEnd(), "Renamed");
+    EXPECT_EQ (editBuffer(), edited);
+
+    // A failure said while the user answers a question waits until the question is answered.
+    ASSERT_TRUE (libraryFile().deleteFile());
+    ASSERT_TRUE (libraryFile().createDirectory().wasOk());
+
+    {
+        JobGate busy (jobs);
+        instance.add (makeRecord ("New", 4, 9), "New");
+        ASSERT_TRUE (instance.select ("P0"));
+        instance.page->askDelete();
+    }
+
+    ASSERT_TRUE (instance.settle());
+    EXPECT_EQ (instance.shown(), "Delete P0 ?");
+    instance.page->textMsgCancel (LibClass::deleteRequest, 0);
+    EXPECT_EQ (instance.shown(), LibClass::cannotWriteLibraryText());
+    EXPECT_EQ (instance.names(), (std::vector<juce::String> { "P0", "P1", "Renamed", "Q", "New" }));
+}
+
+//==============================================================================
+TEST (LibraryDefaultFile, AnInstanceKeepsItsWholeLibraryWhenTheFileHasGone)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> takeAway;
+    };
+
+    const Case cases[] = {
+        { "moved away by the user", [] { ASSERT_TRUE (libraryFile().moveFileTo (libraryFile().getSiblingFile ("moved.p_l"))); } },
+        { "set aside by another instance", [] { ASSERT_NE (setFileAside (libraryFile(), "unreadable"), juce::File()); } },
+    };
+
+    auto expected = numberedNames ("P", 300);
+    expected.push_back ("New");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 300))));
+        LibraryInstance instance;
+        ASSERT_TRUE (instance.settle());
+
+        // The next change writes the whole library the instance holds, not its change alone.
+        c.takeAway();
+        instance.add (makeRecord ("New", 4, 9), "New");
+        ASSERT_TRUE (instance.settle());
+
+        EXPECT_EQ (namesInFile(), expected);
+        EXPECT_EQ (instance.names(), expected);
+        EXPECT_EQ (instance.shown(), "");
+    }
+}
+
+//==============================================================================
+TEST (LibraryDefaultFile, AChangeWaitsForTheLockAnotherHolderKeepsAndIsNeverWrittenWithoutIt)
+{
+    const auto lockFile = SharedLibraryFile::getLockFile (libraryFile());
+    const auto held = lockFile.getSiblingFile ("child-holds");
+    const auto release = lockFile.getSiblingFile ("child-may-let-go");
+
+    for (const bool otherProcess : { false, true })
+    {
+        SCOPED_TRACE (otherProcess ? "a holder in another process" : "another holder in this process (another copy of the plug-in)");
+        held.deleteFile();
+        release.deleteFile();
+        ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 3))));
+        const auto before = LibraryTest::fileBytes (libraryFile());
+
+        LibraryInstance instance;
+        ASSERT_TRUE (instance.settle());
+
+        FileLock mine (lockFile);
+        std::unique_ptr<ChildProcessTest::Child> child;
+
+        if (otherProcess)
+        {
+            child = std::make_unique<ChildProcessTest::Child> ("FileLockChild.HoldsTheLockUntilToldToLetGo",
+                                                               juce::StringArray { lockFile.getFullPathName(), held.getFullPathName(),
+                                                                                   release.getFullPathName() });
+            ASSERT_TRUE (waitForFile (held, 20000)) << child->output();
+        }
+        else
+        {
+            ASSERT_TRUE (mine.tryEnter());
+        }
+
+        // The change is shown at once; the user learns that the file is in use, and it is not
+        // written meanwhile.
+        instance.add (makeRecord ("New", 4, 9), "New");
+        EXPECT_EQ (instance.names(), (std::vector<juce::String> { "P0", "P1", "P2", "New" }));
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return instance.shown() == LibClass::libraryBusyText(); }, 20000));
+        EXPECT_EQ (LibraryTest::fileBytes (libraryFile()), before);
+
+        // Written once the holder lets go.
+        if (otherProcess)
+        {
+            release.create();
+            EXPECT_TRUE (child->waitForSuccess (20000)) << child->output();
+        }
+        else
+        {
+            mine.exit();
+        }
+
+        ASSERT_TRUE (instance.settle());
+        EXPECT_EQ (namesInFile(), (std::vector<juce::String> { "P0", "P1", "P2", "New" }));
+    }
+}
+
+//==============================================================================
+TEST (LibraryDefaultFile, AFileThatIsNotWholeIsKeptAsideBeforeItIsFirstWrittenOver)
+{
+    const auto three = namedRecords ("P", 3);
+    const auto whole = LibraryFile::makeImage (three);
+    const auto aside = libraryFile().getSiblingFile ("p08Lib damaged.p_l");
+
+    const auto bytes = [] (const char* text) { return juce::MemoryBlock (text, std::strlen (text)); };
+    const auto first = [&] (size_t n) { return juce::MemoryBlock (whole.getData(), n); };
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock content;
+        int recordsRead;    // by the size rule
+        bool damaged;
+    };
+
+    const Case cases[] = {
+        { "whole", whole, 3, false },
+        { "cut inside a record", first (13 + 800 + 150), 2, true },
+        { "cut inside its end marker", first (whole.getSize() - 5), 3, true },
+        { "without markers", LibraryTest::concat ({ bytes ("Another Libr>"), three, bytes ("<Another Libr") }), 3, true },
+        { "longer than its records", LibraryTest::concat ({ whole, bytes ("tail") }), 3, true },
+        { "without a whole record", first (13 + 399), 0, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        aside.deleteFile();
+        ASSERT_TRUE (replaceFileAtomically (libraryFile(), c.content));
+
+        // Read as far as it goes, and nothing said.
+        LibraryInstance instance;
+        ASSERT_TRUE (instance.settle());
+        EXPECT_EQ (instance.names(), numberedNames ("P", c.recordsRead));
+        EXPECT_EQ (instance.shown(), "");
+
+        // The first change keeps the file aside whole before it is written over.
+        instance.add (makeRecord ("New", 4, 9), "New");
+        ASSERT_TRUE (instance.settle());
+
+        auto expected = numberedNames ("P", c.recordsRead);
+        expected.push_back ("New");
+        EXPECT_EQ (namesInFile(), expected);
+        EXPECT_TRUE (LibraryFile::isWholeImage (LibraryTest::fileBytes (libraryFile())));
+        EXPECT_EQ (aside.existsAsFile(), c.damaged);
+
+        if (c.damaged)
+        {
+            EXPECT_EQ (LibraryTest::fileBytes (aside), c.content);
+            EXPECT_EQ (instance.shown(), "p08Lib.p_l is damaged: kept as p08Lib damaged.p_l");
+        }
+        else
+        {
+            EXPECT_EQ (instance.shown(), "");
+        }
+    }
+
+    // A file kept aside once its page has gone (closed while its last change waited to be
+    // written) is said by the next editor on screen, as the settings folder's other files are.
+    aside.deleteFile();
+    ASSERT_TRUE (replaceFileAtomically (libraryFile(), cases[1].content));
+    LibraryInstance instance;
+    ASSERT_TRUE (instance.settle());
+
+    {
+        JobGate busy (*instance.processor.settingsFileJobs);
+        instance.add (makeRecord ("New", 4, 9), "New");
+        instance.page.reset();
+    }
+
+    LibraryTest::waitForSettingsFiles();
+    deliverWhatIsPosted();
+    LibraryTest::waitForSettingsFiles();
+
+    juce::String notice;
+    EXPECT_EQ (PendingNotices().takeNext (notice), PendingNotices::Result::taken);
+    EXPECT_EQ (notice, "p08Lib.p_l is damaged: kept as p08Lib damaged.p_l");
+    EXPECT_EQ (LibraryTest::fileBytes (aside), cases[1].content);
+}
+
+TEST (LibraryDefaultFile, AnUnreadableLibraryIsSetAsideWithoutReplacingWhatHasItsName)
+{
+    namespace fs = std::filesystem;
+    const auto taken = libraryFile().getSiblingFile ("p08Lib unreadable.p_l");
+    const auto next = libraryFile().getSiblingFile ("p08Lib unreadable (2).p_l");
+    const auto pathOf = [] (const juce::File& f) { return fs::path (f.getFullPathName().toStdString()); };
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> occupy;
+        std::function<bool()> stillThere;
+    };
+
+    const Case cases[] = {
+        { "a file", [&] { ASSERT_TRUE (taken.replaceWithText ("kept")); }, [&] { return taken.loadFileAsString() == "kept"; } },
+        { "a link that leads nowhere", [&] { fs::create_symlink ("nowhere", pathOf (taken)); },
+          [&] { return fs::is_symlink (fs::symlink_status (pathOf (taken))) && fs::read_symlink (pathOf (taken)) == "nowhere"; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::error_code ec;
+        fs::remove (pathOf (taken), ec);
+        fs::remove_all (pathOf (next), ec);
+        fs::remove_all (pathOf (libraryFile()), ec);
+
+        // A folder in the library's place cannot be read.
+        ASSERT_TRUE (libraryFile().createDirectory().wasOk());
+        c.occupy();
+
+        LibraryInstance instance;
+        ASSERT_TRUE (instance.settle());
+
+        EXPECT_EQ (instance.shown(), "p08Lib.p_l could not be read: kept as p08Lib unreadable (2).p_l");
+        EXPECT_TRUE (c.stillThere());
+        EXPECT_TRUE (next.isDirectory());
+        EXPECT_FALSE (libraryFile().exists());
+    }
+}
+
+//==============================================================================
+// Two processes on one settings folder edit the library at the same time, each through its own
+// LIBRARY page: in round r, each adds its program "<who> r", renames its program of the round
+// before to "<who> r-1 ok" and deletes its own seed program "<who>s r". Once both are done, each
+// renames its last program to the name it has (a change that leaves the file as it is, so that
+// each page then shows the file) and checks that the file and its page hold every change of both.
+namespace
+{
+// The rounds: LIBRARY_ROUNDS in the environment (200 were run by hand), else a number that keeps
+// the test quick enough for every run.
+int libraryRounds()
+{
+    const auto rounds = juce::SystemStats::getEnvironmentVariable ("LIBRARY_ROUNDS", {}).getIntValue();
+    return rounds > 0 ? rounds : 40;
+}
+
+juce::String roundName (const juce::String& who, int round)
+{
+    return who + " " + juce::String (round);
+}
+
+std::vector<juce::String> expectedAtTheEnd (int rounds)
+{
+    std::vector<juce::String> out;
+    for (const auto* who : { "A", "B" })
+    {
+        for (int r = 0; r < rounds - 1; ++r)
+            out.push_back (roundName (who, r) + " ok");
+        out.push_back (roundName (who, rounds - 1));
+    }
+    std::sort (out.begin(), out.end());
+    return out;
+}
+
+// One process's part; `folder` holds the files through which the two meet.
+void editBesideTheOther (const juce::String& who, const juce::String& other, int rounds, const juce::File& folder)
+{
+    LibraryInstance instance;
+    ASSERT_TRUE (instance.settle());
+    ASSERT_EQ ((int) instance.names().size(), 2 * rounds);
+
+    const auto flag = [&] (const juce::String& name, const juce::String& whose) { return folder.getChildFile (whose + "-" + name); };
+    const auto meet = [&] (const juce::String& name)
+    {
+        flag (name, who).create();
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return flag (name, other).exists(); }, 60000)) << name;
+    };
+
+    meet ("ready");
+
+    for (int r = 0; r < rounds; ++r)
+    {
+        instance.add (makeRecord (roundName (who, r), r % 26, who == "A" ? 1 : 2), roundName (who, r));
+        if (r > 0)
+            instance.rename (roundName (who, r - 1), roundName (who, r - 1) + " ok");
+        instance.remove (who + "s " + juce::String (r));
+        ASSERT_EQ (instance.shown(), "") << r;
+
+        // Every other round waits for its changes to be written, as a user's pace would; the
+        // others follow at once, so that changes close together go in one write. What came back
+        // meanwhile is taken between the rounds.
+        if (r % 2 == 1)
+            ASSERT_TRUE (instance.settle());
+        else
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+    }
+
+    ASSERT_TRUE (instance.settle());
+    meet ("done");
+
+    instance.rename (roundName (who, rounds - 1), roundName (who, rounds - 1));
+    ASSERT_TRUE (instance.settle());
+    meet ("synced");
+
+    auto shown = instance.names();
+    const auto inFile = namesInFile();
+    EXPECT_EQ (shown, inFile) << who << ": the page shows the file";
+    std::sort (shown.begin(), shown.end());
+    EXPECT_EQ (shown, expectedAtTheEnd (rounds)) << who;
+    EXPECT_EQ (instance.shown(), "");
+}
+} // namespace
+
+TEST (LibraryTwoProcesses, EachAddsRenamesAndDeletesWhileTheOtherDoesTheSame)
+{
+    const int rounds = libraryRounds();
+    auto seeds = LibraryTest::concat ({ namedRecords ("As ", rounds), namedRecords ("Bs ", rounds) });
+    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (seeds)));
+
+    const auto folder = getSettingsFolder().getChildFile ("meeting");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    ChildProcessTest::Child child ("LibraryTwoProcessesChild.EditsBesideItsParent", { juce::String (rounds), folder.getFullPathName() });
+    editBesideTheOther ("A", "B", rounds, folder);
+    EXPECT_TRUE (child.waitForSuccess (120000)) << child.output();
+    std::cout << "[          ] " << rounds << " rounds each: " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - start) << " ms" << std::endl;
+}
+
+TEST (LibraryTwoProcessesChild, EditsBesideItsParent)
+{
+    CHILD_PROCESS_ONLY();
+    const auto& args = ChildProcessTest::arguments();
+    editBesideTheOther ("B", "A", args[0].getIntValue(), juce::File (args[1]));
+}

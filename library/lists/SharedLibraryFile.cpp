@@ -322,7 +322,7 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
             if (self->owner != nullptr)
                 self->owner->deliver (*shared);
             else
-                keepForAnEditor (setAsideText (self->file, *shared));
+                keepForAnEditor (textWithoutPage (self->file, *shared));
 
             --self->reportsOnTheirWay;
         }))
@@ -366,6 +366,16 @@ juce::String SharedLibraryFile::setAsideText (const juce::File& libraryFile, con
 
     return libraryFile.getFileName() + what
            + (report.setAside != juce::File() ? ": kept as " + report.setAside.getFileName() : juce::String (": left as it is, not written"));
+}
+
+juce::String SharedLibraryFile::textWithoutPage (const juce::File& libraryFile, const Report& report)
+{
+    const auto setAside = setAsideText (libraryFile, report);
+
+    if (setAside.isNotEmpty() || ! report.writeFailed)
+        return setAside;
+
+    return libraryFile.getFileName() + " could not be written: the library's last changes were lost";
 }
 
 void SharedLibraryFile::read()

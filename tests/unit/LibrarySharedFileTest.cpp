@@ -19,6 +19,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/stat.h>
+
 using LibraryTest::LibraryInstance;
 using LibraryTest::makeRecord;
 using LibraryTest::namedRecords;
@@ -409,6 +411,32 @@ TEST (LibraryDefaultFile, AFileThatIsNotWholeIsKeptAsideBeforeItIsFirstWrittenOv
     EXPECT_EQ (PendingNotices().takeNext (notice), PendingNotices::Result::taken);
     EXPECT_EQ (notice, "p08Lib.p_l is damaged: kept as p08Lib damaged.p_l");
     EXPECT_EQ (LibraryTest::fileBytes (aside), cases[1].content);
+}
+
+TEST (LibraryDefaultFile, ALastChangeThatCannotBeWrittenOnceItsPageHasGoneIsSaid)
+{
+    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 2))));
+    LibraryInstance instance;
+    ASSERT_TRUE (instance.settle());
+
+    {
+        // The page goes while its last change waits to be written, and by then a FIFO has taken
+        // the library's place: nothing can be written, and nothing would try again.
+        JobGate busy (*instance.processor.settingsFileJobs);
+        instance.add (makeRecord ("New", 4, 9), "New");
+        instance.page.reset();
+        ASSERT_TRUE (libraryFile().deleteFile());
+        ASSERT_EQ (mkfifo (libraryFile().getFullPathName().toRawUTF8(), 0600), 0);
+    }
+
+    LibraryTest::waitForSettingsFiles();
+    deliverWhatIsPosted();
+    LibraryTest::waitForSettingsFiles();
+
+    juce::String notice;
+    EXPECT_EQ (PendingNotices().takeNext (notice), PendingNotices::Result::taken);
+    EXPECT_EQ (notice, "p08Lib.p_l could not be written: the library's last changes were lost");
+    EXPECT_EQ (getFileKind (libraryFile()), FileKind::other) << "the FIFO is left as it is";
 }
 
 TEST (LibraryDefaultFile, AnUnreadableLibraryIsSetAsideWithoutReplacingWhatHasItsName)

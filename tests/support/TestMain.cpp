@@ -49,10 +49,18 @@ int main (int argc, char** argv)
     if (child)
     {
         ChildProcessTest::setChildArguments (childArguments);
+
+        // The parent's share of the tests is not the child's: the child runs the one test it was
+        // started for.
+        unsetenv ("GTEST_TOTAL_SHARDS");
+        unsetenv ("GTEST_SHARD_INDEX");
+        unsetenv ("GTEST_SHARD_STATUS_FILE");
     }
     else
     {
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("cantrelle-test-home", "", false);
+        // A name of its own: test programs that start together (the shards under ctest -j) would
+        // otherwise find the same free name, share one folder and empty it under each other.
+        home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cantrelle-test-home-" + juce::Uuid().toString());
         home.createDirectory();
         setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
         ::testing::UnitTest::GetInstance()->listeners().Append (new FreshSettingsFolder());

@@ -747,7 +747,7 @@ class PresetBankPageHost : public ::testing::Test, public LibraryTest::PageHarne
 
 TEST_F (PresetBankPageHost, LoadsOverTheCurrentSlotLeaveTheHostShowingTheProgram)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("host-sync", "");
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getNonexistentChildFile ("host-sync", "");
     ASSERT_TRUE (folder.createDirectory());
 
     // A program-bank file of two dumps, a plain preset bank and one the plug-in wrote.

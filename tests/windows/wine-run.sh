@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Debian's wine64, in a fresh Wine prefix and HOME of its own that are
 # deleted afterwards (so the program's application data never touches the real user's folders),
-# with an X display (Xvfb when there is none). Arguments that are absolute Unix paths are handed
+# on a virtual X display of its own (with-display.sh). Arguments that are absolute Unix paths are handed
 # to the program as Windows paths on Wine's Z: drive.
 #
 #   wine-run.sh <program.exe> [arguments...]

@@ -286,19 +286,14 @@ MidiCntrState::OwnFile MidiCntrState::readOwnFile (const juce::File& file, juce:
     // out of the way, never written over or deleted.
     const auto aside = setFileAside (file, isDamaged ? "damaged" : "unreadable");
 
-    // One line of the message box each, the new name being the longest part.
+    fileNotices.add (FileMan::setAsideNotice (file, aside, isDamaged, result));
+
     if (aside == juce::File())
     {
         writable = false;
-        fileNotices.add (file.getFileName() + (isDamaged ? " is damaged" : result == FileMan::ReadResult::tooLarge ? " is too large to read"
-                                                                                                                 : " could not be read")
-                         + ": left as it is");
         return OwnFile::leftAlone;
     }
 
-    fileNotices.add ((isDamaged ? "Damaged file kept as " : result == FileMan::ReadResult::tooLarge ? "Too large to read: kept as "
-                                                                                                    : "Unreadable file kept as ")
-                     + aside.getFileName());
     return OwnFile::setAside;
 }
 

@@ -216,6 +216,16 @@ FileMan::ReadResult FileMan::readWholeFile (const juce::File& file, juce::Memory
     return readWholeRegularFile (file, bytes, maximumFileSize);
 }
 
+juce::String FileMan::setAsideNotice (const juce::File& file, const juce::File& aside, bool damaged, ReadResult result)
+{
+    const bool tooLarge = ! damaged && result == ReadResult::tooLarge;
+
+    if (aside == juce::File())
+        return file.getFileName() + (damaged ? " is damaged" : tooLarge ? " is too large to read" : " could not be read") + ": left as it is";
+
+    return (damaged ? "Damaged file kept as " : tooLarge ? "Too large to read: kept as " : "Unreadable file kept as ") + aside.getFileName();
+}
+
 juce::String FileMan::describeRead (ReadResult result, const juce::String& otherwise)
 {
     switch (result)

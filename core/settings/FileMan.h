@@ -73,6 +73,11 @@ public:
     // that was read.
     static juce::String describeRead (ReadResult result, const juce::String& otherwise);
 
+    // The notice, for the editor's message box, of a file of the settings folder that could not be
+    // used: damaged, or not read (`result`). It was set aside as `aside`, or left as it is when
+    // `aside` is an empty File. One line of the box: the new name is the longest part.
+    static juce::String setAsideNotice (const juce::File& file, const juce::File& aside, bool damaged, ReadResult result);
+
     juce::File chosenFile;                  // the file picked in the last dialog
     bool filePicked = false;                // the last dialog was answered with a file, not cancelled
     juce::MemoryBlock fileData;             // the last file loaded; after a bank load, its dumps

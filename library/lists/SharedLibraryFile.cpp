@@ -370,12 +370,15 @@ juce::String SharedLibraryFile::setAsideText (const juce::File& libraryFile, con
 
 juce::String SharedLibraryFile::textWithoutPage (const juce::File& libraryFile, const Report& report)
 {
-    const auto setAside = setAsideText (libraryFile, report);
+    // The editor's message box is narrower than the page's: the notices of the other files of the
+    // settings folder fit it.
+    if (report.unreadable || report.damaged)
+        return FileMan::setAsideNotice (libraryFile, report.setAside, report.damaged, report.readResult);
 
-    if (setAside.isNotEmpty() || ! report.writeFailed)
-        return setAside;
+    if (report.writeFailed)
+        return "Library changes lost: " + libraryFile.getFileName() + " could not be written";
 
-    return libraryFile.getFileName() + " could not be written: the library's last changes were lost";
+    return {};
 }
 
 void SharedLibraryFile::read()

@@ -87,8 +87,9 @@ public:
     static juce::String setAsideText (const juce::File& libraryFile, const Report& report);
 
     // What the next editor on screen says of a report that came when its page had gone: the file
-    // set aside (setAsideText), or the page's last changes not written (nothing would write them
-    // any more). Empty when there is nothing to say.
+    // set aside (as the other files of the settings folder are said, FileMan::setAsideNotice), or
+    // the page's last changes not written (nothing would write them any more). Empty when there is
+    // nothing to say.
     static juce::String textWithoutPage (const juce::File& libraryFile, const Report& report);
 
     // Asks for the file to be read; the answer is a report with answersRead set.

@@ -409,7 +409,7 @@ TEST (LibraryDefaultFile, AFileThatIsNotWholeIsKeptAsideBeforeItIsFirstWrittenOv
 
     juce::String notice;
     EXPECT_EQ (PendingNotices().takeNext (notice), PendingNotices::Result::taken);
-    EXPECT_EQ (notice, "p08Lib.p_l is damaged: kept as p08Lib damaged.p_l");
+    EXPECT_EQ (notice, "Damaged file kept as p08Lib damaged.p_l");
     EXPECT_EQ (LibraryTest::fileBytes (aside), cases[1].content);
 }
 
@@ -435,7 +435,7 @@ TEST (LibraryDefaultFile, ALastChangeThatCannotBeWrittenOnceItsPageHasGoneIsSaid
 
     juce::String notice;
     EXPECT_EQ (PendingNotices().takeNext (notice), PendingNotices::Result::taken);
-    EXPECT_EQ (notice, "p08Lib.p_l could not be written: the library's last changes were lost");
+    EXPECT_EQ (notice, "Library changes lost: p08Lib.p_l could not be written");
     EXPECT_EQ (getFileKind (libraryFile()), FileKind::other) << "the FIFO is left as it is";
 }
 

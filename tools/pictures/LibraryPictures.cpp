@@ -41,9 +41,14 @@ static const PictureSet libraryPictures ("library", [] (PictureContext& pictures
         pictures.write (page, "library_prompt_question");
         page.hidePrompt();
 
-        // The longest message the page shows: a default library that could not be read.
+        // A default library that could not be read.
         page.showMessage ("p08Lib.p_l is too large to read: kept as p08Lib unreadable.p_l");
         pictures.write (page, "library_message");
+        page.hidePrompt();
+
+        // The longest message the page shows: another instance keeps the library's lock.
+        page.showMessage (LibClass::libraryBusyText());
+        pictures.write (page, "library_message_busy");
         page.hidePrompt();
 
         // The default library could not be written, and the library is full.
@@ -54,6 +59,14 @@ static const PictureSet libraryPictures ("library", [] (PictureContext& pictures
         page.showMessage (LibClass::libraryFullText());
         pictures.write (page, "library_message_full");
         page.hidePrompt();
+    }
+
+    {
+        // The page just opened, while the default library is read: the size says so.
+        LibClass page (&pictures.processor);
+        page.setBounds (pageArea);
+        page.loadDefaultLibrary();
+        pictures.write (page, "library_page_reading");
     }
 
     {

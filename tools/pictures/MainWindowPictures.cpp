@@ -6,6 +6,8 @@
 #include "editor/dialogs/AppBar.h"
 #include "editor/setup/MIDI_Setup.h"
 #include "editor/setup/MIDI_scan.h"
+#include "library/lists/SharedLibraryFile.h"
+#include "library/pages/LibClass.h"
 
 static const PictureSet mainWindowPictures ("mainwindow", [] (PictureContext& pictures)
 {
@@ -41,6 +43,13 @@ static const PictureSet mainWindowPictures ("mainwindow", [] (PictureContext& pi
           } },
         { "message_file_kept", [] (MainComp& m)
           { m.showMessage ("Too large to read: kept as prop8plports unreadable.dat"); } },
+        { "message_library_lost", [] (MainComp& m)
+          {
+              // The library's last changes, left to be written when its page had gone.
+              SharedLibraryFile::Report report;
+              report.writeFailed = true;
+              m.showMessage (SharedLibraryFile::textWithoutPage (LibClass::getDefaultLibraryFile(), report));
+          } },
         { "transfer", [] (MainComp& m) { m.startBankTransfer (0, 1); m.showTransferProgress (1, 41); } },
     };
 

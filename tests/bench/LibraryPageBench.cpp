@@ -105,14 +105,41 @@ public:
     double longestCpu = 0.0;
 };
 
+// What a benchmark prints: the longest turn of any iteration, and the time until the page was
+// done with its library (the file written or read), on average.
+class Figures
+{
+public:
+    // One iteration's turns, since `start`; the page is closed and its last job waited for.
+    void iterationDone (benchmark::State& state, const Turns& turns, double start, std::unique_ptr<LibClass>& page)
+    {
+        untilDone += nowMs() - start;
+        state.SetIterationTime (turns.longest / 1000.0);
+        worst = juce::jmax (worst, turns.longest);
+        worstCpu = juce::jmax (worstCpu, turns.longestCpu);
+        page.reset();
+        jobs->waitUntilIdle();
+    }
+
+    void print (benchmark::State& state) const
+    {
+        state.counters["worst_ms"] = worst;
+        state.counters["worst_cpu_ms"] = worstCpu;
+        state.counters["until_written_ms"] = untilDone / (double) state.iterations();
+    }
+
+private:
+    juce::SharedResourcePointer<SettingsFileJobs> jobs;
+    double worst = 0.0, worstCpu = 0.0, untilDone = 0.0;
+};
+
 // One change per iteration on a page freshly opened on a default library of `before` records:
 // the page is made and the library read outside the figures.
 void measure (benchmark::State& state, int before, const std::function<void (LibClass&, Turns&)>& change)
 {
     const auto file = LibClass::getDefaultLibraryFile();
     const auto image = LibraryFile::makeImage (manyRecords (before));
-    juce::SharedResourcePointer<SettingsFileJobs> jobs;
-    double worst = 0.0, worstCpu = 0.0, written = 0.0;
+    Figures figures;
 
     for (auto _ : state)
     {
@@ -126,21 +153,14 @@ void measure (benchmark::State& state, int before, const std::function<void (Lib
         const auto start = nowMs();
         change (*page, turns);
         turns.untilIdle (*page);
-        written += nowMs() - start;
 
         if (page->prompt != nullptr && page->prompt->isVisible())
             state.SkipWithError (("the page said: " + page->prompt->getTitle()).toRawUTF8());
 
-        state.SetIterationTime (turns.longest / 1000.0);
-        worst = juce::jmax (worst, turns.longest);
-        worstCpu = juce::jmax (worstCpu, turns.longestCpu);
-        page.reset();
-        jobs->waitUntilIdle();
+        figures.iterationDone (state, turns, start, page);
     }
 
-    state.counters["worst_ms"] = worst;
-    state.counters["worst_cpu_ms"] = worstCpu;
-    state.counters["until_written_ms"] = written / (double) state.iterations();
+    figures.print (state);
 }
 
 int sizeAfter (const benchmark::State& state)
@@ -152,8 +172,7 @@ void Open (benchmark::State& state)
 {
     const auto file = LibClass::getDefaultLibraryFile();
     replaceFileAtomically (file, LibraryFile::makeImage (manyRecords (sizeAfter (state))));
-    juce::SharedResourcePointer<SettingsFileJobs> jobs;
-    double worst = 0.0, worstCpu = 0.0, written = 0.0;
+    Figures figures;
 
     for (auto _ : state)
     {
@@ -167,21 +186,14 @@ void Open (benchmark::State& state)
             page->loadDefaultLibrary();
         });
         turns.untilIdle (*page);
-        written += nowMs() - start;
 
         if (page->libraryList->getNumRecords() != sizeAfter (state))
             state.SkipWithError ("the library was not read whole");
 
-        state.SetIterationTime (turns.longest / 1000.0);
-        worst = juce::jmax (worst, turns.longest);
-        worstCpu = juce::jmax (worstCpu, turns.longestCpu);
-        page.reset();
-        jobs->waitUntilIdle();
+        figures.iterationDone (state, turns, start, page);
     }
 
-    state.counters["worst_ms"] = worst;
-    state.counters["worst_cpu_ms"] = worstCpu;
-    state.counters["until_written_ms"] = written / (double) state.iterations();
+    figures.print (state);
 }
 
 void Add (benchmark::State& state)

@@ -63,4 +63,13 @@ inline Bytes dumpsFrom (const std::uint8_t* data, std::size_t size, std::size_t 
 
     return out;
 }
+// The next notice that the device state (a MidiCntrState) keeps for an editor; empty when there
+// is none. (A template: the targets that have no device state need not include it.)
+template <typename DeviceState>
+juce::String nextNotice (DeviceState& state)
+{
+    juce::String notice;
+    state.takeFileNotice (notice);
+    return notice;
+}
 } // namespace FuzzSupport

@@ -9,17 +9,7 @@
 #include <cstdint>
 
 using FuzzSupport::check;
-
-namespace
-{
-// The next notice the device state left for the editor; empty when there is none.
-juce::String nextNotice (MidiCntrState& state)
-{
-    juce::String notice;
-    state.takeFileNotice (notice);
-    return notice;
-}
-} // namespace
+using FuzzSupport::nextNotice;
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {

@@ -10,17 +10,6 @@
 
 using namespace FuzzSupport;
 
-namespace
-{
-// The next notice the device state left for the editor; empty when there is none.
-juce::String nextNotice (MidiCntrState& state)
-{
-    juce::String notice;
-    state.takeFileNotice (notice);
-    return notice;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     static MidiCntrState state;

@@ -53,22 +53,6 @@ std::optional<DesktopInput::TopWindow> findWindow (const WindowRef& ref)
     return found;
 }
 
-// Runs the host's message loop until `done` holds, for at most five seconds.
-bool runUntil (const std::function<bool()>& done)
-{
-    const auto end = juce::Time::getMillisecondCounter() + 5000;
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-
-    return true;
-}
-
 // JUCE's menus take no click in the first 250 ms after they open (the release of the press that
 // opened them): a click on a row waits until then, counted from when its window was seen.
 constexpr juce::uint32 menuClickDelayMs = 300;

@@ -1,9 +1,10 @@
 #pragma once
 
-// The plug-in's editor in a window of the host, as a host shows it.
+// The plug-in's editor in a window of the host, as a host shows it, and the host's message loop.
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 // Null when the plug-in makes no editor.
@@ -20,4 +21,20 @@ inline std::unique_ptr<juce::DocumentWindow> openHostWindow (juce::AudioPluginIn
     window->setTopLeftPosition (20, 20);
     window->setVisible (true);
     return window;
+}
+
+// Runs the host's message loop until `done` holds, for at most five seconds.
+inline bool runUntil (const std::function<bool()>& done)
+{
+    const auto end = juce::Time::getMillisecondCounter() + 5000;
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    return true;
 }

@@ -26,22 +26,6 @@ void damage (const char* name, size_t size)
 void damageDataFile() { damage ("P08_data.dat", 50000); }
 void damageSettingsFile() { damage ("phplugkiv.dat", 4096); }
 
-// Runs the host's message loop until `done` holds, for at most five seconds.
-bool runUntil (const std::function<bool()>& done)
-{
-    const auto end = juce::Time::getMillisecondCounter() + 5000;
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-
-    return true;
-}
-
 // The editor's message box as the screen shows it: a box of 460 x 100 in the middle of the
 // editor, black inside a grey border, its line of text at the top and OK at the lower right.
 struct MessageBox

@@ -5,6 +5,7 @@
 #include <juce_events/juce_events.h>
 
 #include "HostWindow.h"
+#include "PluginSettings.h"
 #include "Vst2EntryCheck.h"
 
 // The VST3 interfaces, to hand the plug-in's component a state of the test's own (the hosting
@@ -908,10 +909,47 @@ void checkProgramChangesAnsweredByTheEditController (const juce::String& path)
     component->release();
 }
 
+// The settings folder's files as each system's code of the plug-in replaces them (the Windows code
+// under Wine): a temporary file of the plug-in's that a host killed while it wrote left behind
+// goes when an instance starts, and a folder of such a name stays; an instance that goes writes
+// its bank copies whole and leaves no temporary file.
+void checkSettingsFolderFiles (juce::AudioPluginFormat& format, const juce::String& path, const juce::String& tag)
+{
+    const auto folder = settingsFolder();
+    folder.deleteRecursively();
+    folder.createDirectory();
+
+    const auto leftover = folder.getChildFile (".P08_data.dat.0123456789abcdef.cantrelle-temp");
+    const auto folderOfThatName = folder.getChildFile (".p08Lib.p_l.fedcba9876543210.cantrelle-temp");
+    leftover.replaceWithText ("the start of a bank-copy file");
+    folderOfThatName.createDirectory();
+
+    {
+        juce::PluginDescription d;
+        auto p = load (format, path, d);
+        check (p != nullptr, tag + "plug-in loads beside a leftover temporary file");
+        check (! leftover.exists(), tag + "a leftover temporary file goes when an instance starts");
+        check (folderOfThatName.isDirectory(), tag + "a folder with a temporary file's name stays");
+    }
+
+    // "*Prop08 Data >", banks A and B of 128 programs of 400 bytes, "< Prop08 Data".
+    juce::MemoryBlock data;
+    folder.getChildFile ("P08_data.dat").loadFileAsData (data);
+    checkEqual ((int) data.getSize(), 14 + 2 * 128 * 400 + 13, tag + "the bank copies are written whole at the end");
+    check (findMarker (data, "*Prop08 Data >") == 0 && findMarker (data, "< Prop08 Data") == (int) data.getSize() - 13,
+           tag + "the bank-copy file begins and ends with its markers");
+    checkEqual (folder.findChildFiles (juce::File::findFiles, false, "*.cantrelle-temp").size(), 0,
+                tag + "no temporary file is left");
+
+    folder.deleteRecursively();
+}
+
 void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, bool isVst3)
 {
     const juce::String tag = isVst3 ? "[VST3] " : "[VST2] ";
     std::printf ("\n%s%s\n", tag.toRawUTF8(), path.toRawUTF8());
+
+    checkSettingsFolderFiles (format, path, tag);
 
     juce::PluginDescription d;
     auto a = load (format, path, d);

@@ -1,17 +1,13 @@
 #include "NoticeFlowCheck.h"
 #include "DesktopInput.h"
 #include "HostWindow.h"
+#include "PluginSettings.h"
 #include "Vst2EntryCheck.h"
 
 #include <vector>
 
 namespace
 {
-juce::File settingsFolder()
-{
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("ZadoDattings");
-}
-
 // Where the plug-in keeps the notices that no editor has said yet.
 juce::File noticesFile() { return settingsFolder().getChildFile ("notices.txt"); }
 

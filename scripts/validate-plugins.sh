@@ -2,7 +2,7 @@
 # Runs the standard plug-in validators on built plug-ins:
 #   - pluginval at strictness 10 on Cantrelle.vst3 and on the VST 2 Cantrelle.so, each once in its
 #     own order and once with --repeat 5 --randomise (the seed is printed: replay a failing order
-#     with --random-seed <seed>); the VST3 runs without "Plugin state restoration" (see below);
+#     with --random-seed <seed>);
 #   - Steinberg's validator, extensive suite (-e), on Cantrelle.vst3. Its one accepted failure is
 #     "has no title" of the parameters whose host name is empty on purpose; the validator stops its
 #     parameter scan there, so nothing else may fail.
@@ -61,18 +61,8 @@ seed_of() {
     grep -m1 -o 'Random seed: 0x[0-9a-fA-F]*' "$logs/$1.log" | sed 's/Random seed: //' || true
 }
 
-# pluginval's "Plugin state restoration" is left out of the VST3 runs: pluginval's own VST3 host
-# hands the plug-in's edit controller, a few milliseconds after a state restore, a value that the
-# plug-in told it inside that restore, before the restored values (when the values that the test
-# set just before include a program change); the plug-in then holds that older value while the
-# host's copy holds the restored one, and the check fails for some random orders and values. The
-# same check runs in the host-level test (tests/host: every value read back after a restore of a
-# state saved before random values were set), through JUCE's own VST3 hosting and without chance.
-vst3_disabled=$work/vst3-disabled-tests.txt
-echo "Plugin state restoration" > "$vst3_disabled"
-
-run_pluginval vst3 101 "$vst3" --disabled-tests "$vst3_disabled" &
-run_pluginval vst3-random 111 "$vst3" --repeat 5 --randomise --disabled-tests "$vst3_disabled" &
+run_pluginval vst3 101 "$vst3" &
+run_pluginval vst3-random 111 "$vst3" --repeat 5 --randomise &
 run_pluginval vst2 121 "$vst2" &
 run_pluginval vst2-random 131 "$vst2" --repeat 5 --randomise &
 

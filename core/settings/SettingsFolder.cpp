@@ -429,6 +429,9 @@ FileReplacement::Opening FileReplacement::openTemporary (const juce::File& candi
         return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Opening::nameTaken : Opening::failed;
     }
 
+    if (createdSeam)
+        createdSeam (candidate);
+
     handle = h;
     return Opening::opened;
 }
@@ -527,6 +530,9 @@ FileReplacement::Opening FileReplacement::openTemporary (const juce::File& candi
 
     if (d < 0)
         return errno == EEXIST ? Opening::nameTaken : Opening::failed;
+
+    if (createdSeam)
+        createdSeam (candidate);
 
     // Locked from here to the rename. Where another holder has it, a sweep found the file first
     // and deletes it; where the name no longer names it, a sweep has deleted it. Where the file

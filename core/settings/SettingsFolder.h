@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 // The folder that holds every file the plug-in keeps for itself, and the one way those files
 // (and the files the user saves) are written.
 
@@ -84,6 +86,10 @@ public:
 
     // The temporary file while the replacement is open, an empty File afterwards.
     const juce::File& getTemporaryFile() const noexcept { return temporary; }
+
+    // Called on the writing thread right after a temporary file is created, before its writer
+    // holds it (empty: nothing is called). The seam at which tests sweep a file at that moment.
+    static inline std::function<void (const juce::File& temporaryFile)> createdSeam;
 
 private:
     juce::File target, temporary;

@@ -1,5 +1,7 @@
 #include "ChildProcessTest.h"
 
+#include <juce_events/juce_events.h>
+
 namespace ChildProcessTest
 {
 namespace
@@ -33,7 +35,14 @@ bool waitForFile (const juce::File& file, int timeoutMs)
         if (juce::Time::getMillisecondCounter() > end)
             return false;
 
-        juce::Thread::sleep (2);
+        // The message loop goes on meanwhile, so that what the waiting test's own instances post
+        // is delivered.
+        auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+
+        if (messages != nullptr && messages->isThisTheMessageThread())
+            messages->runDispatchLoopUntil (2);
+        else
+            juce::Thread::sleep (2);
     }
 
     return true;

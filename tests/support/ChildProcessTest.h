@@ -13,7 +13,8 @@ namespace ChildProcessTest
 bool isChild();
 const juce::StringArray& arguments();
 
-// Waits (without the message loop) until the file exists; false after timeoutMs.
+// Waits until the file exists, running the message loop meanwhile when called on the message
+// thread; false after timeoutMs.
 bool waitForFile (const juce::File& file, int timeoutMs);
 
 // Starts test `testName` (Suite.Name) of this program as a child process with `args`.

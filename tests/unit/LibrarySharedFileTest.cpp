@@ -25,6 +25,7 @@ using LibraryTest::LibraryInstance;
 using LibraryTest::makeRecord;
 using LibraryTest::namedRecords;
 using LibraryTest::namesOf;
+using ChildProcessTest::waitForFile;
 
 namespace
 {
@@ -89,12 +90,6 @@ void deliverWhatIsPosted()
     auto delivered = std::make_shared<bool> (false);
     juce::MessageManager::callAsync ([delivered] { *delivered = true; });
     ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return *delivered; }));
-}
-
-// Waits (the child's test needs no message loop) until the file exists.
-bool waitForFile (const juce::File& f, int timeoutMs)
-{
-    return TestSupport::runMessageLoopUntil ([&] { return f.exists(); }, timeoutMs);
 }
 } // namespace
 

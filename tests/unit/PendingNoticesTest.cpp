@@ -19,12 +19,9 @@ PendingNotices::Result takeWaiting (PendingNotices& notices, juce::String& notic
     TestSupport::runMessageLoopUntil ([&] { return (result = notices.takeNext (notice)) != PendingNotices::Result::busy; }, 20000);
     return result;
 }
-
-bool waitForFile (const juce::File& f, int timeoutMs)
-{
-    return TestSupport::runMessageLoopUntil ([&] { return f.exists(); }, timeoutMs);
-}
 } // namespace
+
+using ChildProcessTest::waitForFile;
 
 // Two processes add notices at once and then take them at once: every notice is kept, and each is
 // taken by exactly one of them.

@@ -9,10 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <filesystem>
-#include <thread>
+#include <utility>
 
 #if ! JUCE_WINDOWS
  #include <sys/stat.h>
@@ -138,34 +137,42 @@ TEST (TemporaryFiles, AnInstanceStartingRemovesWhatKilledWritersLeftAndNothingEl
 }
 #endif
 
-// A sweep running again and again while another thread writes: every write goes through, and
-// what the file holds is always one whole version. A sweep that took a temporary file between
-// its creation and its writer's lock makes the writer take another.
-TEST (TemporaryFiles, SweepsWhileFilesAreWrittenLeaveEveryWriteWhole)
+// A sweep that comes between a temporary file's creation and its writer's lock deletes the file
+// (no writer holds it yet): the writer, finding its file gone once it holds it, takes another
+// name, and every write goes through whole.
+TEST (TemporaryFiles, ASweepBetweenCreationAndLockLeavesEveryWriteWhole)
 {
     const auto folder = getSettingsFolder();
     const auto file = folder.getChildFile ("P08_data.dat");
     const auto large = juce::MemoryBlock (8192, true), small = bytesOf ("small");
     ASSERT_TRUE (replaceFileAtomically (file, small));
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> sweeps { 0 };
-    std::thread sweeper ([&]
+    int swept = 0;
+    bool sweepNext = false;
+    FileReplacement::createdSeam = [&] (const juce::File& temporary)
     {
-        for (; ! stop; ++sweeps)
-            removeLeftoverTemporaryFiles (folder);
-    });
+        if (! std::exchange (sweepNext, false))
+            return;
 
-    int writes = 0, failedWrites = 0;
+        removeLeftoverTemporaryFiles (folder);
+        swept += temporary.exists() ? 0 : 1;
+    };
 
-    for (; writes < 300 || sweeps < 300; ++writes)
-        if (! replaceFileAtomically (file, writes % 2 == 0 ? large : small))
+    int failedWrites = 0;
+    constexpr int writes = 20;
+
+    for (int i = 0; i < writes; ++i)
+    {
+        sweepNext = true;
+
+        if (! replaceFileAtomically (file, i % 2 == 0 ? large : small))
             ++failedWrites;
+    }
 
-    stop = true;
-    sweeper.join();
+    FileReplacement::createdSeam = nullptr;
 
-    EXPECT_EQ (failedWrites, 0) << "of " << writes << " writes during " << sweeps << " sweeps";
+    EXPECT_EQ (swept, writes) << "the sweep did not delete the file it came upon";
+    EXPECT_EQ (failedWrites, 0);
     juce::MemoryBlock last;
     file.loadFileAsData (last);
     EXPECT_EQ (last, (writes - 1) % 2 == 0 ? large : small);

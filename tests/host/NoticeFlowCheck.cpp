@@ -104,10 +104,13 @@ std::unique_ptr<juce::DocumentWindow> openUnseenHostWindow (juce::AudioPluginIns
     if (editor == nullptr)
         return {};
 
-    auto window = std::make_unique<juce::DocumentWindow> ("host", juce::Colours::black, 0, true);
+    // The title bar is chosen before the window is on the desktop: JUCE maps a window whose title
+    // bar changes once it is there (it brings it to the front), shown or not.
+    auto window = std::make_unique<juce::DocumentWindow> ("host", juce::Colours::black, 0, false);
     window->setUsingNativeTitleBar (true);
     window->setContentOwned (editor, true);
     window->setTopLeftPosition (20, 20);
+    window->addToDesktop();
 
     if (how == Unseen::shownAndHiddenAtOnce)
     {

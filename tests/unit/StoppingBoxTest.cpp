@@ -265,7 +265,7 @@ TEST_F (StoppingBox, RenameBoxOfTheWriteDialogAnswersReturnWithOkAndEscapeWithCa
             EXPECT_FALSE (dialog.isRenameOpen());
         }
 
-        EXPECT_EQ (dialog.display->nameText.trimEnd(), c.shown);
+        EXPECT_EQ (dialog.display->nameText.trimEnd(), juce::String (c.shown));
         const int bank = dialog.display->bank, slot = dialog.display->program;
         instance->click (*dialog.writeButton);
         EXPECT_EQ (m.writePanel, nullptr);
@@ -362,14 +362,14 @@ TEST_F (StoppingBox, WriteDialogAnswersReturnWithWriteAndEscapeWithCancelUnlessI
         {
             ASSERT_NE (m.writePanel, nullptr) << "the dialog stays";
             EXPECT_FALSE (dialog.isRenameOpen());
-            EXPECT_EQ (dialog.display->nameText.trimEnd(), c.shown);
+            EXPECT_EQ (dialog.display->nameText.trimEnd(), juce::String (c.shown));
             EXPECT_EQ (nameOf (bankRecord (0, slot)), "Old Slot");
             keys.type (c.thenKey);
             keys.sync();
         }
 
         EXPECT_EQ (m.writePanel, nullptr);
-        EXPECT_EQ (nameOf (bankRecord (0, slot)), c.slotHolds);
+        EXPECT_EQ (nameOf (bankRecord (0, slot)), juce::String (c.slotHolds));
 
         if (m.writePanel != nullptr)
             m.showWritePanel (false);

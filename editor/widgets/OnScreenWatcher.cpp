@@ -34,7 +34,8 @@ void OnScreenWatcher::update()
     auto* peer = showing ? watched.getPeer() : nullptr;
     const bool nowOnScreen = peer != nullptr && ViewableWindow::isViewable (peer->getNativeHandle());
 
-    // Only a window that JUCE shows can be shown or hidden by a host unseen.
+    // While JUCE shows the component, a host may map or unmap its windows around the editor's
+    // without JUCE being told: they are asked again at intervals, and only then.
     if (! showing)
         stopTimer();
     else if (! isTimerRunning())

@@ -150,7 +150,8 @@ TEST_F (FileNotices, AnEditorInAHostWindowThatIsNotShownSaysNothingUntilItIs)
             hostWindow.unmap();
         }
 
-        // Looked at again after an interval of the watch: still nothing.
+        // The editor's window is looked at again at each interval of the watch: after one of
+        // them, still nothing.
         EditorInstance::settle (OnScreenWatcher::pollMs + 100);
         EXPECT_EQ (m.messageBox, nullptr);
         EXPECT_EQ (m.aboutPanel, nullptr);

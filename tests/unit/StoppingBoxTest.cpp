@@ -274,9 +274,9 @@ TEST_F (StoppingBox, RenameBoxOfTheWriteDialogAnswersReturnWithOkAndEscapeWithCa
     }
 }
 
-// The write dialog as the other boxes: Return is WRITE and Escape CANCEL. While its rename box is
-// open the keys are the box's only, also when a row of the list was clicked meanwhile; once the
-// box has gone, they are the dialog's again.
+// The write dialog as the other boxes: Return is WRITE and Escape CANCEL, also after a category
+// was chosen from its menu. While its rename box is open the keys are the box's only, also when a
+// row of the list was clicked meanwhile; once the box has gone, they are the dialog's again.
 TEST_F (StoppingBox, WriteDialogAnswersReturnWithWriteAndEscapeWithCancelUnlessItsRenameBoxIsOpen)
 {
     auto& m = main();
@@ -296,26 +296,28 @@ TEST_F (StoppingBox, WriteDialogAnswersReturnWithWriteAndEscapeWithCancelUnlessI
         return p.getName().trimEnd();
     };
 
-    enum Rename { none, open, openThenRowClicked };
+    enum Before { nothing, renameOpen, renameOpenThenRowClicked, categoryChosen };
 
     struct Case
     {
         const char* what;
-        Rename rename;
-        unsigned long key;       // typed once the dialog (and the box) is open
+        Before before;
+        unsigned long key;       // typed once the dialog is open and `before` done
         const char* shown;       // the name on the dialog's display after it, when the dialog stays
         unsigned long thenKey;   // typed next, or none
         const char* slotHolds;   // the name in the chosen slot once the dialog has gone
     };
 
     const Case cases[] = {
-        { "Return is WRITE", none, XK_Return, nullptr, 0, "Glass Pad" },
-        { "Escape is CANCEL", none, XK_Escape, nullptr, 0, "Old Slot" },
-        { "rename box open: Return is its OK, then WRITE", open, XK_Return, "organ", XK_Return, "organ" },
-        { "rename box open: Escape is its Cancel, then CANCEL", open, XK_Escape, "Glass Pad", XK_Escape, "Old Slot" },
-        { "rename box open, a row clicked: Return is its OK, then WRITE", openThenRowClicked, XK_Return, "organ", XK_Return, "organ" },
-        { "rename box open, a row clicked: Escape is its Cancel, then WRITE", openThenRowClicked, XK_Escape, "Glass Pad", XK_Return,
-          "Glass Pad" },
+        { "Return is WRITE", nothing, XK_Return, nullptr, 0, "Glass Pad" },
+        { "Escape is CANCEL", nothing, XK_Escape, nullptr, 0, "Old Slot" },
+        { "a category chosen from its menu: Return is WRITE", categoryChosen, XK_Return, nullptr, 0, "Glass Pad" },
+        { "rename box open: Return is its OK, then WRITE", renameOpen, XK_Return, "organ", XK_Return, "organ" },
+        { "rename box open: Escape is its Cancel, then CANCEL", renameOpen, XK_Escape, "Glass Pad", XK_Escape, "Old Slot" },
+        { "rename box open, a row clicked: Return is its OK, then WRITE", renameOpenThenRowClicked, XK_Return, "organ", XK_Return,
+          "organ" },
+        { "rename box open, a row clicked: Escape is its Cancel, then WRITE", renameOpenThenRowClicked, XK_Escape, "Glass Pad",
+          XK_Return, "Glass Pad" },
     };
 
     constexpr int slot = 3;
@@ -335,7 +337,14 @@ TEST_F (StoppingBox, WriteDialogAnswersReturnWithWriteAndEscapeWithCancelUnlessI
         instance->clickRow (*dialog.grid, slot);
         ASSERT_EQ (dialog.display->program, slot);
 
-        if (c.rename != none)
+        if (c.before == categoryChosen)
+        {
+            // The display's category: its menu's seventh item is category 6.
+            instance->mouse->click (*dialog.display, 200, 30);
+            chooseFromMenu ({ 7 });
+            ASSERT_EQ (dialog.display->category, 6);
+        }
+        else if (c.before != nothing)
         {
             instance->mouse->click (*dialog.display, 150, 46);
             EditorInstance::settle (20);
@@ -347,7 +356,7 @@ TEST_F (StoppingBox, WriteDialogAnswersReturnWithWriteAndEscapeWithCancelUnlessI
             keys.sync();
             ASSERT_EQ (dialog.getRenameBox()->textEditor->getText(), "organ");
 
-            if (c.rename == openThenRowClicked)
+            if (c.before == renameOpenThenRowClicked)
             {
                 instance->clickRow (*dialog.grid, slot);
                 ASSERT_TRUE (dialog.isRenameOpen());
@@ -370,6 +379,11 @@ TEST_F (StoppingBox, WriteDialogAnswersReturnWithWriteAndEscapeWithCancelUnlessI
 
         EXPECT_EQ (m.writePanel, nullptr);
         EXPECT_EQ (nameOf (bankRecord (0, slot)), juce::String (c.slotHolds));
+
+        if (c.before == categoryChosen)
+        {
+            EXPECT_EQ (static_cast<const juce::uint8*> (bankRecord (0, slot).getData())[117], 6);
+        }
 
         if (m.writePanel != nullptr)
             m.showWritePanel (false);

@@ -4,6 +4,7 @@
 
 #include "core/device/MidiCntrState.h"
 #include "core/texts/ParDes.h"
+#include "editor/widgets/BoxKeys.h"
 
 WriteSnd::WriteSnd (MidiCntrState* state, int bank, int program, const juce::String& name, int category)
     : deviceState (state)
@@ -27,6 +28,7 @@ WriteSnd::WriteSnd (MidiCntrState* state, int bank, int program, const juce::Str
     display->setProgram (bank, program, category, name, ParDes::getCategoryName (category));
 
     setBufferedToImage (true);
+    setWantsKeyboardFocus (true);
 }
 
 WriteSnd::~WriteSnd()
@@ -84,6 +86,16 @@ void WriteSnd::openRename (const juce::String& name)
 
     if (renameBox->isShowing())
         renameBox->textEditor->grabKeyboardFocus();
+}
+
+bool WriteSnd::keyPressed (const juce::KeyPress& key)
+{
+    // While the rename box is open its keys answer it, wherever in the dialog the focus is (a row
+    // clicked meanwhile has it). The owner's answer to WRITE or CANCEL deletes the dialog.
+    if (renameOpen)
+        return renameBox->keyPressed (key);
+
+    return BoxKeys::keyPressed (key, [this] { writeButton->press(); }, [this] { cancelButton->press(); });
 }
 
 void WriteSnd::setProgramName (const juce::String& text)

@@ -12,7 +12,9 @@ class MidiCntrState;
 // characters) and change its category (a click on the display's category; the owner's menu sets
 // it), then confirms with WRITE or leaves with CANCEL. The dialog only gathers the choice: the
 // owner listens to WRITE, CANCEL and the display, reads the display's bank, program, name and
-// category, performs the write and deletes the dialog.
+// category, performs the write and deletes the dialog. The owner gives the dialog the keyboard
+// focus when it opens: Return presses WRITE and Escape CANCEL, except while the rename box is
+// open, whose keys they then are.
 class WriteSnd : public juce::Component,
                  public kivbutChangeListener,
                  public juce::ChangeListener
@@ -38,6 +40,7 @@ public:
     juce::Rectangle<int> getFrame() const { return { frameX, frameY, frameWidth, frameHeight }; }
 
     void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
     void kivbutClicked (KivBut* source) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 

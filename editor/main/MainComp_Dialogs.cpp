@@ -13,6 +13,7 @@
 #include "editor/page/EditorPanel.h"
 #include "editor/sequencer/SeqPanel.h"
 #include "editor/widgets/BoxKeys.h"
+#include "editor/widgets/OnScreenWatcher.h"
 #include "editor/setup/MIDI_Setup.h"
 #include "editor/setup/MIDI_scan.h"
 #include "library/window/Lib_Manager_Comp.h"
@@ -102,6 +103,7 @@ void MainComp::showWritePanel (bool show)
     showRow (*writePanel->grid, program);
     writePanel->setVisible (true);
     raiseDialogs();
+    BoxKeys::takeFocus (*writePanel);
 }
 
 void MainComp::writeProgram()
@@ -194,7 +196,8 @@ void MainComp::showNextFileNotice()
 {
     noticeRetry.stopTimer();
 
-    if (messageBox != nullptr || ! isShowing())
+    // Only to a user who sees this editor: a window that a host never showed, or hid, takes none.
+    if (messageBox != nullptr || onScreenWatcher == nullptr || ! onScreenWatcher->isOnScreen())
         return;
 
     juce::String notice;

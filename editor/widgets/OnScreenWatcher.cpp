@@ -1,13 +1,49 @@
 #include "editor/widgets/OnScreenWatcher.h"
 
+#include "editor/widgets/ViewableWindow.h"
+
 OnScreenWatcher::OnScreenWatcher (juce::Component& component, std::function<void()> cameOnScreen)
     : juce::ComponentMovementWatcher (&component), watched (component), callback (std::move (cameOnScreen))
 {
 }
 
+OnScreenWatcher::~OnScreenWatcher()
+{
+    stopTimer();
+}
+
+void OnScreenWatcher::componentPeerChanged()
+{
+    update();
+}
+
 void OnScreenWatcher::componentVisibilityChanged()
 {
     // Told of every change between shown and not shown, of the component or of any above it.
-    if (watched.isShowing())
+    update();
+}
+
+void OnScreenWatcher::timerCallback()
+{
+    update();
+}
+
+void OnScreenWatcher::update()
+{
+    const bool showing = watched.isShowing();
+    auto* peer = showing ? watched.getPeer() : nullptr;
+    const bool nowOnScreen = peer != nullptr && ViewableWindow::isViewable (peer->getNativeHandle());
+
+    // While JUCE shows the component, a host may map or unmap its windows around the editor's
+    // without JUCE being told: they are asked again at intervals, and only then.
+    if (! showing)
+        stopTimer();
+    else if (! isTimerRunning())
+        startTimer (pollMs);
+
+    const bool came = nowOnScreen && ! onScreen;
+    onScreen = nowOnScreen;
+
+    if (came)
         callback();
 }

@@ -23,10 +23,10 @@ inline std::unique_ptr<juce::DocumentWindow> openHostWindow (juce::AudioPluginIn
     return window;
 }
 
-// Runs the host's message loop until `done` holds, for at most five seconds.
-inline bool runUntil (const std::function<bool()>& done)
+// Runs the host's message loop until `done` holds, for at most `timeoutMs` (five seconds).
+inline bool runUntil (const std::function<bool()>& done, juce::uint32 timeoutMs = 5000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + 5000;
+    const auto end = juce::Time::getMillisecondCounter() + timeoutMs;
 
     while (! done())
     {

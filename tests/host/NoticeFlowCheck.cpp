@@ -77,6 +77,15 @@ int boxesShown (juce::Component& editor, bool expected)
     return shown;
 }
 
+// A host window that nobody sees: the first instance's editor is placed in it, and another
+// instance's editor then comes on screen.
+enum class Unseen
+{
+    no,
+    neverShown,            // made with its editor and never shown
+    shownAndHiddenAtOnce,  // shown and hidden again before the message loop runs
+};
+
 struct Flow
 {
     const char* what;
@@ -84,7 +93,33 @@ struct Flow
     int files;                                                   // set aside: 1 (the bank copies) or 2
     std::function<void (juce::AudioPluginInstance&)> beforeOpen; // what the host does first
     bool scan;                                                   // the instance is deleted unseen and another opens the editor
+    Unseen unseen = Unseen::no;
 };
+
+// The editor of `p` in a host window that is on the desktop but not on screen.
+std::unique_ptr<juce::DocumentWindow> openUnseenHostWindow (juce::AudioPluginInstance& p, Unseen how)
+{
+    auto* editor = p.createEditorIfNeeded();
+
+    if (editor == nullptr)
+        return {};
+
+    // The title bar is chosen before the window is on the desktop: JUCE maps a window whose title
+    // bar changes once it is there (it brings it to the front), shown or not.
+    auto window = std::make_unique<juce::DocumentWindow> ("host", juce::Colours::black, 0, false);
+    window->setUsingNativeTitleBar (true);
+    window->setContentOwned (editor, true);
+    window->setTopLeftPosition (20, 20);
+    window->addToDesktop();
+
+    if (how == Unseen::shownAndHiddenAtOnce)
+    {
+        window->setVisible (true);
+        window->setVisible (false);
+    }
+
+    return window;
+}
 } // namespace
 
 void checkNoticeFlows (juce::AudioPluginFormat& format, const juce::String& path, const juce::String& tag, bool isVst3,
@@ -114,6 +149,12 @@ void checkNoticeFlows (juce::AudioPluginFormat& format, const juce::String& path
         { "a scan (editor size asked, no editor opened), then another instance's editor", false, true, 1, sizeFirst, true },
         { "two files set aside at once, hasEditor() first", true, false, 2, hasEditorFirst, false },
         { "two files set aside at once", false, true, 2, nothing, false },
+        // JUCE's VST 2 hosting opens the plug-in's editor in its window as soon as the window is
+        // on the desktop; its VST3 hosting only once the window is shown.
+        { "the first editor in a host window never shown, then another instance's editor", false, true, 1, nothing, false,
+          Unseen::neverShown },
+        { "the first editor in a host window shown and hidden at once, then another instance's editor", true, true, 1, nothing,
+          false, Unseen::shownAndHiddenAtOnce },
     };
 
     // The description as a host keeps it from an earlier scan.
@@ -160,6 +201,26 @@ void checkNoticeFlows (juce::AudioPluginFormat& format, const juce::String& path
             p = create();
         }
 
+        // The unseen editor is left to the message loop for a while: the notice stays.
+        std::unique_ptr<juce::AudioPluginInstance> first;
+        std::unique_ptr<juce::DocumentWindow> unseenWindow;
+
+        if (flow.unseen != Unseen::no)
+        {
+            unseenWindow = openUnseenHostWindow (*p, flow.unseen);
+            check (unseenWindow != nullptr, what + "an editor in the unseen window");
+            check (! runUntil ([] { return ! noticesFile().exists(); }, 600),
+                   what + "the editor in the unseen window takes no notice");
+            first = std::move (p);
+            p = create();
+
+            if (p == nullptr)
+            {
+                check (false, what + "a second instance loads");
+                continue;
+            }
+        }
+
         auto window = openHostWindow (*p);
         const int shown = window != nullptr ? boxesShown (*window->getContentComponent(), true) : -1;
         check (shown == flow.files, what + "the editor on screen says " + juce::String (flow.files) + " notice(s), each once (shown: "
@@ -171,6 +232,7 @@ void checkNoticeFlows (juce::AudioPluginFormat& format, const juce::String& path
         const int again = window != nullptr ? boxesShown (*window->getContentComponent(), false) : -1;
         check (again == 0, what + "the editor opened again says nothing (shown: " + juce::String (again) + ")");
         window.reset();
+        unseenWindow.reset();
     }
 
     settingsFolder().deleteRecursively();

@@ -51,6 +51,15 @@ struct EditorInstance
         mouse = std::make_unique<WidgetTest::Mouse> (*window);
     }
 
+    // The editor as a host places it in a native window of its own (an X window id) that no
+    // JUCE component holds: JUCE sees the editor showing whether or not that window is.
+    void openIn (unsigned long hostWindow)
+    {
+        editor = dynamic_cast<XelmarAudioProcessorEditor*> (processor->createEditorIfNeeded());
+        editor->addToDesktop (0, (void*) (juce::pointer_sized_uint) hostWindow);
+        editor->setVisible (true);
+    }
+
     // An editor built and deleted without ever being shown, as a host does that asks whether
     // there is an editor (VST3) or its size (VST 2).
     void buildUnseen()

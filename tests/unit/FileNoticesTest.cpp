@@ -3,6 +3,7 @@
 // builds, drops and shows editors; kept in the settings folder meanwhile, shared by every instance
 // of every process.
 #include "EditorWindowFixture.h"
+#include "XWindowTree.h"
 
 #include "core/settings/FileLock.h"
 #include "core/settings/PendingNotices.h"
@@ -10,6 +11,7 @@
 #include "editor/dialogs/AboutPanel.h"
 #include "editor/dialogs/MsgCont.h"
 #include "editor/setup/MIDI_scan.h"
+#include "editor/widgets/OnScreenWatcher.h"
 
 namespace
 {
@@ -105,6 +107,84 @@ TEST_F (FileNotices, TheFirstEditorOnScreenSaysEachNoticeOnceWithTheAboutBoxAndT
         instance.open();
         EXPECT_EQ (instance.main().messageBox, nullptr);
         EXPECT_EQ (instance.main().aboutPanel, nullptr);
+    }
+}
+
+// A host may place the editor in a window of its own that it never shows, or shows and hides at
+// once: JUCE sees the editor showing all the same, but nobody does. Such an editor says nothing
+// and opens no about box or connection check; the notice waits for an editor that is seen,
+// another instance's, or this one once the host shows its window.
+TEST_F (FileNotices, AnEditorInAHostWindowThatIsNotShownSaysNothingUntilItIs)
+{
+    struct Flow
+    {
+        const char* what;
+        bool shownAndHiddenAtOnce;
+        bool shownLater;   // else another instance's editor comes on screen
+    };
+
+    const Flow flows[] = {
+        { "a host window never shown, then another instance's editor", false, false },
+        { "a host window shown and hidden at once, then another instance's editor", true, false },
+        { "a host window shown later", false, true },
+    };
+
+    for (const auto& flow : flows)
+    {
+        SCOPED_TRACE (flow.what);
+        getSettingsFolder().deleteRecursively();
+        writePortFile (model->outName, model->inName);
+        damageSettingsFile();
+        damageDataFile();
+
+        XWindowTree::HostWindow hostWindow (1300, 800);
+        ASSERT_NE (hostWindow.id(), 0u);
+        EditorInstance unseen { EditorInstance::NotOpened() };
+        unseen.openIn (hostWindow.id());
+        ASSERT_TRUE (unseen.editor->isShowing());
+        auto& m = unseen.main();
+
+        if (flow.shownAndHiddenAtOnce)
+        {
+            hostWindow.map();
+            hostWindow.unmap();
+        }
+
+        // The editor's window is looked at again at each interval of the watch: after one of
+        // them, still nothing.
+        EditorInstance::settle (OnScreenWatcher::pollMs + 100);
+        EXPECT_EQ (m.messageBox, nullptr);
+        EXPECT_EQ (m.aboutPanel, nullptr);
+        EXPECT_EQ (m.connectionCheck, nullptr);
+        EXPECT_TRUE (PendingNotices::getDefaultFile().exists());
+
+        if (flow.shownLater)
+        {
+            hostWindow.map();
+            ASSERT_TRUE (waitFor ([&] { return m.messageBox != nullptr; }));
+            EXPECT_NE (m.aboutPanel, nullptr);
+            EXPECT_NE (m.connectionCheck, nullptr);
+            juce::StringArray lines;
+
+            while (m.messageBox != nullptr && lines.size() < 10)
+            {
+                EXPECT_TRUE (m.messageBox->isShowing());
+                lines.add (m.messageBox->getText());
+                m.messageBox->okButton->press();
+            }
+
+            EXPECT_EQ (lines.joinIntoString (" | "), settingsNotice + " | " + dataNotice);
+        }
+        else
+        {
+            // The files were set aside by the unseen editor's instance: this one reads the
+            // defaults written in their place and checks no connection.
+            EditorInstance other (700);
+            EXPECT_NE (other.main().aboutPanel, nullptr);
+            EXPECT_EQ (said (other), settingsNotice + " | " + dataNotice);
+        }
+
+        EXPECT_FALSE (PendingNotices::getDefaultFile().exists());
     }
 }
 

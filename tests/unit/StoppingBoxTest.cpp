@@ -1,7 +1,7 @@
 // The boxes that stop the editor (message, about, progress) and the librarian's prompts as the
 // user meets them: in front of the library window, answered with Return and Escape typed on the
-// display's keyboard, and keeping every key from the controls behind them; and the write dialog's
-// rename box, answered with the same keys.
+// display's keyboard, and keeping every key from the controls behind them; and the write dialog
+// and its rename box, answered with the same keys.
 #include "EditorWindowFixture.h"
 #include "LibraryTestSupport.h"
 #include "XWindowTree.h"
@@ -265,12 +265,128 @@ TEST_F (StoppingBox, RenameBoxOfTheWriteDialogAnswersReturnWithOkAndEscapeWithCa
             EXPECT_FALSE (dialog.isRenameOpen());
         }
 
-        EXPECT_EQ (dialog.display->nameText.trimEnd(), c.shown);
+        EXPECT_EQ (dialog.display->nameText.trimEnd(), juce::String (c.shown));
         const int bank = dialog.display->bank, slot = dialog.display->program;
         instance->click (*dialog.writeButton);
         EXPECT_EQ (m.writePanel, nullptr);
         EXPECT_EQ (nameOf (bankRecord (bank, slot)), c.shown);
         EXPECT_EQ (nameOf (editBuffer()), c.shown);
+    }
+}
+
+// The write dialog as the other boxes: Return is WRITE and Escape CANCEL, also after a category
+// was chosen from its menu. While its rename box is open the keys are the box's only, also when a
+// row of the list was clicked meanwhile; once the box has gone, they are the dialog's again.
+TEST_F (StoppingBox, WriteDialogAnswersReturnWithWriteAndEscapeWithCancelUnlessItsRenameBoxIsOpen)
+{
+    auto& m = main();
+
+    const auto named = [] (const juce::MemoryBlock& record, const juce::String& name)
+    {
+        DSI_Program p;
+        p.setData (record);
+        p.setName (name);
+        return p.getData();
+    };
+
+    const auto nameOf = [] (const juce::MemoryBlock& record)
+    {
+        DSI_Program p;
+        p.setData (record);
+        return p.getName().trimEnd();
+    };
+
+    enum Before { nothing, renameOpen, renameOpenThenRowClicked, categoryChosen };
+
+    struct Case
+    {
+        const char* what;
+        Before before;
+        unsigned long key;       // typed once the dialog is open and `before` done
+        const char* shown;       // the name on the dialog's display after it, when the dialog stays
+        unsigned long thenKey;   // typed next, or none
+        const char* slotHolds;   // the name in the chosen slot once the dialog has gone
+    };
+
+    const Case cases[] = {
+        { "Return is WRITE", nothing, XK_Return, nullptr, 0, "Glass Pad" },
+        { "Escape is CANCEL", nothing, XK_Escape, nullptr, 0, "Old Slot" },
+        { "a category chosen from its menu: Return is WRITE", categoryChosen, XK_Return, nullptr, 0, "Glass Pad" },
+        { "rename box open: Return is its OK, then WRITE", renameOpen, XK_Return, "organ", XK_Return, "organ" },
+        { "rename box open: Escape is its Cancel, then CANCEL", renameOpen, XK_Escape, "Glass Pad", XK_Escape, "Old Slot" },
+        { "rename box open, a row clicked: Return is its OK, then WRITE", renameOpenThenRowClicked, XK_Return, "organ", XK_Return,
+          "organ" },
+        { "rename box open, a row clicked: Escape is its Cancel, then WRITE", renameOpenThenRowClicked, XK_Escape, "Glass Pad",
+          XK_Return, "Glass Pad" },
+    };
+
+    constexpr int slot = 3;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        state().storeProgramData (true, 0, slot, named (editBuffer(), "Old Slot"));
+        state().storeProgramData (false, 0, 0, named (editBuffer(), "Glass Pad"));
+        EditorInstance::settle();
+        KeyboardTest::Keyboard keys (*instance->window);
+
+        instance->click (*m.appBar->writeButton);
+        ASSERT_NE (m.writePanel, nullptr);
+        auto& dialog = *m.writePanel;
+        ASSERT_EQ (dialog.display->nameText.trimEnd(), "Glass Pad");
+        instance->clickRow (*dialog.grid, slot);
+        ASSERT_EQ (dialog.display->program, slot);
+
+        if (c.before == categoryChosen)
+        {
+            // The display's category: its menu's seventh item is category 6.
+            instance->mouse->click (*dialog.display, 200, 30);
+            chooseFromMenu ({ 7 });
+            ASSERT_EQ (dialog.display->category, 6);
+        }
+        else if (c.before != nothing)
+        {
+            instance->mouse->click (*dialog.display, 150, 46);
+            EditorInstance::settle (20);
+            ASSERT_TRUE (dialog.isRenameOpen());
+
+            for (auto k : { XK_o, XK_r, XK_g, XK_a, XK_n })
+                keys.type (k);
+
+            keys.sync();
+            ASSERT_EQ (dialog.getRenameBox()->textEditor->getText(), "organ");
+
+            if (c.before == renameOpenThenRowClicked)
+            {
+                instance->clickRow (*dialog.grid, slot);
+                ASSERT_TRUE (dialog.isRenameOpen());
+                ASSERT_FALSE (dialog.getRenameBox()->hasKeyboardFocus (true));
+            }
+        }
+
+        keys.type (c.key);
+        keys.sync();
+
+        if (c.shown != nullptr)
+        {
+            ASSERT_NE (m.writePanel, nullptr) << "the dialog stays";
+            EXPECT_FALSE (dialog.isRenameOpen());
+            EXPECT_EQ (dialog.display->nameText.trimEnd(), juce::String (c.shown));
+            EXPECT_EQ (nameOf (bankRecord (0, slot)), "Old Slot");
+            keys.type (c.thenKey);
+            keys.sync();
+        }
+
+        EXPECT_EQ (m.writePanel, nullptr);
+        EXPECT_EQ (nameOf (bankRecord (0, slot)), juce::String (c.slotHolds));
+
+        if (c.before == categoryChosen)
+        {
+            EXPECT_EQ (static_cast<const juce::uint8*> (bankRecord (0, slot).getData())[117], 6);
+        }
+
+        if (m.writePanel != nullptr)
+            m.showWritePanel (false);
     }
 }
 

@@ -57,3 +57,43 @@ unsigned long XWindowTree::topLevelAt (int x, int y)
     XCloseDisplay (display);
     return (unsigned long) child;
 }
+
+XWindowTree::HostWindow::HostWindow (int width, int height)
+{
+    auto* d = XOpenDisplay (nullptr);
+
+    if (d == nullptr)
+        return;
+
+    display = d;
+    window = (unsigned long) XCreateSimpleWindow (d, DefaultRootWindow (d), 0, 0, (unsigned int) width, (unsigned int) height,
+                                                  0, 0, 0);
+    XSync (d, False);
+}
+
+XWindowTree::HostWindow::~HostWindow()
+{
+    if (display == nullptr)
+        return;
+
+    XDestroyWindow (static_cast<Display*> (display), (::Window) window);
+    XCloseDisplay (static_cast<Display*> (display));
+}
+
+void XWindowTree::HostWindow::map()
+{
+    if (display == nullptr)
+        return;
+
+    XMapWindow (static_cast<Display*> (display), (::Window) window);
+    XSync (static_cast<Display*> (display), False);
+}
+
+void XWindowTree::HostWindow::unmap()
+{
+    if (display == nullptr)
+        return;
+
+    XUnmapWindow (static_cast<Display*> (display), (::Window) window);
+    XSync (static_cast<Display*> (display), False);
+}

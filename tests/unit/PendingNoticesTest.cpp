@@ -201,12 +201,12 @@ TEST (PendingNoticesFile, WhatThePluginDidNotWriteIsKeptAsideAndSaidOnce)
 {
     const juce::String head = juce::String (PendingNotices::firstLine) + "\n";
 
-    const auto manyNotices = [&head] (int count)
+    const auto manyNotices = [] (int count)
     {
-        juce::String s = head;
+        juce::StringArray lines { PendingNotices::firstLine };
         for (int i = 0; i < count; ++i)
-            s << "notice " << i << "\n";
-        return s;
+            lines.add ("notice " + juce::String (i));
+        return lines.joinIntoString ("\n") + "\n";
     };
 
     const juce::String damaged ("Damaged file kept as notices damaged.txt | Mine");
@@ -357,4 +357,26 @@ TEST (PendingNoticesFile, ANoticeHasABoundedLengthAndTheNoticesABoundedNumber)
     expected.add ("6 more notices were left out.");
     EXPECT_EQ (takeAll (first), expected.joinIntoString (" | "));
     held.exit();
+}
+
+// A notices file that cannot be used and cannot be set aside either (every name it could take is
+// taken) is left as it is, neither written nor deleted: each object says so once, with its own
+// notices, which it keeps to itself.
+TEST (PendingNoticesFile, AFileThatCannotBeSetAsideIsLeftAsItIsAndSaidOnce)
+{
+    const auto folder = noticesFolder();
+    const auto file = folder.getChildFile ("notices.txt");
+    ASSERT_TRUE (file.createDirectory());
+    ASSERT_TRUE (file.getChildFile ("inside.txt").replaceWithText ("kept"));
+
+    for (int n = 1; n < 1000; ++n)
+        ASSERT_TRUE (folder.getChildFile ("notices unreadable" + (n == 1 ? juce::String() : " (" + juce::String (n) + ")") + ".txt").create());
+
+    PendingNotices notices (file);
+    notices.add ("Mine");
+    notices.add ("Mine too");
+    EXPECT_EQ (takeAll (notices), "notices.txt could not be read: left as it is | Mine | Mine too");
+    notices.add ("Later");
+    EXPECT_EQ (takeAll (notices), "Later");
+    EXPECT_EQ (print (file), "folder with kept");
 }

@@ -77,7 +77,9 @@ bool parse (const juce::MemoryBlock& bytes, juce::StringArray& notices)
 
     for (const auto& line : lines)
     {
-        if (line.isEmpty() || line.length() > PendingNotices::maximumNoticeLength)
+        // The count of those left out comes last, once.
+        if (line.isEmpty() || line.length() > PendingNotices::maximumNoticeLength
+            || (leftOutCount (line) > 0 && &line != &lines.getReference (lines.size() - 1)))
             return false;
 
         for (auto p = line.getCharPointer(); ! p.isEmpty(); ++p)
@@ -125,7 +127,8 @@ bool PendingNotices::readFile (juce::StringArray& notices)
     juce::MemoryBlock bytes;
     const auto result = readWholeRegularFile (file, bytes, maximumFileSize);
 
-    if (result == WholeFileRead::missing)
+    // An empty file holds nothing to say, nor to keep.
+    if (result == WholeFileRead::missing || (result == WholeFileRead::read && bytes.isEmpty()))
         return true;
 
     if (result == WholeFileRead::read && parse (bytes, notices))

@@ -14,7 +14,8 @@
 // The file holds the line "Cantrelle notices" and then one notice a line (UTF-8, each line ended
 // by a line break), at most maximumNotices of them, each at most maximumNoticeLength characters
 // without control characters: a notice is cut to that length when it is added, and when there
-// are more notices, the last one kept says how many more were left out. A file that is not in
+// are more notices, the last one kept says how many more were left out. An empty file holds no
+// notice. A file that is not in
 // this form (another program's, or damaged) or cannot be read is never shown nor written over
 // nor deleted: it is set aside as the settings folder's other files are (setFileAside), and a
 // notice says so. Where it cannot be set aside, it is left as it is and this object keeps its

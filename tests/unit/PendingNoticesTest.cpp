@@ -246,6 +246,9 @@ TEST (PendingNoticesFile, WhatThePluginDidNotWriteIsKeptAsideAndSaidOnce)
         { "Windows line ends", text (head + "First\r\n"), damaged, "damaged" },
         { "cut short", text (head + "First"), damaged, "damaged" },
         { "an empty line", text (head + "First\n\nSecond\n"), damaged, "damaged" },
+        { "a count of notices left out before the last", text (head + PendingNotices::leftOutText (3) + "\nFirst\n"), damaged, "damaged" },
+        // Nothing to say or keep.
+        { "an empty file", [] (const juce::File& f) { ASSERT_TRUE (f.create()); ASSERT_EQ (f.getSize(), 0); }, "Mine", nullptr },
         { "a folder", [] (const juce::File& f) { f.createDirectory(); f.getChildFile ("inside.txt").replaceWithText ("kept"); }, unreadable, "unreadable" },
         { "a FIFO", [] (const juce::File& f) { ASSERT_EQ (mkfifo (f.getFullPathName().toRawUTF8(), 0600), 0); }, unreadable, "unreadable" },
         // Every read of it from its start fails; it cannot be moved, and the link is moved instead.

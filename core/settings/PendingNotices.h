@@ -15,13 +15,12 @@
 // by a line break), at most maximumNotices of them, each at most maximumNoticeLength characters
 // without control characters: a notice is cut to that length when it is added, and when there
 // are more notices, the last one kept says how many more were left out. An empty file holds no
-// notice. A file that is not in
-// this form (another program's, or damaged) or cannot be read is never shown nor written over
-// nor deleted: it is set aside as the settings folder's other files are (setFileAside), and a
-// notice says so. Where it cannot be set aside, it is left as it is and this object keeps its
-// notices to itself. Every change of the file reads it, changes it and replaces it
-// (replaceFileAtomically) while holding the lock file beside it, so that notices that two
-// instances add at once are both kept. The lock is waited for a few milliseconds at most: a
+// notice. A file that is not in this form (another program's, or damaged) or cannot be read is
+// never shown nor written over nor deleted: it is set aside as the settings folder's other files
+// are (setFileAside), and a notice says so. Where it cannot be set aside, it is left as it is and
+// this object keeps its notices to itself. Every change of the file reads it, changes it and
+// replaces it (replaceFileAtomically) while holding the lock file beside it, so that notices that
+// two instances add at once are both kept. The lock is waited for a few milliseconds at most: a
 // notice that cannot be written yet is kept in this object and written from a timer, and a taker
 // that is told `busy` asks again later. Notices of this object that are in no file yet (the lock
 // was busy, the disk full) are said by this object's taker all the same.

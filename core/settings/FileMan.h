@@ -75,7 +75,9 @@ public:
 
     // The notice, for the editor's message box, of a file of the settings folder that could not be
     // used: damaged, or not read (`result`). It was set aside as `aside`, or left as it is when
-    // `aside` is an empty File. One line of the box: the new name is the longest part.
+    // `aside` is an empty File. One line of the box: the new name is the longest part. A file
+    // set aside in another folder (beside the file that a link leads to) is named with that
+    // folder's name.
     static juce::String setAsideNotice (const juce::File& file, const juce::File& aside, bool damaged, ReadResult result);
 
     juce::File chosenFile;                  // the file picked in the last dialog

@@ -239,7 +239,10 @@ WholeFileRead readWholeRegularFile (const juce::File& file, juce::MemoryBlock& b
     return tooLarge ? WholeFileRead::tooLarge : WholeFileRead::failed;
 }
 
-juce::File setFileAside (const juce::File& file, const juce::String& label)
+namespace
+{
+// Renames `file` to the first free "<name> <label>[ (n)]<extension>" beside it.
+juce::File renameAside (const juce::File& file, const juce::String& label)
 {
     const auto folder = file.getParentDirectory();
     const auto stem = file.getFileNameWithoutExtension() + " " + label;
@@ -260,6 +263,29 @@ juce::File setFileAside (const juce::File& file, const juce::String& label)
     }
 
     return {};
+}
+} // namespace
+
+juce::File setFileAside (const juce::File& file, const juce::String& label)
+{
+    // A file kept elsewhere through a link (a synced folder) is set aside where it lies, and the
+    // link stays: the next write goes through it to a new file there.
+    const auto target = followLinks (file);
+
+    if (target != juce::File() && target != file && getFileKind (target) == FileKind::regular)
+    {
+        const auto aside = renameAside (target, label);
+
+        if (aside != juce::File())
+            return aside;
+
+        // A target that cannot be moved in its own folder (one that refuses renames, a file of
+        // /proc) is left as it is; the link goes out of the way in its stead.
+    }
+
+    // A link to anything but a file (a folder, a FIFO, a device), or one that cannot be followed,
+    // is moved itself: what it leads to is never touched.
+    return renameAside (file, label);
 }
 
 //==============================================================================

@@ -51,8 +51,11 @@ WholeFileRead readWholeRegularFile (const juce::File& file, juce::MemoryBlock& b
 
 // Moves a file that exists but cannot be used out of the way, to "<name> <label><extension>"
 // beside it ("<name> <label> (2)<extension>" and so on when that is taken), so that it is neither
-// written over nor deleted; a link is moved itself, its target stays as it is. Returns the file's
-// new place, or an empty File when it could not be moved.
+// written over nor deleted. A link to a file (one kept in a synced folder) stays: the file it
+// leads to is moved, beside itself and under its own name, and the next write goes through the
+// link into a new file there. A link to anything else (a folder, a FIFO, a device), one that
+// cannot be followed, or one whose target cannot be moved, is moved itself, its target left as
+// it is. Returns the new place of what was moved, or an empty File when nothing could be moved.
 juce::File setFileAside (const juce::File& file, const juce::String& label);
 
 // A file's new content on its way in. It goes to a temporary file beside the file (the folder is

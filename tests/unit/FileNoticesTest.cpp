@@ -13,6 +13,9 @@
 #include "editor/setup/MIDI_scan.h"
 #include "editor/widgets/OnScreenWatcher.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace
 {
 const juce::String dataNotice ("Damaged file kept as P08_data damaged.dat");
@@ -250,18 +253,46 @@ TEST_F (FileNotices, NoticesHeldByAnotherInstanceAreSaidOnceTheyAreFree)
     EXPECT_EQ (other.main().messageBox, nullptr);
 }
 
-// A notices file that cannot be written (a folder in its place, as a full disk refuses it too):
-// the instance's own editor still says its notices, from memory, each once.
+// A notices file that cannot be written (a full disk): the instance's own editor still says its
+// notices, from memory, each once.
 TEST_F (FileNotices, NoticesThatCannotBeWrittenAreSaidByTheInstanceThatMadeThem)
 {
-    ASSERT_TRUE (PendingNotices::getDefaultFile().createDirectory());
     damageSettingsFile();
     damageDataFile();
 
+    // No file may grow beyond 8 bytes, fewer than the notices file's first line.
+    rlimit old {};
+    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit full = old;
+    full.rlim_cur = 8;
+    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &full), 0);
+
+    {
+        EditorInstance instance;
+        EXPECT_EQ (said (instance), settingsNotice + " | " + dataNotice);
+        EXPECT_FALSE (PendingNotices::getDefaultFile().exists());
+        instance.close();
+        instance.open();
+        EXPECT_EQ (instance.main().messageBox, nullptr);
+    }
+
+    setrlimit (RLIMIT_FSIZE, &old);
+    std::signal (SIGXFSZ, oldHandler);
+    EXPECT_FALSE (PendingNotices::getDefaultFile().exists());
+}
+
+// A notices file that the plug-in did not write (a line of 20,000 characters, as a damaged file
+// can hold) is not shown: it is kept aside whole, and the editor says so in one box.
+TEST_F (FileNotices, ANoticesFileThePluginDidNotWriteIsKeptAsideAndSaidInOneBox)
+{
+    const auto file = PendingNotices::getDefaultFile();
+    const auto content = juce::String::repeatedString ("x", 20000) + "\nand more\n";
+    getSettingsFolder().createDirectory();
+    ASSERT_TRUE (file.replaceWithData (content.toRawUTF8(), content.getNumBytesAsUTF8()));
+
     EditorInstance instance;
-    EXPECT_EQ (said (instance), settingsNotice + " | " + dataNotice);
-    EXPECT_TRUE (PendingNotices::getDefaultFile().isDirectory());
-    instance.close();
-    instance.open();
-    EXPECT_EQ (instance.main().messageBox, nullptr);
+    EXPECT_EQ (said (instance), "Damaged file kept as notices damaged.txt");
+    EXPECT_TRUE (file.getSiblingFile ("notices damaged.txt").loadFileAsString() == content);
+    EXPECT_FALSE (file.exists());
 }

@@ -8,6 +8,7 @@
 // a sparse file past the size limit).
 #include "BankCopyImages.h"
 #include "EditorWindowFixture.h"
+#include "LibraryInstance.h"
 
 #include "core/settings/SettingsFolder.h"
 #include "editor/dialogs/MsgCont.h"
@@ -366,5 +367,77 @@ TEST_F (UnusableSettingsFiles, ABankCopyFileNotAsThePluginWritesItIsKeptAsideBef
         auto* message = next.main().messageBox.get();
         EXPECT_EQ (message != nullptr ? message->getText() : juce::String(),
                    c.keptAside ? "Damaged file kept as P08_data damaged.dat" : "");
+    }
+}
+
+// A file kept in a synced folder through a link and damaged there: the damaged content is kept
+// aside where it lies, beside the file the link leads to, and said with that folder's name; the
+// link stays a link, and the next write goes through it into the synced folder. Nothing is set
+// aside in the settings folder.
+TEST_F (UnusableSettingsFiles, ADamagedFileBehindALinkIsKeptAsideWhereItLiesAndTheLinkStays)
+{
+    struct Case
+    {
+        juce::String name;
+        juce::File file;                // the link, in the settings folder
+        juce::MemoryBlock damaged;
+        juce::String aside, said;
+        // Starts an instance on the file, makes a change and ends it. Returns what was said and
+        // what the file is then to hold.
+        std::function<std::pair<juce::String, juce::MemoryBlock>()> changeAndEnd;
+    };
+
+    std::vector<Case> cases;
+
+    for (const auto& own : ownFiles())
+    {
+        const juce::String name (own.name);
+        const auto aside = juce::File (name).getFileNameWithoutExtension() + " damaged" + juce::File (name).getFileExtension();
+
+        cases.push_back ({ name, own.file, own.damaged, aside, "Damaged file kept as synced/" + aside, [own]
+        {
+            EditorInstance instance;
+            auto& state = instance.state();
+            const auto* message = instance.main().messageBox.get();
+            const auto said = message != nullptr ? message->getText() : juce::String();
+            instance.close();
+            own.change (state);
+            const auto written = own.written (state);
+            instance.processor.reset();
+            return std::make_pair (said, written);
+        } });
+    }
+
+    // A library cut inside its third record: its first change writes it.
+    const auto library = LibraryFile::makeImage (LibraryTest::namedRecords ("P", 3));
+    cases.push_back ({ "p08Lib.p_l", LibClass::getDefaultLibraryFile(), juce::MemoryBlock (library.getData(), 13 + 800 + 150),
+                       "p08Lib damaged.p_l", "p08Lib.p_l is damaged: kept as p08Lib damaged.p_l", []
+    {
+        LibraryTest::LibraryInstance instance;
+        EXPECT_TRUE (instance.settle());
+        instance.add (LibraryTest::makeRecord ("New", 4, 9), "New");
+        EXPECT_TRUE (instance.settle());
+        EXPECT_EQ (instance.names(), (std::vector<juce::String> { "P0", "P1", "New" }));
+        return std::make_pair (instance.shown(), LibraryFile::makeImage (instance.list().records));
+    } });
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        clean();
+        const auto target = syncedFolder().getChildFile (c.name);
+        ASSERT_TRUE (syncedFolder().createDirectory());
+        ASSERT_TRUE (getSettingsFolder().createDirectory());
+        ASSERT_TRUE (target.replaceWithData (c.damaged.getData(), c.damaged.getSize()));
+        fs::create_symlink (pathOf (target), pathOf (c.file));
+        const auto link = print (c.file);
+
+        const auto [said, written] = c.changeAndEnd();
+
+        EXPECT_EQ (said, c.said);
+        EXPECT_EQ (print (c.file), link);
+        EXPECT_EQ (print (target), "file: " + written.toBase64Encoding());
+        EXPECT_EQ (print (syncedFolder().getChildFile (c.aside)), "file: " + c.damaged.toBase64Encoding());
+        EXPECT_FALSE (childNames().contains (c.aside));
     }
 }

@@ -163,25 +163,30 @@ TEST (LibraryDefaultFile, ReadAndWrittenOffTheMessageThreadWhichShowsEveryChange
 }
 
 // A page on screen follows the file: what another instance wrote shows without a change of the
-// page's own, and the program selected stays selected.
+// page's own; the program selected stays selected and the list stays where it was scrolled to.
 TEST (LibraryDefaultFile, APageOnScreenShowsWhatAnotherInstanceWrote)
 {
-    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 4))));
+    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 40))));
     LibraryInstance shown, other;
     shown.putOnScreen();
     ASSERT_TRUE (shown.settle());
     ASSERT_TRUE (other.settle());
-    ASSERT_TRUE (shown.select ("P2"));
+    ASSERT_TRUE (shown.select ("P22"));
+    shown.list().setTopRow (20);
 
     other.add (makeRecord ("New", 4, 9), "New");
     other.rename ("P1", "Renamed");
     other.remove ("P0");
     ASSERT_TRUE (other.settle());
-    const std::vector<juce::String> expected { "Renamed", "P2", "P3", "New" };
+    auto expected = numberedNames ("P", 40);
+    expected.erase (expected.begin());
+    expected[0] = "Renamed";
+    expected.push_back ("New");
     ASSERT_EQ (namesInFile(), expected);
 
     EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return shown.names() == expected; }, 5000));
-    EXPECT_EQ (getLibraryRecordName (shown.list().records, shown.list().selectedRecord).trimEnd(), "P2");
+    EXPECT_EQ (getLibraryRecordName (shown.list().records, shown.list().selectedRecord).trimEnd(), "P22");
+    EXPECT_EQ (shown.list().getTopRow(), 20);
     EXPECT_EQ (shown.shown(), "");
 }
 

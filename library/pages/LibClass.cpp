@@ -76,7 +76,7 @@ juce::String LibClass::libraryBusyText()
 juce::String LibClass::changedElsewhereText (const juce::StringArray& names)
 {
     return "Not changed: another instance has changed or deleted "
-           + (names.size() == 1 ? names[0] : juce::String (names.size()) + " of these programs");
+           + (names.size() == 1 ? names[0] : juce::String (names.size()) + " programs");
 }
 
 void LibClass::saveDefaultLibrary()

@@ -700,12 +700,19 @@ TEST (LibraryTwoProcessesChild, EditsBesideItsParent)
 // deleted is there only when that process was told that its deletion was refused.
 namespace
 {
-// The changes of each process: LIBRARY_CHANGES in the environment (250 were run by hand), else
-// a number that keeps the test quick enough for every run.
+// The changes of each process and the programs in the library at the start: LIBRARY_CHANGES and
+// LIBRARY_PROGRAMS in the environment (250 changes on 5,000 programs were run by hand), else
+// numbers that keep the test quick enough for every run.
 int libraryChanges()
 {
     const auto changes = juce::SystemStats::getEnvironmentVariable ("LIBRARY_CHANGES", {}).getIntValue();
-    return changes > 0 ? changes : 40;
+    return changes > 0 ? juce::jmin (changes, 15000) : 40;
+}
+
+int libraryPrograms()
+{
+    const auto programs = juce::SystemStats::getEnvironmentVariable ("LIBRARY_PROGRAMS", {}).getIntValue();
+    return programs > 0 ? juce::jmin (programs, 30000) : 20;
 }
 
 constexpr int originAt = 0;   // two bytes outside the name and the category
@@ -752,7 +759,7 @@ void changeBesideTheOther (const juce::String& who, const juce::String& other, i
 
         if (choice == 0)
         {
-            instance.add (recordWithOrigin (name, (who == "A" ? 1000 : 2000) + c), name);
+            instance.add (recordWithOrigin (name, 2 * c + (who == "A" ? 0 : 1)), name);
         }
         else
         {
@@ -817,8 +824,8 @@ void changeBesideTheOther (const juce::String& who, const juce::String& other, i
 TEST (LibraryTwoProcesses, PagesOnScreenShowTheFileAndUndoNothingOfTheOther)
 {
     juce::MemoryBlock seeds;
-    for (int i = 0; i < 20; ++i)
-        seeds.append (recordWithOrigin ("S" + juce::String (i), 100 + i).getData(), 400);
+    for (int i = 0; i < libraryPrograms(); ++i)
+        seeds.append (recordWithOrigin ("S" + juce::String (i), 30000 + i).getData(), 400);
     ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (seeds)));
 
     const auto folder = getSettingsFolder().getChildFile ("meeting");

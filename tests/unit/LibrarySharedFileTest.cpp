@@ -1,7 +1,9 @@
 // The default library that the instances share, through the LIBRARY page: read and written on
 // the settings files' thread while the page shows each change at once, under a lock that shuts
 // out every other holder, never reduced to one instance's edits, a file that is not whole or not
-// readable kept aside without replacing anything, and two processes editing at the same time.
+// readable kept aside without replacing anything, followed by a page on screen, a change of a
+// program that another instance changed or deleted refused, and two processes editing at the same
+// time.
 #include "ChildProcessTest.h"
 #include "LibraryInstance.h"
 

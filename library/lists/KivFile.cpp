@@ -144,11 +144,14 @@ void KivFile::clearRecords()
 void KivFile::takeRecords (juce::MemoryBlock library)
 {
     const auto selected = hasValidSelection() ? getLibraryRecord (records, selectedRecord) : juce::MemoryBlock();
+    const int top = getTopRow();
 
     // Swapped in: a large library is not copied.
     records.swapWith (library);
 
+    // The list stays where it was scrolled to.
     rebuildFilter (filterMode);
+    setTopRow (top);
 
     const int at = selected.isEmpty() ? -1 : indexOfLibraryRecord (records, selected);
     const int row = rowToRecord.indexOf (at);

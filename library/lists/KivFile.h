@@ -45,7 +45,7 @@ public:
     void clearRecords();
 
     // The library becomes `library` (as another copy of it now is), without an edit; the record
-    // that was selected stays selected where it is still listed.
+    // that was selected stays selected where it is still listed, and the list keeps its scroll.
     void takeRecords (juce::MemoryBlock library);
 
     // Whether `more` records can be added without passing the limit.

@@ -222,7 +222,8 @@ juce::MemoryBlock withoutRecords (const juce::MemoryBlock& records, const juce::
 }
 } // namespace
 
-juce::MemoryBlock LibraryFile::applyEdits (const juce::MemoryBlock& records, const std::vector<LibraryEdit>& edits, int& refused)
+juce::MemoryBlock LibraryFile::applyEdits (const juce::MemoryBlock& records, const std::vector<LibraryEdit>& edits, int& refused,
+                                           std::vector<size_t>* gone)
 {
     juce::MemoryBlock library (records.getData(), (size_t) getLibraryRecordCount (records) * recordSize);
 
@@ -236,34 +237,39 @@ juce::MemoryBlock LibraryFile::applyEdits (const juce::MemoryBlock& records, con
         return indexOfLibraryRecord (library, edit.removed);
     };
 
-    for (const auto& edit : edits)
+    for (size_t e = 0; e < edits.size(); ++e)
     {
+        const auto& edit = edits[e];
         const int adding = getLibraryRecordCount (edit.added);
         const int removing = getLibraryRecordCount (edit.removed);
 
-        if (edit.inPlace && removing == 1 && adding == 1)
+        // One record changed where it is, or deleted without a copy of the library. A record
+        // that is not there is neither brought back nor added a second time.
+        const bool changes = edit.inPlace && removing == 1 && adding == 1;
+        const bool deletes = ! edit.inPlace && removing == 1 && adding == 0;
+
+        if (changes || deletes)
         {
             const int at = placeOf (edit);
 
-            if (at >= 0)
+            if (at < 0)
+            {
+                if (gone != nullptr)
+                    gone->push_back (e);
+            }
+            else if (changes)
             {
                 library.copyFrom (edit.added.getData(), at * recordSize, (size_t) recordSize);
-                continue;
             }
-        }
-
-        if (! edit.inPlace && removing == 1 && adding == 0)
-        {
-            // One record deleted: taken out where it is, without a copy of the library.
-            const int at = placeOf (edit);
-
-            if (at >= 0)
+            else
+            {
                 library.removeSection ((size_t) at * recordSize, (size_t) recordSize);
+            }
 
             continue;
         }
 
-        // Additions alone (or a changed record that is gone) go onto the library itself; an edit
+        // Additions alone go onto the library itself; an edit
         // that also takes records out is made on a copy, which replaces the library only when the
         // whole edit fits.
         const bool takesOut = ! edit.inPlace && removing > 0;

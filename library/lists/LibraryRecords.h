@@ -49,14 +49,14 @@ bool isWholeImage (const juce::MemoryBlock& image);
 // One change of the library, kept so that it can be made again on another copy of the library
 // (the one another instance of the plug-in left in the file). Records are known by their bytes
 // alone: each removed record takes out one equal record where there is one; the added records
-// are appended.
+// are appended. An edit of one record (a change or a deletion) is made only while that record is
+// still there: gone, it was changed or deleted on the other copy, and the edit is left out.
 struct LibraryEdit
 {
     juce::MemoryBlock removed;
     juce::MemoryBlock added;
     bool onlyIfAbsent = false;   // the added record goes in only when no equal record is there
     bool inPlace = false;        // a record changed: the added record takes the removed one's place
-                                 // (appended when that record is gone)
     int at = -1;                 // where the one removed record was: taken there when that record
                                  // is still there, so that a library with equal records changes
                                  // as the one the edit was made on did; else the first equal one
@@ -66,7 +66,10 @@ namespace LibraryFile
 {
 // The records with the edits made on them in order. An edit whose additions would take the
 // library beyond maxRecords is left out whole; `refused` is raised by the records so left out.
-juce::MemoryBlock applyEdits (const juce::MemoryBlock& records, const std::vector<LibraryEdit>& edits, int& refused);
+// An edit that changes or deletes one record that is not there is left out too; `gone`, when
+// given, gets the index in `edits` of each edit so left out.
+juce::MemoryBlock applyEdits (const juce::MemoryBlock& records, const std::vector<LibraryEdit>& edits, int& refused,
+                              std::vector<size_t>* gone = nullptr);
 } // namespace LibraryFile
 
 // Number of whole records in a block.

@@ -8,6 +8,10 @@
 #include <deque>
 #include <mutex>
 
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
+
 namespace
 {
 // MemoryBlock's comparison and copy hand empty blocks' null data to memcmp and memcpy.
@@ -19,6 +23,43 @@ bool sameRecordBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
 juce::MemoryBlock copyOfBlock (const juce::MemoryBlock& from)
 {
     return from.isEmpty() ? juce::MemoryBlock() : juce::MemoryBlock (from.getData(), from.getSize());
+}
+
+// What tells, without reading it, that a file has changed: each write replaces the library file
+// with a new one (a rename), which changes its identity or times even when the size stays.
+struct FileStamp
+{
+    juce::int64 values[5] {};
+
+    bool operator== (const FileStamp& other) const { return std::memcmp (values, other.values, sizeof (values)) == 0; }
+    bool operator!= (const FileStamp& other) const { return ! operator== (other); }
+};
+
+FileStamp stampOf (const juce::File& file)
+{
+    FileStamp stamp;
+
+   #if JUCE_WINDOWS
+    if (file.existsAsFile())
+    {
+        stamp.values[0] = 1 + file.getSize();
+        stamp.values[1] = file.getLastModificationTime().toMilliseconds();
+        stamp.values[2] = file.getCreationTime().toMilliseconds();
+    }
+   #else
+    struct stat st;
+
+    if (::stat (file.getFullPathName().toRawUTF8(), &st) == 0)
+    {
+        stamp.values[0] = 1 + (juce::int64) st.st_size;
+        stamp.values[1] = (juce::int64) st.st_dev;
+        stamp.values[2] = (juce::int64) st.st_ino;
+        stamp.values[3] = (juce::int64) st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
+        stamp.values[4] = (juce::int64) st.st_ctim.tv_sec * 1000000000 + st.st_ctim.tv_nsec;
+    }
+   #endif
+
+    return stamp;
 }
 
 bool isUnreadable (FileMan::ReadResult result)
@@ -68,6 +109,7 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
     bool scheduled = false;        // a job for this file is queued or running
     bool readWanted = false;
     bool pageMayDiffer = false;    // the library shown may differ from `library` below
+    bool checkQueued = false;      // a check for another instance's changes is queued or running
     std::atomic<int> reportsOnTheirWay { 0 };
 
     //==========================================================================
@@ -76,6 +118,8 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
     juce::MemoryBlock library;     // the records as this instance last read or wrote them
     juce::uint64 applied = 0;      // the number of the last edit made on `library`
     bool writable = true;
+    bool everRead = false;
+    FileStamp seen;                // the file as this instance last read or wrote it
     juce::uint32 waitingSince = 0; // millisecond counter when the lock was first found busy
     bool busyTold = false;
 
@@ -172,6 +216,10 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
         Report report;
         report.answersRead = true;
 
+        // Taken before the read: a file replaced meanwhile is read again by the next check.
+        seen = stampOf (file);
+        everRead = true;
+
         juce::MemoryBlock image;
         auto result = FileMan::readWholeFile (file, image);
 
@@ -261,7 +309,8 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
             edits.push_back (p.edit);
 
         int refused = 0;
-        auto result = LibraryFile::applyEdits (merged ? inFile : library, edits, refused);
+        std::vector<size_t> gone;
+        auto result = LibraryFile::applyEdits (merged ? inFile : library, edits, refused, &gone);
 
         // Nothing to write: the file keeps what it held, and the edits wait for the next write.
         if (getLibraryRecordCount (result) == 0)
@@ -284,15 +333,62 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
         if (! replaceFileAtomically (file, LibraryFile::makeImage (result)))
             return failed (batch, std::move (report));
 
+        // Under the lock: no other instance has written since.
+        seen = stampOf (file);
         library = std::move (result);
         applied = batch.back().number;
         report.refused = refused;
-        handBack (report, merged || refused > 0);
 
-        if (report.hasLibrary || report.damaged || report.refused > 0)
+        for (const auto e : gone)
+            report.changedElsewhere.add (getLibraryRecordName (edits[e].removed, 0).trimEnd());
+
+        handBack (report, merged || refused > 0 || ! gone.empty());
+
+        if (report.hasLibrary || report.damaged || report.refused > 0 || ! gone.empty())
             post (std::move (report));
 
         return Outcome::done;
+    }
+
+    // One look for another instance's changes: the file is read only when it is not the one this
+    // instance last read or wrote, and the library goes back when it differs from this
+    // instance's. A file that is missing, cannot be read or is not whole is left to the next
+    // write, which keeps what this instance has.
+    void check()
+    {
+        {
+            const std::lock_guard<std::mutex> l (mutex);
+            checkQueued = false;
+
+            if (readWanted)
+                return;
+        }
+
+        if (! everRead || ! writable)
+            return;
+
+        const auto now = stampOf (file);
+
+        if (now == seen)
+            return;
+
+        seen = now;
+        juce::MemoryBlock image;
+
+        if (FileMan::readWholeFile (file, image) != FileMan::ReadResult::read || ! LibraryFile::isWholeImage (image))
+            return;
+
+        auto records = LibraryFile::readRecords (image);
+
+        if (sameRecordBytes (records, library))
+            return;
+
+        // The file holds every edit made on `library` (this instance wrote them, and the others
+        // write theirs on what the file held).
+        library = std::move (records);
+        Report report;
+        handBack (report, true);
+        post (std::move (report));
     }
 
     // The library goes back with the report while the one shown may differ from it.
@@ -422,6 +518,36 @@ void SharedLibraryFile::schedule()
     jobs.add ([s = state, queue] { return s->run (*queue); });
 }
 
+void SharedLibraryFile::follow (std::function<bool()> whileOnScreen)
+{
+    onScreen = std::move (whileOnScreen);
+    startTimer (followIntervalMs);
+}
+
+void SharedLibraryFile::timerCallback()
+{
+    if (onScreen == nullptr || onScreen())
+        checkForChanges();
+}
+
+void SharedLibraryFile::checkForChanges()
+{
+    {
+        const std::lock_guard<std::mutex> l (state->mutex);
+
+        if (state->checkQueued)
+            return;
+
+        state->checkQueued = true;
+    }
+
+    jobs.add ([s = state]
+    {
+        s->check();
+        return true;
+    });
+}
+
 bool SharedLibraryFile::isCurrent (const Report& report)
 {
     if (! report.hasLibrary || report.upTo != handedOver)
@@ -437,7 +563,7 @@ bool SharedLibraryFile::isIdle() const
     {
         const std::lock_guard<std::mutex> l (state->mutex);
 
-        if (state->scheduled)
+        if (state->scheduled || state->checkQueued)
             return false;
     }
 

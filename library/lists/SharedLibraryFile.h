@@ -7,6 +7,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,13 +27,18 @@
 //  - when the file has gone (set aside by another instance, moved by the user) or holds no
 //    record, this instance's whole library is written: it may be the last good copy, and is
 //    never reduced to the edits not yet written.
+// An edit that changes or deletes a program that another instance has changed or deleted since is
+// left out (it would bring the program back, or make a second copy of it), and the library as the
+// file holds it goes back with the program's name. While the page is on screen, the file is
+// checked on the jobs' thread every followIntervalMs (its size, times and identity; it is read
+// only when those changed), and a library that another instance wrote is handed back.
 // Edits handed over while a write runs are written together by the next one. A file that is not
 // whole (cut, without its markers, longer than its records) is set aside as damaged before it is
 // first written over. A library that comes out empty is not written (the file keeps what it
 // held); a write that fails keeps the edits, to be written with the next change; while another
 // holder keeps the lock, the edits are kept and the write is tried again until it is free, never
 // made without the lock.
-class SharedLibraryFile
+class SharedLibraryFile : private juce::Timer
 {
 public:
     // What the file's thread tells, on the message thread.
@@ -61,6 +67,10 @@ public:
         bool writeFailed = false;   // nothing written: the edits wait for the next change
         bool lockBusy = false;      // another holder keeps the lock: written once it lets go
         int refused = 0;            // records of this instance's edits left out: the library was full
+
+        // The names of the programs that this instance's edits would have changed or deleted,
+        // left out: another instance had changed or deleted them.
+        juce::StringArray changedElsewhere;
     };
 
     struct Listener
@@ -98,6 +108,18 @@ public:
     // Hands the edits over to be written (`edits` is emptied). Does nothing without edits.
     void write (std::vector<LibraryEdit>& edits);
 
+    // From now on, while `onScreen` says so, the file is checked for another instance's changes
+    // every followIntervalMs (after the first read): what changed comes as a report with the
+    // library.
+    void follow (std::function<bool()> onScreen);
+
+    // Hands one check of the file for another instance's changes over to the jobs' thread (one at
+    // a time); a library that differs from the one this instance last read or wrote is handed
+    // back. Nothing is checked before the file was first read.
+    void checkForChanges();
+
+    static constexpr int followIntervalMs = 300;
+
     // Whether the report's library is the library now, with every edit handed over made on it;
     // once one is taken, the file's thread hands back no more libraries until another instance's
     // changes come in again.
@@ -119,8 +141,10 @@ private:
     std::shared_ptr<State> state;
     Listener& listener;
     juce::uint64 handedOver = 0;   // the number of the last edit handed over
+    std::function<bool()> onScreen;
 
     void schedule();
+    void timerCallback() override;
     void deliver (Report& report);
 
     JUCE_DECLARE_NON_COPYABLE (SharedLibraryFile)

@@ -73,6 +73,12 @@ juce::String LibClass::libraryBusyText()
     return juce::String (defaultLibraryName) + " is in use by another instance: written once it is free";
 }
 
+juce::String LibClass::changedElsewhereText (const juce::StringArray& names)
+{
+    return "Not changed: another instance has changed or deleted "
+           + (names.size() == 1 ? names[0] : juce::String (names.size()) + " programs");
+}
+
 void LibClass::saveDefaultLibrary()
 {
     if (defaultLibraryWritable)
@@ -85,6 +91,7 @@ void LibClass::loadDefaultLibrary()
     refreshCountLabels();
     updateButtons();
     defaultLibrary.read();
+    defaultLibrary.follow ([this] { return isShowing(); });
 }
 
 void LibClass::libraryFileReport (SharedLibraryFile::Report& report)
@@ -106,6 +113,9 @@ void LibClass::libraryFileReport (SharedLibraryFile::Report& report)
     if (report.refused > 0)
         texts.add (libraryFullText());
 
+    if (! report.changedElsewhere.isEmpty())
+        texts.add (changedElsewhereText (report.changedElsewhere));
+
     // Changes made on the store directly are handed over first: a library without them is not
     // the library now.
     saveDefaultLibrary();
@@ -122,6 +132,18 @@ void LibClass::libraryFileReport (SharedLibraryFile::Report& report)
 
     refreshCountLabels();
     updateButtons();
+}
+
+bool LibClass::askedAboutIsSelected()
+{
+    const auto asked = std::move (askedAbout);
+    askedAbout.reset();
+
+    if (asked.isEmpty() || (libraryList->hasValidSelection() && getLibraryRecord (libraryList->records, libraryList->selectedRecord) == asked))
+        return true;
+
+    say (changedElsewhereText ({ getLibraryRecordName (asked, 0).trimEnd() }));
+    return false;
 }
 
 void LibClass::say (const juce::String& text)
@@ -389,6 +411,7 @@ void LibClass::askRename()
 
     const int r = libraryList->selectedRecord;
     const auto name = getLibraryRecordName (libraryList->records, r);
+    askedAbout = getLibraryRecord (libraryList->records, r);
     showTextPrompt ("Rename " + name.trimEnd() + ":", name, getLibraryRecordCategory (libraryList->records, r), "CANCEL", "OK", renameRequest);
 }
 
@@ -410,8 +433,11 @@ void LibClass::renameSelected()
 void LibClass::askDelete()
 {
     if (libraryList->hasValidSelection())
+    {
+        askedAbout = getLibraryRecord (libraryList->records, libraryList->selectedRecord);
         showQuestion ("Delete " + getLibraryRecordName (libraryList->records, libraryList->selectedRecord).trimEnd() + " ?",
                       "CANCEL", "OK", {}, deleteRequest, 0);
+    }
 
     updateButtons();
 }
@@ -530,6 +556,10 @@ void LibClass::textMsgOk (int requestCode, int tag)
                 self->updateButtons();
             }
         });
+    }
+    else if ((requestCode == deleteRequest || requestCode == renameRequest) && ! askedAboutIsSelected())
+    {
+        updateButtons();
     }
     else if (requestCode == deleteRequest)
     {

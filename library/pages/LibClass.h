@@ -23,7 +23,10 @@ class XelmarAudioProcessor;
 // is reading until the library arrives. Each change of the library is handed over to be written
 // as it happens (also one made before the library arrived), with what other instances wrote there
 // since kept; a library that changed so is shown when it comes back, the selected row kept (not
-// applied again). A write that fails is said and tried again with the next change and when the page is
+// applied again). While the page is on screen it follows the file: what another instance wrote
+// there is shown within a moment, read on the settings files' thread. A rename or deletion of a
+// program that another instance has changed or deleted since it was shown is refused with a
+// short message, and the page shows the library as it now is. A write that fails is said and tried again with the next change and when the page is
 // destroyed; what the page leaves to be written is written after it has gone. An empty library
 // writes nothing, and nothing is written once that file could not be read and could not be set
 // aside either. What the file's thread has to say while a box of the page is open waits until
@@ -72,6 +75,10 @@ public:
     static juce::String cannotWriteLibraryText();
     static juce::String libraryFullText();
     static juce::String libraryBusyText();
+
+    // What the user is told when a rename or deletion was refused: another instance had changed
+    // or deleted the programs so named.
+    static juce::String changedElsewhereText (const juce::StringArray& names);
 
     // Asks for the default library to be read; the store takes it when it arrives. A file that
     // cannot be read (or is too large to) is renamed with "unreadable" in its name and the user
@@ -137,6 +144,7 @@ private:
     bool readingDefaultLibrary = false;
     bool takingLibrary = false;        // a library handed back is being taken: nothing is applied
     juce::StringArray notices;         // waiting for the open box to close
+    juce::MemoryBlock askedAbout;      // the program that the rename or delete question is about
 
     // Hands the changes of the library over to be written to the default library file.
     void saveDefaultLibrary();
@@ -145,6 +153,10 @@ private:
     // Says the text now, or once the box that is open has closed.
     void say (const juce::String& text);
     void sayNextNotice();
+
+    // Whether the program that the open question is about is still the one selected: the page
+    // may have taken another instance's library meanwhile. Said when it is not.
+    bool askedAboutIsSelected();
 
     void commitImport (bool append);
     void clearLibrary();

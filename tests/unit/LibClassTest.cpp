@@ -718,8 +718,8 @@ TEST (LibraryDefaultFile, TwoInstancesKeepEachOthersChanges)
           { { 'A', remove, "P" }, { 'B', remove, "Q" } }, { "R" } },
         { "B renames one, A deletes another",
           { { 'B', rename, "Q" }, { 'A', remove, "R" } }, { "P", "Q renamed" } },
-        { "A renames one that B has deleted",
-          { { 'B', remove, "Q" }, { 'A', rename, "Q" } }, { "P", "R", "Q renamed" } },
+        { "A renames one that B has deleted: it does not come back",
+          { { 'B', remove, "Q" }, { 'A', rename, "Q" } }, { "P", "R" } },
         { "B clears all, then A adds and B closes",
           { { 'B', clear, "" }, { 'A', add, "Y" }, { 'B', close, "" } }, { "Y" } },
     };

@@ -52,10 +52,27 @@ struct LibraryInstance
             page->loadDefaultLibrary();
     }
 
-    ~LibraryInstance() { page.reset(); }
+    ~LibraryInstance()
+    {
+        page.reset();
+        window.reset();
+    }
 
     XelmarAudioProcessor processor;
     std::unique_ptr<LibClass> page;
+    std::unique_ptr<juce::Component> window;
+
+    // Puts the page in a window of its own on the (virtual) display, as the library window shows
+    // it: the page then follows the file.
+    void putOnScreen()
+    {
+        window = std::make_unique<juce::Component>();
+        window->setSize (1000, 600);
+        window->addAndMakeVisible (*page);
+        page->setBounds (0, 50, 1000, 528);
+        window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window->setVisible (true);
+    }
 
     KivFile& list() { return *page->libraryList; }
     std::vector<juce::String> names() { return namesOf (list().records); }

@@ -1,7 +1,9 @@
 // The default library that the instances share, through the LIBRARY page: read and written on
 // the settings files' thread while the page shows each change at once, under a lock that shuts
 // out every other holder, never reduced to one instance's edits, a file that is not whole or not
-// readable kept aside without replacing anything, and two processes editing at the same time.
+// readable kept aside without replacing anything, followed by a page on screen, a change of a
+// program that another instance changed or deleted refused, and two processes editing at the same
+// time.
 #include "ChildProcessTest.h"
 #include "LibraryInstance.h"
 
@@ -16,6 +18,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -154,6 +157,109 @@ TEST (LibraryDefaultFile, ReadAndWrittenOffTheMessageThreadWhichShowsEveryChange
     ASSERT_TRUE (instance.settle());
     EXPECT_EQ (namesInFile(), (std::vector<juce::String> { "Renamed", "P2", "Early", "New" }));
     EXPECT_EQ (instance.shown(), "");
+}
+
+// A page on screen follows the file: what another instance wrote shows without a change of the
+// page's own; the program selected stays selected and the list stays where it was scrolled to.
+TEST (LibraryDefaultFile, APageOnScreenShowsWhatAnotherInstanceWrote)
+{
+    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 40))));
+    LibraryInstance shown, other;
+    shown.putOnScreen();
+    ASSERT_TRUE (shown.settle());
+    ASSERT_TRUE (other.settle());
+    ASSERT_TRUE (shown.select ("P22"));
+    shown.list().setTopRow (20);
+
+    other.add (makeRecord ("New", 4, 9), "New");
+    other.rename ("P1", "Renamed");
+    other.remove ("P0");
+    ASSERT_TRUE (other.settle());
+    auto expected = numberedNames ("P", 40);
+    expected.erase (expected.begin());
+    expected[0] = "Renamed";
+    expected.push_back ("New");
+    ASSERT_EQ (namesInFile(), expected);
+
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return shown.names() == expected; }, 5000));
+    EXPECT_EQ (getLibraryRecordName (shown.list().records, shown.list().selectedRecord).trimEnd(), "P22");
+    EXPECT_EQ (shown.list().getTopRow(), 20);
+    EXPECT_EQ (shown.shown(), "");
+}
+
+// Another instance changes or deletes a program, then a page that showed it changes or deletes it
+// too: whether the page has not looked at the file since, or took the other's change while its
+// question was open, its change is refused with a message, nothing of the other's change is
+// undone (no program comes back, none is there twice), and the page shows the file. The page's
+// next change goes in as usual.
+TEST (LibraryDefaultFile, AChangeOfAProgramThatAnotherInstanceChangedOrDeletedIsRefused)
+{
+    using Act = std::function<void (LibraryInstance&)>;
+    const Act theyDelete = [] (LibraryInstance& i) { i.remove ("P1"); };
+    const Act theyRename = [] (LibraryInstance& i) { i.rename ("P1", "Theirs"); };
+
+    struct Case
+    {
+        const char* what;
+        Act theirs;
+        int ours;                            // the page's question about P1, answered with OK
+        std::vector<juce::String> expected;  // the file and the page afterwards
+    };
+
+    const Case cases[] = {
+        { "deleted there, renamed here", theyDelete, LibClass::renameRequest, { "P0", "P2" } },
+        { "renamed there, deleted here", theyRename, LibClass::deleteRequest, { "P0", "Theirs", "P2" } },
+        { "renamed there, renamed here", theyRename, LibClass::renameRequest, { "P0", "Theirs", "P2" } },
+    };
+
+    for (const auto& k : cases)
+    {
+        for (const bool followed : { false, true })
+        {
+            SCOPED_TRACE (juce::String (k.what) + (followed ? ", taken while the question was open" : ", not seen"));
+            ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 3))));
+
+            LibraryInstance page, other;
+            ASSERT_TRUE (page.settle());
+            ASSERT_TRUE (other.settle());
+
+            ASSERT_TRUE (page.select ("P1"));
+            if (k.ours == LibClass::renameRequest)
+            {
+                page.page->askRename();
+                page.page->prompt->textEditor->setText ("Mine");
+            }
+            else
+            {
+                page.page->askDelete();
+            }
+
+            k.theirs (other);
+            ASSERT_TRUE (other.settle());
+            ASSERT_EQ (namesInFile(), k.expected);
+
+            if (followed)
+            {
+                page.putOnScreen();
+                ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return page.names() == k.expected; }, 5000));
+            }
+
+            page.page->textMsgOk (k.ours, 0);
+            ASSERT_TRUE (page.settle());
+            EXPECT_EQ (page.shown(), LibClass::changedElsewhereText ({ "P1" }));
+            EXPECT_EQ (namesInFile(), k.expected);
+            EXPECT_EQ (page.names(), k.expected);
+
+            page.page->textMsgCancel (LibClass::messageRequest, 0);
+            page.rename ("P0", "Later");
+            ASSERT_TRUE (page.settle());
+            auto later = k.expected;
+            later[0] = "Later";
+            EXPECT_EQ (namesInFile(), later);
+            EXPECT_EQ (page.names(), later);
+            EXPECT_EQ (page.shown(), "");
+        }
+    }
 }
 
 TEST (LibraryDefaultFile, WhatAClosingInstanceLeftToWriteIsWrittenBeforeItsGoingReturns)
@@ -580,4 +686,161 @@ TEST (LibraryTwoProcessesChild, EditsBesideItsParent)
     CHILD_PROCESS_ONLY();
     const auto& args = ChildProcessTest::arguments();
     editBesideTheOther ("B", "A", args[0].getIntValue(), juce::File (args[1]));
+}
+
+//==============================================================================
+// Two processes on one settings folder, each with its LIBRARY page on screen, make random
+// changes at once: each adds a program, or renames or deletes one that its page shows (which may
+// be one that the other has just changed or deleted). Every name is given once, and each program
+// carries a number of its own in its bytes, which a rename keeps. Once both are done, each page
+// shows the file within seconds; no program is in the file twice, and a program that a process
+// deleted is there only when that process was told that its deletion was refused.
+namespace
+{
+// The changes of each process and the programs in the library at the start: LIBRARY_CHANGES and
+// LIBRARY_PROGRAMS in the environment (250 changes on 5,000 programs were run by hand), else
+// numbers that keep the test quick enough for every run.
+int libraryChanges()
+{
+    const auto changes = juce::SystemStats::getEnvironmentVariable ("LIBRARY_CHANGES", {}).getIntValue();
+    return changes > 0 ? juce::jmin (changes, 15000) : 40;
+}
+
+int libraryPrograms()
+{
+    const auto programs = juce::SystemStats::getEnvironmentVariable ("LIBRARY_PROGRAMS", {}).getIntValue();
+    return programs > 0 ? juce::jmin (programs, 30000) : 20;
+}
+
+constexpr int originAt = 0;   // two bytes outside the name and the category
+
+int originOf (const juce::MemoryBlock& records, int index)
+{
+    const auto* r = static_cast<const juce::uint8*> (records.getData()) + (size_t) index * 400;
+    return r[originAt] | (r[originAt + 1] << 8);
+}
+
+juce::MemoryBlock recordWithOrigin (const juce::String& name, int origin)
+{
+    auto record = makeRecord (name, origin % 26, 7);
+    record[originAt] = (char) (origin & 0xff);
+    record[originAt + 1] = (char) (origin >> 8);
+    return record;
+}
+
+void changeBesideTheOther (const juce::String& who, const juce::String& other, int changes, const juce::File& folder)
+{
+    LibraryInstance instance;
+    instance.putOnScreen();
+    ASSERT_TRUE (instance.settle());
+
+    const auto flag = [&] (const juce::String& name, const juce::String& whose) { return folder.getChildFile (whose + "-" + name); };
+    const auto meet = [&] (const juce::String& name)
+    {
+        flag (name, who).create();
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return flag (name, other).exists(); }, 60000)) << name;
+    };
+
+    meet ("ready");
+
+    juce::Random random (who == "A" ? 1 : 2);
+    std::map<int, juce::String> deleted;   // origin: the name it had when this process deleted it
+    juce::StringArray told;                // the names of the refusals said
+    int refusals = 0;
+
+    for (int c = 0; c < changes; ++c)
+    {
+        const auto names = instance.names();
+        const auto name = who + juce::String (c);
+        const int choice = names.empty() ? 0 : random.nextInt (3);
+
+        if (choice == 0)
+        {
+            instance.add (recordWithOrigin (name, 2 * c + (who == "A" ? 0 : 1)), name);
+        }
+        else
+        {
+            const int index = random.nextInt ((int) names.size());
+            const auto& chosen = names[(size_t) index];
+            const int origin = originOf (instance.list().records, index);
+
+            if (choice == 1)
+            {
+                instance.rename (chosen, name);
+            }
+            else
+            {
+                instance.remove (chosen);
+                deleted[origin] = chosen;
+            }
+        }
+
+        ASSERT_TRUE (instance.settle());
+
+        if (const auto text = instance.shown(); text.isNotEmpty())
+        {
+            ASSERT_TRUE (text.startsWith ("Not changed: another instance has changed or deleted ")) << text;
+            ++refusals;
+            told.add (text.fromFirstOccurrenceOf ("deleted ", false, false));
+            instance.page->textMsgCancel (LibClass::messageRequest, 0);
+        }
+    }
+
+    meet ("done");
+
+    // Both are done: each page comes to show the file without a change of its own.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return instance.names() == namesInFile(); }, 10000)) << who;
+    const auto caughtUp = juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - start);
+    meet ("synced");
+
+    const auto inFile = LibraryFile::readRecords (LibraryTest::fileBytes (libraryFile()));
+    EXPECT_EQ (instance.names(), namesOf (inFile)) << who;
+
+    std::map<int, juce::String> present;
+
+    for (int i = 0; i < getLibraryRecordCount (inFile); ++i)
+    {
+        const auto name = getLibraryRecordName (inFile, i).trimEnd();
+        EXPECT_TRUE (present.emplace (originOf (inFile, i), name).second) << who << ": a program is there twice, as " << name;
+    }
+
+    for (const auto& [origin, name] : deleted)
+    {
+        if (present.count (origin) > 0)
+        {
+            EXPECT_TRUE (told.contains (name)) << who << ": " << name << " was deleted and is back as " << present[origin];
+        }
+    }
+
+    std::cout << "[          ] " << who << ": " << changes << " changes, " << refusals << " refused, " << getLibraryRecordCount (inFile)
+              << " programs; the page showed the file " << caughtUp << " ms after both were done" << std::endl;
+}
+} // namespace
+
+TEST (LibraryTwoProcesses, PagesOnScreenShowTheFileAndUndoNothingOfTheOther)
+{
+    juce::MemoryBlock seeds;
+    for (int i = 0; i < libraryPrograms(); ++i)
+        seeds.append (recordWithOrigin ("S" + juce::String (i), 30000 + i).getData(), 400);
+    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (seeds)));
+
+    const auto folder = getSettingsFolder().getChildFile ("meeting");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    const int changes = libraryChanges();
+    ChildProcessTest::Child child ("LibraryTwoProcessesChild.ChangesBesideItsParent", { juce::String (changes), folder.getFullPathName() });
+    changeBesideTheOther ("A", "B", changes, folder);
+    EXPECT_TRUE (child.waitForSuccess (120000)) << child.output();
+
+    for (const auto& line : juce::StringArray::fromLines (child.output()))
+        if (line.startsWith ("[          ] B: "))
+            std::cout << line << std::endl;
+}
+
+TEST (LibraryTwoProcessesChild, ChangesBesideItsParent)
+{
+    CHILD_PROCESS_ONLY();
+    const auto& args = ChildProcessTest::arguments();
+    changeBesideTheOther ("B", "A", args[0].getIntValue(), juce::File (args[1]));
 }

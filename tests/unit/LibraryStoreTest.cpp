@@ -142,6 +142,7 @@ TEST (LibraryFile, EditsMadeOnAnotherCopyOfTheLibrary)
         LibraryEdit edit;
         juce::MemoryBlock expected;
         int refused;
+        size_t gone = 0;   // edits left out: their record is not there
     };
 
     const Case cases[] = {
@@ -149,9 +150,11 @@ TEST (LibraryFile, EditsMadeOnAnotherCopyOfTheLibrary)
         { "a deleted record goes from its own place", concat ({ a, b, a }), { a, {}, false, false, 2 }, concat ({ a, b }), 0 },
         { "a deleted record whose place holds another", concat ({ b, a }), { a, {}, false, false, 0 }, b, 0 },
         { "a changed record changes at its own place", concat ({ a, b, a }), { a, c, false, true, 2 }, concat ({ a, b, c }), 0 },
-        { "a record already gone takes out nothing", b, { a, {}, false, false }, b, 0 },
+        { "a record already gone takes out nothing", b, { a, {}, false, false }, b, 0, 1 },
+        { "a record gone from its place and from the library", concat ({ b, c }), { a, {}, false, false, 1 }, concat ({ b, c }), 0, 1 },
         { "a changed record keeps its place", concat ({ a, b }), { a, c, false, true }, concat ({ c, b }), 0 },
-        { "a changed record that is gone is added", b, { a, c, false, true }, concat ({ b, c }), 0 },
+        { "a changed record that is gone is neither added nor brought back", b, { a, c, false, true }, b, 0, 1 },
+        { "a changed record whose place holds another", concat ({ b, c }), { a, c, false, true, 0 }, concat ({ b, c }), 0, 1 },
         { "an added program goes in once", a, { {}, a, true, false }, a, 0 },
         { "an import appends what is there already", a, { {}, concat ({ a, b }), false, false }, concat ({ a, a, b }), 0 },
         { "a replacement takes out only what it replaced", concat ({ a, c }), { a, b, false, false }, concat ({ c, b }), 0 },
@@ -164,8 +167,10 @@ TEST (LibraryFile, EditsMadeOnAnotherCopyOfTheLibrary)
     {
         SCOPED_TRACE (k.what);
         int refused = 0;
-        EXPECT_TRUE (LibraryFile::applyEdits (k.library, { k.edit }, refused) == k.expected);
+        std::vector<size_t> gone;
+        EXPECT_TRUE (LibraryFile::applyEdits (k.library, { k.edit }, refused, &gone) == k.expected);
         EXPECT_EQ (refused, k.refused);
+        EXPECT_EQ (gone, std::vector<size_t> (k.gone, 0));
     }
 }
 

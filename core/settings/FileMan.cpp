@@ -223,12 +223,15 @@ juce::String FileMan::setAsideNotice (const juce::File& file, const juce::File& 
     if (aside == juce::File())
         return file.getFileName() + (damaged ? " is damaged" : tooLarge ? " is too large to read" : " could not be read") + ": left as it is";
 
-    // A file kept elsewhere through a link was set aside there: its folder is named too.
-    const auto keptAs = aside.getParentDirectory() == file.getParentDirectory()
-                          ? aside.getFileName()
-                          : aside.getParentDirectory().getFileName() + juce::File::getSeparatorString() + aside.getFileName();
+    return (damaged ? "Damaged file kept as " : tooLarge ? "Too large to read: kept as " : "Unreadable file kept as ") + keptAsName (file, aside);
+}
 
-    return (damaged ? "Damaged file kept as " : tooLarge ? "Too large to read: kept as " : "Unreadable file kept as ") + keptAs;
+juce::String FileMan::keptAsName (const juce::File& file, const juce::File& aside)
+{
+    // A file kept elsewhere through a link was set aside there: its folder is named too.
+    return aside.getParentDirectory() == file.getParentDirectory()
+             ? aside.getFileName()
+             : aside.getParentDirectory().getFileName() + juce::File::getSeparatorString() + aside.getFileName();
 }
 
 juce::String FileMan::describeRead (ReadResult result, const juce::String& otherwise)

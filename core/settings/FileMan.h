@@ -80,6 +80,10 @@ public:
     // folder's name.
     static juce::String setAsideNotice (const juce::File& file, const juce::File& aside, bool damaged, ReadResult result);
 
+    // The name under which `file` was set aside as `aside`: with its folder's name when that is
+    // another folder (beside the file that a link leads to).
+    static juce::String keptAsName (const juce::File& file, const juce::File& aside);
+
     juce::File chosenFile;                  // the file picked in the last dialog
     bool filePicked = false;                // the last dialog was answered with a file, not cancelled
     juce::MemoryBlock fileData;             // the last file loaded; after a bank load, its dumps

@@ -461,7 +461,7 @@ juce::String SharedLibraryFile::setAsideText (const juce::File& libraryFile, con
                                                                          : " could not be read";
 
     return libraryFile.getFileName() + what
-           + (report.setAside != juce::File() ? ": kept as " + report.setAside.getFileName() : juce::String (": left as it is, not written"));
+           + (report.setAside != juce::File() ? ": kept as " + FileMan::keptAsName (libraryFile, report.setAside) : juce::String (": left as it is, not written"));
 }
 
 juce::String SharedLibraryFile::textWithoutPage (const juce::File& libraryFile, const Report& report)

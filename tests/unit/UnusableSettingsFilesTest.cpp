@@ -411,7 +411,7 @@ TEST_F (UnusableSettingsFiles, ADamagedFileBehindALinkIsKeptAsideWhereItLiesAndT
     // A library cut inside its third record: its first change writes it.
     const auto library = LibraryFile::makeImage (LibraryTest::namedRecords ("P", 3));
     cases.push_back ({ "p08Lib.p_l", LibClass::getDefaultLibraryFile(), juce::MemoryBlock (library.getData(), 13 + 800 + 150),
-                       "p08Lib damaged.p_l", "p08Lib.p_l is damaged: kept as p08Lib damaged.p_l", []
+                       "p08Lib damaged.p_l", "p08Lib.p_l is damaged: kept as synced/p08Lib damaged.p_l", []
     {
         LibraryTest::LibraryInstance instance;
         EXPECT_TRUE (instance.settle());

@@ -23,8 +23,8 @@ class XelmarAudioProcessor;
 // is reading until the library arrives. Each change of the library is handed over to be written
 // as it happens (also one made before the library arrived), with what other instances wrote there
 // since kept; a library that changed so is shown when it comes back, the selected row kept (not
-// applied again). A write that fails is said and tried again with the next change and when the page is
-// destroyed; what the page leaves to be written is written after it has gone. An empty library
+// applied again). A write that fails is said (once until a write succeeds) and tried again with the
+// next change and when the page is destroyed; what the page leaves to be written is written after it has gone. An empty library
 // writes nothing, and nothing is written once that file could not be read and could not be set
 // aside either. What the file's thread has to say while a box of the page is open waits until
 // the box closes.

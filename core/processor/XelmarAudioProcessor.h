@@ -92,8 +92,8 @@ public:
 
     //==============================================================================
     // The thread that reads and writes the settings folder's files, held for the processor's
-    // whole life: the last instance's going waits for what is left to write.
-    juce::SharedResourcePointer<SettingsFileJobs> settingsFileJobs;
+    // whole life: the last instance's going lets what is left to write run, for a moment at most.
+    SettingsFileJobsHolder settingsFileJobs;
 
     int editorWidth = 975, editorHeight = 571;
     MidiCntrState deviceState;

@@ -1,6 +1,8 @@
 // Native code: compiled on its own, never in a batch of the unity build (windows.h).
 #include "core/settings/FileLock.h"
 
+#include <atomic>
+
 #if JUCE_WINDOWS
  #include <windows.h>
 #else
@@ -9,6 +11,21 @@
  #include <sys/file.h>
  #include <unistd.h>
 #endif
+
+namespace
+{
+std::atomic<int> noLocksAnywhere { 0 };
+} // namespace
+
+FileLock::NoLocksAnywhere::NoLocksAnywhere()
+{
+    ++noLocksAnywhere;
+}
+
+FileLock::NoLocksAnywhere::~NoLocksAnywhere()
+{
+    --noLocksAnywhere;
+}
 
 FileLock::FileLock (juce::File lockFile) : file (std::move (lockFile))
 {
@@ -25,6 +42,8 @@ bool FileLock::tryEnter()
 {
     if (held)
         return true;
+
+    noLocks = false;
 
     if (handle == nullptr)
     {
@@ -46,10 +65,23 @@ bool FileLock::tryEnter()
     // refused as another process is.
     OVERLAPPED at {};
 
-    if (LockFileEx ((HANDLE) handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
-        held = true;
+    if (noLocksAnywhere > 0)
+    {
+        noLocks = true;
+        return false;
+    }
 
-    return held;
+    if (LockFileEx ((HANDLE) handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+    {
+        held = true;
+        return true;
+    }
+
+    // Only a lock that another handle holds is waited for; any other failure is a file system
+    // (a network share) that takes no locks.
+    const auto error = GetLastError();
+    noLocks = error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING;
+    return false;
 }
 
 void FileLock::exit()
@@ -75,6 +107,8 @@ bool FileLock::tryEnter()
     if (held)
         return true;
 
+    noLocks = false;
+
     if (descriptor < 0)
     {
         file.getParentDirectory().createDirectory();
@@ -89,7 +123,9 @@ bool FileLock::tryEnter()
 
     // Unlike a plain fcntl lock of the process, a second opening in this process is refused,
     // and closing another descriptor of the file frees nothing.
-    held = tryLockOpenFile (descriptor, true) == OpenFileLock::taken;
+    const auto outcome = noLocksAnywhere > 0 ? OpenFileLock::unavailable : tryLockOpenFile (descriptor, true);
+    held = outcome == OpenFileLock::taken;
+    noLocks = outcome == OpenFileLock::unavailable;
     return held;
 }
 
@@ -139,6 +175,9 @@ bool FileLock::enter (int timeoutMs)
     {
         if (tryEnter())
             return true;
+
+        if (noLocks)
+            return false;
 
         const auto now = juce::Time::getMillisecondCounter();
 

@@ -22,7 +22,8 @@ public:
     // (also when it held it already).
     bool tryEnter();
 
-    // Takes the lock, waiting up to timeoutMs for another holder to let it go (0: one try).
+    // Takes the lock, waiting up to timeoutMs for another holder to let it go (0: one try). A
+    // file system that takes no locks is not waited for.
     bool enter (int timeoutMs);
 
     // Lets the lock go; nothing when it is not held.
@@ -34,12 +35,27 @@ public:
     // where it belongs, or something else is in its place), not because another holder has it.
     bool couldNotOpen() const noexcept { return openFailed; }
 
+    // Whether the last try failed because the file system takes no locks (a network folder whose
+    // lock service does not answer): no other holder has it, and none ever will. A caller that
+    // may go ahead without it (the in-process exclusion is all there is then) can.
+    bool takesNoLocks() const noexcept { return noLocks; }
+
+    // While one of these lives, every FileLock of this process finds that the file system takes
+    // no locks, as on a folder whose lock service does not answer: the tests' way to that folder.
+    struct NoLocksAnywhere
+    {
+        NoLocksAnywhere();
+        ~NoLocksAnywhere();
+        JUCE_DECLARE_NON_COPYABLE (NoLocksAnywhere)
+    };
+
     const juce::File& getFile() const noexcept { return file; }
 
 private:
     juce::File file;
     bool held = false;
     bool openFailed = false;
+    bool noLocks = false;
 
 #if JUCE_WINDOWS
     void* handle = nullptr;

@@ -213,7 +213,8 @@ bool PendingNotices::writeUnwritten (int waitMs)
 
     const ScopedFileLock locked (lock, waitMs);
 
-    if (! locked.isLocked())
+    // A file system that takes no locks has no holder to wait for: the file is changed without.
+    if (! locked.isLocked() && ! lock.takesNoLocks())
     {
         retryLater();
         return false;
@@ -263,7 +264,7 @@ PendingNotices::Result PendingNotices::takeNext (juce::String& notice)
 
     const ScopedFileLock locked (lock, lockWaitMs);
 
-    if (! locked.isLocked())
+    if (! locked.isLocked() && ! lock.takesNoLocks())
     {
         // This object's own notices are in no file: no other instance can say them.
         if (unwritten.isEmpty())

@@ -9,7 +9,7 @@ juce::uint32 jobClockMs()
     return juce::Time::getMillisecondCounter();
 }
 
-// Whether the counter has clockReached `when` (the counter wraps after 49 days).
+// Whether the counter has reached `when` (the counter wraps after 49 days).
 bool clockReached (juce::uint32 when, juce::uint32 now)
 {
     return (juce::int32) (now - when) >= 0;
@@ -20,29 +20,30 @@ SettingsFileJobs::SettingsFileJobs() = default;
 
 SettingsFileJobs::~SettingsFileJobs()
 {
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-        stopping = true;
-        stoppingSince = jobClockMs();
-    }
-
-    wake.notify_all();
-
-    if (thread.joinable())
-        thread.join();
+    finish();
 }
 
 void SettingsFileJobs::add (Job job)
 {
+    std::thread ending;
+
     {
         const std::lock_guard<std::mutex> lock (mutex);
         jobs.push_back ({ std::move (job), 0 });
 
-        if (! thread.joinable())
+        if (! threadRunning)
+        {
+            // A thread that a finish stopped and has not taken back yet: it has left its loop.
+            ending = std::move (thread);
+            threadRunning = true;
             thread = std::thread ([this] { run(); });
+        }
     }
 
     wake.notify_all();
+
+    if (ending.joinable())
+        ending.join();
 }
 
 void SettingsFileJobs::waitUntilIdle()
@@ -57,6 +58,36 @@ bool SettingsFileJobs::isStopping() const
     return stopping;
 }
 
+bool SettingsFileJobs::isLastRun() const
+{
+    const std::lock_guard<std::mutex> lock (mutex);
+    return running && lastRun;
+}
+
+void SettingsFileJobs::finish()
+{
+    const std::lock_guard<std::mutex> one (finishing);
+    std::thread ending;
+
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+
+        if (! threadRunning && ! thread.joinable())
+            return;
+
+        stopping = true;
+        stoppingSince = jobClockMs();
+        wake.notify_all();
+        ended.wait (lock, [this] { return ! threadRunning; });
+
+        ending = std::move (thread);
+        stopping = false;
+    }
+
+    if (ending.joinable())
+        ending.join();
+}
+
 void SettingsFileJobs::run()
 {
     std::unique_lock<std::mutex> lock (mutex);
@@ -68,7 +99,11 @@ void SettingsFileJobs::run()
             idle.notify_all();
 
             if (stopping)
+            {
+                threadRunning = false;
+                ended.notify_all();
                 return;
+            }
 
             wake.wait (lock);
             continue;
@@ -99,20 +134,30 @@ void SettingsFileJobs::run()
             continue;
         }
 
+        const auto deadline = stoppingSince + (juce::uint32) closingGraceMs;
         auto job = std::move (next->job);
         jobs.erase (next);
         running = true;
+        lastRun = stopping && clockReached (deadline, now);
+        const bool last = lastRun;
         lock.unlock();
 
         const bool done = job();
 
         lock.lock();
         running = false;
+        lastRun = false;
 
-        if (! done && ! (stopping && clockReached (stoppingSince + (juce::uint32) stoppingGraceMs, jobClockMs())))
+        if (! done && ! last)
         {
-            // Never 0, which means "at once".
-            jobs.push_back ({ std::move (job), (jobClockMs() + (juce::uint32) retryPauseMs) | 1u });
+            // Never 0, which means "at once"; while the last holder goes, no later than the
+            // deadline, when the job has its last run.
+            auto when = jobClockMs() + (juce::uint32) retryPauseMs;
+
+            if (stopping && clockReached (deadline, when))
+                when = deadline;
+
+            jobs.push_back ({ std::move (job), when | 1u });
         }
         else
         {
@@ -122,4 +167,16 @@ void SettingsFileJobs::run()
             lock.lock();
         }
     }
+}
+
+//==============================================================================
+SettingsFileJobsHolder::SettingsFileJobsHolder()
+{
+    ++shared->holders;
+}
+
+SettingsFileJobsHolder::~SettingsFileJobsHolder()
+{
+    if (--shared->holders == 0)
+        shared->finish();
 }

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -12,11 +13,12 @@
 // other thread (the message thread above all) ever waits on such a file or on the lock that the
 // instances share over it. Jobs run one at a time, in the order they were added.
 //
-// Shared through juce::SharedResourcePointer: every processor holds one for its whole life, so the
-// thread lives while any instance of this copy of the plug-in does (from the first job on: an
-// instance that is only scanned starts none), and anything that adds jobs holds one too. The last
-// holder's going runs every job still queued before it returns: what an instance left to write
-// is written before the plug-in's code can be unloaded.
+// Shared through juce::SharedResourcePointer, held by a SettingsFileJobsHolder: every processor
+// holds one for its whole life, so the thread lives while any instance of this copy of the plug-in
+// does (from the first job on: an instance that is only scanned starts none), and anything that
+// adds jobs holds one too. The last holder's going runs the jobs still queued (finish) before it
+// returns: what an instance left to write is written, or kept, before the plug-in's code can be
+// unloaded, and the host's closing is held for a moment at most.
 class SettingsFileJobs
 {
 public:
@@ -26,11 +28,14 @@ public:
 
     static constexpr int retryPauseMs = 50;
 
-    // Once the last holder is going, a job that keeps asking to be run again is given this long in
-    // all, then dropped: a holder of the lock that hangs must not hold the host's closing for ever.
-    static constexpr int stoppingGraceMs = 10000;
+    // Once the last holder is going, the jobs are given this long in all: a holder of a lock that
+    // hangs must not hold the host's closing. A job that is still not done then is run once more,
+    // out of time (isOutOfTime), and dropped whatever it answers.
+    static constexpr int closingGraceMs = 800;
 
     SettingsFileJobs();
+
+    // Runs what is left (finish).
     ~SettingsFileJobs();
 
     // Queues a job; it runs on the jobs' thread.
@@ -40,8 +45,18 @@ public:
     // Never from a job.
     void waitUntilIdle();
 
-    // True once the last holder is going: a job waits no longer than it must.
+    // True while the last holder is going: a job waits no longer than it must.
     bool isStopping() const;
+
+    // For a job, on the jobs' thread: true in the run that is its last, once the closing's grace
+    // has run out. Whatever it answers it is not run again: what it cannot do now it keeps some
+    // other way (a file of its own), or lets go.
+    bool isLastRun() const;
+
+    // Runs every job queued, jobs added meanwhile too, within closingGraceMs (and the last run of
+    // those still not done then), and ends the thread; a job added afterwards starts it again.
+    // Called by the last holder before it lets go; never from a job.
+    void finish();
 
 private:
     struct Entry
@@ -54,11 +69,37 @@ private:
     std::condition_variable wake, idle;
     std::deque<Entry> jobs;
     bool running = false;
+    bool lastRun = false;          // the job running now runs for the last time
+    bool threadRunning = false;    // `thread` runs jobs; false once it has ended
     bool stopping = false;
     juce::uint32 stoppingSince = 0;
     std::thread thread;
+    std::condition_variable ended;
+    std::mutex finishing;          // one finish at a time
+    std::atomic<int> holders { 0 };
 
     void run();
 
+    friend class SettingsFileJobsHolder;
+
     JUCE_DECLARE_NON_COPYABLE (SettingsFileJobs)
+};
+
+// A holder of the settings files' thread (SettingsFileJobs, shared by every holder of this copy of
+// the plug-in). The last holder to go finishes the jobs before it lets go, outside the lock that
+// juce::SharedResourcePointer holds while it deletes the shared object: a holder made meanwhile on
+// another thread does not wait for the jobs. Any thread.
+class SettingsFileJobsHolder
+{
+public:
+    SettingsFileJobsHolder();
+    ~SettingsFileJobsHolder();
+
+    SettingsFileJobs& operator*() const noexcept { return *shared; }
+    SettingsFileJobs* operator->() const noexcept { return shared; }
+
+private:
+    juce::SharedResourcePointer<SettingsFileJobs> shared;
+
+    JUCE_DECLARE_NON_COPYABLE (SettingsFileJobsHolder)
 };

@@ -648,3 +648,102 @@ void removeLeftoverTemporaryFiles (const juce::File& folder)
         if (isTemporaryName (candidate.getFileName()))
             deleteIfLeftover (candidate);
 }
+
+//==============================================================================
+namespace
+{
+enum class NewFile { written, nameTaken, failed };
+
+// Creates the file, failing when anything has its name, and writes the bytes into it; a file that
+// was made but not written whole is deleted.
+NewFile writeNewFile (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    const auto* data = static_cast<const char*> (bytes.getData());
+    auto left = bytes.getSize();
+
+  #if JUCE_WINDOWS
+    const auto h = CreateFileW (file.getFullPathName().toWideCharPointer(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+
+    if (h == INVALID_HANDLE_VALUE)
+    {
+        const auto error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFile::nameTaken : NewFile::failed;
+    }
+
+    bool whole = true;
+
+    while (left > 0 && whole)
+    {
+        DWORD written = 0;
+        whole = WriteFile (h, data, (DWORD) juce::jmin (left, (size_t) (1 << 30)), &written, nullptr) && written > 0;
+        data += written;
+        left -= written;
+    }
+
+    if (! whole)
+    {
+        FILE_DISPOSITION_INFO disposition { TRUE };
+        SetFileInformationByHandle (h, FileDispositionInfo, &disposition, sizeof (disposition));
+    }
+
+    whole = CloseHandle (h) && whole;
+  #else
+    // O_EXCL: a link of that name is not followed, even one that leads nowhere.
+    const auto* path = file.getFullPathName().toRawUTF8();
+    const int d = ::open (path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+
+    if (d < 0)
+        return errno == EEXIST ? NewFile::nameTaken : NewFile::failed;
+
+    bool whole = true;
+
+    while (left > 0 && whole)
+    {
+        const auto n = ::write (d, data, left);
+
+        if (n < 0 && errno == EINTR)
+            continue;
+
+        whole = n > 0;
+
+        if (whole)
+        {
+            data += n;
+            left -= (size_t) n;
+        }
+    }
+
+    whole = ::close (d) == 0 && whole;
+
+    if (! whole)
+        ::unlink (path);
+  #endif
+
+    return whole ? NewFile::written : NewFile::failed;
+}
+} // namespace
+
+juce::File writeNewFileBeside (const juce::File& file, const juce::String& label, const juce::MemoryBlock& bytes)
+{
+    const auto folder = file.getParentDirectory();
+    const auto stem = file.getFileNameWithoutExtension() + " " + label;
+    const auto extension = file.getFileExtension();
+
+    if (! folder.createDirectory().wasOk())
+        return {};
+
+    for (int n = 1; n < 1000; ++n)
+    {
+        const auto candidate = folder.getChildFile (stem + (n == 1 ? juce::String() : " (" + juce::String (n) + ")") + extension);
+
+        switch (writeNewFile (candidate, bytes))
+        {
+            case NewFile::written:   return candidate;
+            case NewFile::failed:    return {};
+            case NewFile::nameTaken: break;
+        }
+    }
+
+    return {};
+}

@@ -58,6 +58,13 @@ WholeFileRead readWholeRegularFile (const juce::File& file, juce::MemoryBlock& b
 // it is. Returns the new place of what was moved, or an empty File when nothing could be moved.
 juce::File setFileAside (const juce::File& file, const juce::String& label);
 
+// Writes bytes to a new file beside `file`, named as setFileAside names a file it moves ("<name>
+// <label><extension>", "<name> <label> (2)<extension>" and so on): whatever has a name already (a
+// file, a folder, a link even where it leads nowhere) is never replaced, also when another
+// instance takes that name meanwhile. A file that could not be written whole is deleted. Returns
+// the new file, or an empty File when none could be written.
+juce::File writeNewFileBeside (const juce::File& file, const juce::String& label, const juce::MemoryBlock& bytes);
+
 // A file's new content on its way in. It goes to a temporary file beside the file (the folder is
 // created when missing), which commit() renames over the file in one step: the file so holds
 // either its old or its new content, never a part. A link stays a link: the file it leads to is

@@ -67,17 +67,23 @@ bool isUnreadable (FileMan::ReadResult result)
     return result == FileMan::ReadResult::failed || result == FileMan::ReadResult::tooLarge;
 }
 
-// A file set aside after its page has gone is said by the next editor on screen; the notices' file
-// is written on the settings files' thread.
+// What a page that has gone would have said is said by the next editor on screen; the notices'
+// file is written on the settings files' thread.
+void tellAnEditor (const juce::String& text)
+{
+    if (text.isNotEmpty())
+        PendingNotices().add (text);
+}
+
 void keepForAnEditor (const juce::String& text)
 {
     if (text.isEmpty())
         return;
 
-    juce::SharedResourcePointer<SettingsFileJobs> jobs;
+    SettingsFileJobsHolder jobs;
     jobs->add ([text]
     {
-        PendingNotices().add (text);
+        tellAnEditor (text);
         return true;
     });
 }
@@ -111,6 +117,7 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
     bool pageMayDiffer = false;    // the library shown may differ from `library` below
     bool checkQueued = false;      // a check for another instance's changes is queued or running
     std::atomic<int> reportsOnTheirWay { 0 };
+    std::atomic<bool> pageGone { false };   // nothing will hand edits over any more
 
     //==========================================================================
     // The jobs' thread only.
@@ -122,6 +129,7 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
     FileStamp seen;                // the file as this instance last read or wrote it
     juce::uint32 waitingSince = 0; // millisecond counter when the lock was first found busy
     bool busyTold = false;
+    bool failureTold = false;      // a failed write was said, and none has succeeded since
 
     enum class Outcome { done, waitForLock };
 
@@ -177,14 +185,15 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
             pending.push_front (std::move (*it));
     }
 
-    enum class Locking { taken, busy, unavailable };
+    enum class Locking { taken, busy, cannotOpen, noLocks };
 
-    // Takes the lock, waiting a little for another holder. A holder that keeps it for long is
-    // told of once; a lock file that cannot be opened here (the folder cannot be written) is no
-    // lock to wait for.
+    // Takes the lock, waiting a little for another holder (not at all in the closing's last run).
+    // A holder that keeps it for long is told of once; a lock file that cannot be opened here (the
+    // folder cannot be written) is no lock to wait for, and neither is one on a file system that
+    // takes no locks: no other holder has it.
     Locking takeLock (SettingsFileJobs& jobs)
     {
-        if (lock.enter (lockAttemptMs))
+        if (lock.enter (jobs.isLastRun() ? 0 : lockAttemptMs))
         {
             waitingSince = 0;
             busyTold = false;
@@ -192,7 +201,10 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
         }
 
         if (lock.couldNotOpen())
-            return Locking::unavailable;
+            return Locking::cannotOpen;
+
+        if (lock.takesNoLocks())
+            return Locking::noLocks;
 
         const auto now = juce::Time::getMillisecondCounter() | 1u;
 
@@ -230,13 +242,14 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
             // (unless no lock can be had here at all).
             const auto locking = takeLock (jobs);
 
-            if (locking == Locking::busy)
+            // In the closing's last run the file is left as it is: the edits are kept aside.
+            if (locking == Locking::busy && ! jobs.isLastRun())
                 return Outcome::waitForLock;
 
             if (locking == Locking::taken)
                 result = FileMan::readWholeFile (file, image);
 
-            if (isUnreadable (result))
+            if (isUnreadable (result) && locking != Locking::busy)
                 setAsideUnreadable (result, report);
 
             lock.exit();
@@ -266,11 +279,26 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
                 break;
 
             case Locking::busy:
+                // The closing's time is up: nothing would write the edits later.
+                if (jobs.isLastRun())
+                {
+                    keep (batch);
+                    return Outcome::done;
+                }
+
                 putBack (batch);
                 return Outcome::waitForLock;
 
-            case Locking::unavailable:
+            case Locking::cannotOpen:
                 return failed (batch, {});
+
+            case Locking::noLocks:
+            {
+                // Written without the lock: no holder can have it, and this copy of the plug-in
+                // writes on this thread alone.
+                Report report;
+                return writeLocked (batch, report);
+            }
         }
 
         Report report;
@@ -281,12 +309,74 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
 
     Outcome failed (std::vector<Pending>& batch, Report report)
     {
+        // Once the page has gone nothing would write the edits again: they are kept now.
+        if (pageGone)
+        {
+            post (std::move (report));
+            keep (batch);
+            return Outcome::done;
+        }
+
         putBack (batch);
-        report.writeFailed = true;
-        post (std::move (report));
+
+        // Said once until a write succeeds: a full disk would otherwise bring a box with each
+        // change.
+        report.writeFailed = ! failureTold;
+        failureTold = true;
+
+        if (report.writeFailed || report.damaged)
+            post (std::move (report));
+
         return Outcome::done;
     }
 
+    // The library that the edits make: on the library in the file when that holds another
+    // instance's (`merged`), else on this instance's own, which is never reduced to the edits
+    // when the file has gone or holds no record.
+    juce::MemoryBlock withEdits (const std::vector<Pending>& batch, FileMan::ReadResult read, const juce::MemoryBlock& current,
+                                 bool& merged, int& refused, std::vector<size_t>* gone = nullptr) const
+    {
+        const auto inFile = read == FileMan::ReadResult::read ? LibraryFile::readRecords (current) : juce::MemoryBlock();
+        merged = ! inFile.isEmpty() && ! sameRecordBytes (inFile, library);
+
+        std::vector<LibraryEdit> edits;
+        edits.reserve (batch.size());
+
+        for (const auto& p : batch)
+            edits.push_back (p.edit);
+
+        refused = 0;
+        return LibraryFile::applyEdits (merged ? inFile : library, edits, refused, gone);
+    }
+
+    // Edits that nothing will write any more (the page has gone and the write failed, or the
+    // closing's time ran out): the library they make, as it would have been written, is kept in a
+    // file of its own beside the library's, never over another, and the next editor on screen
+    // says where. The notices' file is written from here: the message thread may be going with
+    // the plug-in.
+    void keep (std::vector<Pending>& batch)
+    {
+        if (batch.empty())
+            return;
+
+        juce::MemoryBlock current;
+        const auto read = FileMan::readWholeFile (file, current);
+        bool merged = false;
+        int refused = 0;
+        const auto result = withEdits (batch, read, current, merged, refused);
+        batch.clear();
+
+        // An empty library is written nowhere.
+        if (getLibraryRecordCount (result) == 0)
+            return;
+
+        Report report;
+        report.writeFailed = true;
+        report.keptAs = writeNewFileBeside (file, keptLabel, LibraryFile::makeImage (result));
+        tellAnEditor (textWithoutPage (file, report));
+    }
+
+    // Writes the edits, under the lock where the file system takes locks.
     Outcome writeLocked (std::vector<Pending>& batch, Report& report)
     {
         juce::MemoryBlock current;
@@ -296,21 +386,10 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
         if (isUnreadable (read))
             return failed (batch, std::move (report));
 
-        // Another instance's library, when the file holds one that is not this instance's. A
-        // file that has gone or holds no record is no library to merge with: this instance's own
-        // is written whole.
-        const auto inFile = read == FileMan::ReadResult::read ? LibraryFile::readRecords (current) : juce::MemoryBlock();
-        const bool merged = ! inFile.isEmpty() && ! sameRecordBytes (inFile, library);
-
-        std::vector<LibraryEdit> edits;
-        edits.reserve (batch.size());
-
-        for (const auto& p : batch)
-            edits.push_back (p.edit);
-
+        bool merged = false;
         int refused = 0;
         std::vector<size_t> gone;
-        auto result = LibraryFile::applyEdits (merged ? inFile : library, edits, refused, &gone);
+        auto result = withEdits (batch, read, current, merged, refused, &gone);
 
         // Nothing to write: the file keeps what it held, and the edits wait for the next write.
         if (getLibraryRecordCount (result) == 0)
@@ -335,12 +414,13 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
 
         // Under the lock: no other instance has written since.
         seen = stampOf (file);
+        failureTold = false;
         library = std::move (result);
         applied = batch.back().number;
         report.refused = refused;
 
         for (const auto e : gone)
-            report.changedElsewhere.add (getLibraryRecordName (edits[e].removed, 0).trimEnd());
+            report.changedElsewhere.add (getLibraryRecordName (batch[e].edit.removed, 0).trimEnd());
 
         handBack (report, merged || refused > 0 || ! gone.empty());
 
@@ -409,6 +489,13 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
 
     void post (Report report)
     {
+        // A page that has gone is told nothing: what it would have said waits for an editor.
+        if (pageGone)
+        {
+            tellAnEditor (textWithoutPage (file, report));
+            return;
+        }
+
         ++reportsOnTheirWay;
         auto shared = std::make_shared<Report> (std::move (report));
         auto self = shared_from_this();
@@ -416,9 +503,15 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
         if (! juce::MessageManager::callAsync ([self, shared]
         {
             if (self->owner != nullptr)
+            {
                 self->owner->deliver (*shared);
+            }
             else
+            {
+                // The edits that failed are tried again (or kept) since the page went.
+                shared->writeFailed = false;
                 keepForAnEditor (textWithoutPage (self->file, *shared));
+            }
 
             --self->reportsOnTheirWay;
         }))
@@ -438,6 +531,7 @@ SharedLibraryFile::SharedLibraryFile (juce::File file, Listener& l, SettingsFile
 SharedLibraryFile::~SharedLibraryFile()
 {
     state->owner = nullptr;
+    state->pageGone = true;
     schedule();
 }
 
@@ -470,6 +564,9 @@ juce::String SharedLibraryFile::textWithoutPage (const juce::File& libraryFile, 
     // settings folder fit it.
     if (report.unreadable || report.damaged)
         return FileMan::setAsideNotice (libraryFile, report.setAside, report.damaged, report.readResult);
+
+    if (report.keptAs != juce::File())
+        return "Library changes kept as " + report.keptAs.getFileName();
 
     if (report.writeFailed)
         return "Library changes lost: " + libraryFile.getFileName() + " could not be written";

@@ -35,9 +35,16 @@
 // Edits handed over while a write runs are written together by the next one. A file that is not
 // whole (cut, without its markers, longer than its records) is set aside as damaged before it is
 // first written over. A library that comes out empty is not written (the file keeps what it
-// held); a write that fails keeps the edits, to be written with the next change; while another
-// holder keeps the lock, the edits are kept and the write is tried again until it is free, never
-// made without the lock.
+// held); a write that fails keeps the edits, to be written with the next change, and is said once
+// until a write succeeds; while another holder keeps the lock, the edits are kept and the write is
+// tried again until it is free, never made without the lock, unless the file system takes no
+// locks at all (no other holder can have it then: the file is written without it).
+//
+// What cannot be written once nothing would try again (the write after the page has gone fails,
+// or another holder keeps the lock past the closing's grace, SettingsFileJobs::closingGraceMs) is
+// kept whole in a file of its own beside the library ("p08Lib unsaved.p_l", never over a file
+// already there): the library as it would have been written, which LOAD reads back. A notice
+// (PendingNotices, written on the file's thread) says where.
 class SharedLibraryFile : private juce::Timer
 {
 public:
@@ -64,7 +71,13 @@ public:
 
         juce::File setAside;
 
-        bool writeFailed = false;   // nothing written: the edits wait for the next change
+        // Nothing written: the edits wait for the next change. Set once until a write succeeds.
+        bool writeFailed = false;
+
+        // After the page has gone: the edits that could not be written were kept in this file of
+        // their own (an empty File: lost).
+        juce::File keptAs;
+
         bool lockBusy = false;      // another holder keeps the lock: written once it lets go
         int refused = 0;            // records of this instance's edits left out: the library was full
 
@@ -83,7 +96,8 @@ public:
     // that the caller keeps alive longer than this object).
     SharedLibraryFile (juce::File file, Listener& listener, SettingsFileJobs* jobs = nullptr);
 
-    // The edits not yet written are still written, on the jobs' thread; nothing is reported.
+    // The edits not yet written are still written (or kept aside), on the jobs' thread; what is to
+    // be said of them waits for an editor on screen (PendingNotices).
     ~SharedLibraryFile();
 
     const juce::File& getFile() const;
@@ -98,8 +112,8 @@ public:
 
     // What the next editor on screen says of a report that came when its page had gone: the file
     // set aside (as the other files of the settings folder are said, FileMan::setAsideNotice), or
-    // the page's last changes not written (nothing would write them any more). Empty when there is
-    // nothing to say.
+    // where the page's last changes were kept, or that they were lost (nothing would write them
+    // any more). Empty when there is nothing to say.
     static juce::String textWithoutPage (const juce::File& libraryFile, const Report& report);
 
     // Asks for the file to be read; the answer is a report with answersRead set.
@@ -133,10 +147,13 @@ public:
     static constexpr int lockAttemptMs = 100;
     static constexpr int lockBusyAfterMs = 1000;
 
+    // The label of a file that keeps changes that could not be written (writeNewFileBeside).
+    static constexpr const char* keptLabel = "unsaved";
+
 private:
     struct State;
 
-    juce::SharedResourcePointer<SettingsFileJobs> sharedJobs;
+    SettingsFileJobsHolder sharedJobs;
     SettingsFileJobs& jobs;
     std::shared_ptr<State> state;
     Listener& listener;

@@ -26,8 +26,9 @@ class XelmarAudioProcessor;
 // applied again). While the page is on screen it follows the file: what another instance wrote
 // there is shown within a moment, read on the settings files' thread. A rename or deletion of a
 // program that another instance has changed or deleted since it was shown is refused with a
-// short message, and the page shows the library as it now is. A write that fails is said and tried again with the next change and when the page is
-// destroyed; what the page leaves to be written is written after it has gone. An empty library
+// short message, and the page shows the library as it now is. A write that fails is said (once
+// until a write succeeds) and tried again with the next change and when the page is destroyed;
+// what the page leaves to be written is written after it has gone. An empty library
 // writes nothing, and nothing is written once that file could not be read and could not be set
 // aside either. What the file's thread has to say while a box of the page is open waits until
 // the box closes.

@@ -592,25 +592,31 @@ TEST_F (LibraryPage, AFailedWriteOfTheDefaultLibraryIsSaidAndTriedAgain)
         EXPECT_EQ (fileBytes (file), before);
         answer (no);
 
-        // The next change writes it, with the one that failed.
+        // Changes that fail after it are not said again until a write has succeeded: one box,
+        // not one for each change.
         c.fail();
         addCurrent (makeRecord ("Fifth", 5, 5));
-        c.mend();
-        EXPECT_EQ (promptTitle(), LibClass::cannotWriteLibraryText());
-        answer (no);
-        addCurrent (makeRecord ("Sixth", 6, 6));
         EXPECT_FALSE (promptShowing());
-        EXPECT_EQ (defaultFileNames(), (std::vector<juce::String> { "One", "Two", "Three", "Fourth", "Fifth", "Sixth" }));
+        addCurrent (makeRecord ("Sixth", 6, 6));
+        c.mend();
+        EXPECT_FALSE (promptShowing());
+        EXPECT_EQ (fileBytes (file), before);
 
-        // A change that fails last is written when the page goes; the next session has it.
-        c.fail();
+        // The next change writes them, with the ones that failed.
         addCurrent (makeRecord ("Seventh", 7, 7));
+        EXPECT_FALSE (promptShowing());
+        EXPECT_EQ (defaultFileNames(), (std::vector<juce::String> { "One", "Two", "Three", "Fourth", "Fifth", "Sixth", "Seventh" }));
+
+        // A failure after that write is said again. A change that fails last is written when the
+        // page goes; the next session has it.
+        c.fail();
+        addCurrent (makeRecord ("Eighth", 8, 8));
         c.mend();
         EXPECT_EQ (promptTitle(), LibClass::cannotWriteLibraryText());
-        EXPECT_EQ (defaultFileNames().size(), 6u);
+        EXPECT_EQ (defaultFileNames().size(), 7u);
         page.reset();
         LibraryTest::waitForSettingsFiles();
-        EXPECT_EQ (defaultFileNames(), (std::vector<juce::String> { "One", "Two", "Three", "Fourth", "Fifth", "Sixth", "Seventh" }));
+        EXPECT_EQ (defaultFileNames(), (std::vector<juce::String> { "One", "Two", "Three", "Fourth", "Fifth", "Sixth", "Seventh", "Eighth" }));
     }
 }
 

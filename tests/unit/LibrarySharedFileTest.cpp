@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <condition_variable>
 #include <filesystem>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using LibraryTest::LibraryInstance;
@@ -514,30 +516,145 @@ TEST (LibraryDefaultFile, AFileThatIsNotWholeIsKeptAsideBeforeItIsFirstWrittenOv
     EXPECT_EQ (LibraryTest::fileBytes (aside), cases[1].content);
 }
 
-TEST (LibraryDefaultFile, ALastChangeThatCannotBeWrittenOnceItsPageHasGoneIsSaid)
+TEST (LibraryDefaultFile, ALastChangeThatCannotBeWrittenOnceItsPageHasGoneIsKeptInAFileOfItsOwnOrSaidLost)
 {
-    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 2))));
-    LibraryInstance instance;
-    ASSERT_TRUE (instance.settle());
-
+    struct Case
     {
-        // The page goes while its last change waits to be written, and by then a FIFO has taken
-        // the library's place: nothing can be written, and nothing would try again.
-        JobGate busy (*instance.processor.settingsFileJobs);
-        instance.add (makeRecord ("New", 4, 9), "New");
-        instance.page.reset();
-        ASSERT_TRUE (libraryFile().deleteFile());
-        ASSERT_EQ (mkfifo (libraryFile().getFullPathName().toRawUTF8(), 0600), 0);
-    }
+        const char* what;
+        std::function<void()> fail, mend;
+        juce::String notice;
+        bool kept;
+    };
 
-    LibraryTest::waitForSettingsFiles();
-    deliverWhatIsPosted();
-    LibraryTest::waitForSettingsFiles();
+    struct rlimit sizeLimit {};
+    void (*xfszHandler) (int) = nullptr;
+
+    const Case cases[] = {
+        // Nothing can be written in the library's place, and nothing would try again.
+        { "a FIFO in the library's place",
+          [] { ASSERT_TRUE (libraryFile().deleteFile()); ASSERT_EQ (mkfifo (libraryFile().getFullPathName().toRawUTF8(), 0600), 0); },
+          [] { EXPECT_EQ (getFileKind (libraryFile()), FileKind::other) << "the FIFO is left as it is"; },
+          "Library changes kept as p08Lib unsaved.p_l", true },
+        // No file may grow beyond 1000 bytes: neither the library nor a file that keeps it, but
+        // the notice fits.
+        { "disk full",
+          [&]
+          {
+              ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &sizeLimit), 0);
+              auto limited = sizeLimit;
+              limited.rlim_cur = 1000;
+              xfszHandler = std::signal (SIGXFSZ, SIG_IGN);
+              ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &limited), 0);
+          },
+          [&]
+          {
+              ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &sizeLimit), 0);
+              std::signal (SIGXFSZ, xfszHandler);
+              EXPECT_EQ (namesInFile(), numberedNames ("P", 2));
+          },
+          "Library changes lost: p08Lib.p_l could not be written", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 2))));
+        const auto kept = libraryFile().getSiblingFile ("p08Lib unsaved.p_l");
+        LibraryInstance instance;
+        ASSERT_TRUE (instance.settle());
+
+        {
+            // The page goes while its last change waits to be written.
+            JobGate busy (*instance.processor.settingsFileJobs);
+            instance.add (makeRecord ("New", 4, 9), "New");
+            instance.page.reset();
+            c.fail();
+        }
+
+        // Said by the file's thread itself: the message thread may be going with the plug-in.
+        LibraryTest::waitForSettingsFiles();
+        c.mend();
+
+        juce::String notice;
+        EXPECT_EQ (PendingNotices().takeNext (notice), PendingNotices::Result::taken);
+        EXPECT_EQ (notice, c.notice);
+        EXPECT_EQ (PendingNotices().takeNext (notice), PendingNotices::Result::none);
+
+        if (c.kept)
+            EXPECT_EQ (namesOf (LibraryFile::readRecords (LibraryTest::fileBytes (kept))), (std::vector<juce::String> { "P0", "P1", "New" }));
+        else
+            EXPECT_FALSE (kept.exists()) << "a file that could not be written whole is not left";
+
+        libraryFile().deleteFile();
+        kept.deleteFile();
+    }
+}
+
+TEST (LibraryDefaultFile, AClosingThatCannotHaveTheLockReturnsAtOnceAndKeepsTheChangesInAFileOfTheirOwn)
+{
+    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 3))));
+    const auto kept = libraryFile().getSiblingFile ("p08Lib unsaved.p_l");
+    const auto keptToo = libraryFile().getSiblingFile ("p08Lib unsaved (2).p_l");
+    ASSERT_TRUE (kept.replaceWithText ("kept before"));
+
+    auto instance = std::make_unique<LibraryInstance>();
+    ASSERT_TRUE (instance->settle());
+
+    // Another holder (a host that hangs) takes the lock after writing a program of its own, and
+    // keeps it while the last instance of this process closes with a change not written.
+    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (LibraryTest::concat ({ namedRecords ("P", 3), makeRecord ("Theirs", 2, 7) }))));
+    const auto theirs = LibraryTest::fileBytes (libraryFile());
+    FileLock hung (SharedLibraryFile::getLockFile (libraryFile()));
+    ASSERT_TRUE (hung.tryEnter());
+
+    instance->add (makeRecord ("Mine", 4, 9), "Mine");
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    instance.reset();
+    const auto closeMs = juce::Time::getMillisecondCounterHiRes() - start;
+
+    // The host is held for the closing's grace, not for as long as the other holder keeps the lock.
+    EXPECT_LT (closeMs, SettingsFileJobs::closingGraceMs + 1000.0);
+    EXPECT_EQ (LibraryTest::fileBytes (libraryFile()), theirs);
+
+    // The library as it would have been written, with the other holder's program, in a file that
+    // replaced none, which LOAD takes; the next editor on screen says where.
+    const auto keptBytes = LibraryTest::fileBytes (keptToo);
+    EXPECT_TRUE (LibraryFile::isWholeImage (keptBytes));
+    EXPECT_EQ (namesOf (LibraryFile::readRecords (keptBytes)), (std::vector<juce::String> { "P0", "P1", "P2", "Theirs", "Mine" }));
+    EXPECT_EQ (kept.loadFileAsString(), "kept before");
 
     juce::String notice;
     EXPECT_EQ (PendingNotices().takeNext (notice), PendingNotices::Result::taken);
-    EXPECT_EQ (notice, "Library changes lost: p08Lib.p_l could not be written");
-    EXPECT_EQ (getFileKind (libraryFile()), FileKind::other) << "the FIFO is left as it is";
+    EXPECT_EQ (notice, "Library changes kept as p08Lib unsaved (2).p_l");
+    EXPECT_EQ (PendingNotices().takeNext (notice), PendingNotices::Result::none);
+}
+
+TEST (LibraryDefaultFile, OnAFileSystemThatTakesNoLocksTheLibraryIsWrittenWithoutOneAndNoInstanceIsBlamed)
+{
+    const FileLock::NoLocksAnywhere noLocks;
+    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 3))));
+
+    auto instance = std::make_unique<LibraryInstance>();
+    ASSERT_TRUE (instance->settle());
+    EXPECT_EQ (instance->names(), numberedNames ("P", 3));
+
+    instance->add (makeRecord ("New", 4, 9), "New");
+    ASSERT_TRUE (instance->settle());
+    EXPECT_EQ (namesInFile(), (std::vector<juce::String> { "P0", "P1", "P2", "New" }));
+    EXPECT_EQ (instance->shown(), "");
+
+    // The last change of a closing instance too, with nothing to say.
+    instance->add (makeRecord ("Last", 5, 9), "Last");
+    instance.reset();
+    EXPECT_EQ (namesInFile(), (std::vector<juce::String> { "P0", "P1", "P2", "New", "Last" }));
+
+    juce::String notice;
+    EXPECT_EQ (PendingNotices().takeNext (notice), PendingNotices::Result::none) << notice;
+
+    // What waits for an editor on screen reaches its file there too, for another instance to say.
+    PendingNotices().add ("Said by another");
+    EXPECT_EQ (PendingNotices().takeNext (notice), PendingNotices::Result::taken);
+    EXPECT_EQ (notice, "Said by another");
 }
 
 TEST (LibraryDefaultFile, AnUnreadableLibraryIsSetAsideWithoutReplacingWhatHasItsName)

@@ -5,6 +5,7 @@
 #include "library/categories/CatContainer.h"
 #include "library/categories/SimpleLabel.h"
 #include "library/lists/KivFile.h"
+#include "library/lists/LibraryFileImport.h"
 #include "library/lists/SharedLibraryFile.h"
 #include "library/pages/LibPage.h"
 
@@ -16,7 +17,10 @@ class XelmarAudioProcessor;
 // The LIBRARY page: the program library as a list with a category selector, and the buttons
 // that load, save, clear, rename, delete and add programs. Selecting a program makes it the
 // current program of the plug-in. Imports pass through the store's staging block and go in at
-// once into an empty library, else after the "Append Programs?" question.
+// once into an empty library, else after the "Append Programs?" question. A file chosen for an
+// import is read and staged on the settings files' thread (LibraryFileImport): meanwhile the page
+// says that it is reading and takes clicks as ever, and the import goes on when the records are
+// there (once the box then open has closed). Another import chosen meanwhile replaces it.
 //
 // The default library file is read and written on the settings files' thread (see
 // SharedLibraryFile), never on the message thread. Once asked to read it, the page says that it
@@ -85,6 +89,9 @@ public:
     // file's thread had to say has arrived.
     bool isDefaultLibraryIdle() const { return defaultLibrary.isIdle(); }
 
+    // A file chosen for an import is being read.
+    bool isReadingImport() const { return fileImport.isReading(); }
+
     void updateButtons();
     void applySelected();
     void refreshList();
@@ -138,6 +145,9 @@ private:
     bool takingLibrary = false;        // a library handed back is being taken: nothing is applied
     juce::StringArray notices;         // waiting for the open box to close
 
+    LibraryFileImport fileImport;
+    std::unique_ptr<LibraryFileImport::Result> importWaiting;   // arrived while a box was open
+
     // Hands the changes of the library over to be written to the default library file.
     void saveDefaultLibrary();
     void libraryFileReport (SharedLibraryFile::Report& report) override;
@@ -145,6 +155,11 @@ private:
     // Says the text now, or once the box that is open has closed.
     void say (const juce::String& text);
     void sayNextNotice();
+
+    // A new import: the one being read, or waiting, is dropped.
+    void startImport();
+    void readImport (const juce::File& file, LibraryFileImport::Kind kind);
+    void importArrived (LibraryFileImport::Result& result);
 
     void commitImport (bool append);
     void clearLibrary();

@@ -7,7 +7,10 @@
 // loop's pause of 1 ms). The reported time is the mean of those, "worst_ms" the longest of all,
 // "worst_cpu_ms" the most processor time that one turn used (a turn longer than that waited for
 // the processor or for memory), and "until_written_ms" the mean time from the first click until
-// the file was written. Parts/0..5: what of a change walks or copies the whole largest library
+// the file was written. ImportFile: a file of 40,960 programs imported from the LOAD menu (read
+// on the settings files' thread; the turns until it is in count). FirstChanges: the first turns
+// of a page on the largest library, cold (its opening, the first import, the add after it), each
+// figure of its own. Parts/0..5: what of a change walks or copies the whole largest library
 // (see Parts). OpenTheFirstBox runs first: the process's first prompt box loads its typefaces.
 // Run: build/tests/bench/LibraryPageBench
 #include "BenchMain.h"
@@ -366,15 +369,16 @@ void FirstChanges (benchmark::State& state)
 }
 
 // The parts of a change that walk the whole library on the message thread, at the largest library:
-// 0 looking a program up (ADD CURRENT looks twice; a program not there is the longest look), 1 the
-// rows and category counts rebuilt (every change), 2 one record deleted from the front of the
+// 0 looking a program up (ADD CURRENT looks twice; a program not there is the longest look; only
+// the records of its category are compared), 1 the rows and category counts rebuilt (every change;
+// from the categories kept beside the records), 2 one record deleted from the front of the
 // block, 5 a library block freed (the one shown, when a library handed back replaces it); and
 // what the message thread no longer does: 3 a copy of the whole block, 4 the file image made of it.
 void Parts (benchmark::State& state)
 {
     const auto records = manyRecords (LibraryFile::maxRecords);
     KivFile store;
-    store.records = records;
+    store.takeRecords (records);
     const auto absent = newProgram();
     const auto part = state.range (0);
 
@@ -382,7 +386,7 @@ void Parts (benchmark::State& state)
     {
         switch (part)
         {
-            case 0: benchmark::DoNotOptimize (containsRecord (store.records, absent)); break;
+            case 0: benchmark::DoNotOptimize (store.containsProgram (absent)); break;
             case 1: store.rebuildFilter (0); break;
             case 2:
                 state.PauseTiming();

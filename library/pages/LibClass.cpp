@@ -320,7 +320,7 @@ void LibClass::importArrived (LibraryFileImport::Result& result)
 
     if (libraryList->getNumStaged() > 0)
         commitOrAsk();
-    else
+    else if (result.refusal.isNotEmpty())
         showMessage (result.refusal);
 
     updateButtons();

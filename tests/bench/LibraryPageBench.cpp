@@ -318,7 +318,7 @@ void FirstChanges (benchmark::State& state)
     const auto file = LibClass::getDefaultLibraryFile();
     const auto image = LibraryFile::makeImage (manyRecords (LibraryFile::maxRecords - bankCopyPrograms() - 1));
     Figures figures;
-    double opening = 0.0, import = 0.0, add = 0.0;
+    double opening = 0.0, import = 0.0, add = 0.0, openingCpu = 0.0, importCpu = 0.0, addCpu = 0.0;
 
     for (auto _ : state)
     {
@@ -355,6 +355,9 @@ void FirstChanges (benchmark::State& state)
         opening = juce::jmax (opening, open.longest);
         import = juce::jmax (import, importing.longest);
         add = juce::jmax (add, adding.longest);
+        openingCpu = juce::jmax (openingCpu, open.longestCpu);
+        importCpu = juce::jmax (importCpu, importing.longestCpu);
+        addCpu = juce::jmax (addCpu, adding.longestCpu);
 
         Turns all;
         all.longest = juce::jmax (open.longest, importing.longest, adding.longest);
@@ -366,6 +369,9 @@ void FirstChanges (benchmark::State& state)
     state.counters["open_ms"] = opening;
     state.counters["import_ms"] = import;
     state.counters["add_ms"] = add;
+    state.counters["open_cpu_ms"] = openingCpu;
+    state.counters["import_cpu_ms"] = importCpu;
+    state.counters["add_cpu_ms"] = addCpu;
 }
 
 // The parts of a change that walk the whole library on the message thread, at the largest library:

@@ -322,16 +322,27 @@ void FileMan::loadProgramBank (std::function<void (bool)> onDone)
 bool FileMan::loadProgramBankFile (const juce::File& file)
 {
     program = std::make_unique<DSI_Program>();
-    fileData = loadFileAsBytes (file);
+    fileData.reset();
 
-    if (fileData.getSize() >= (size_t) minimumFileSize && program->splitProgramDumps (fileData) > 0)
+    if (! readProgramBankFile (file, *program, refusalText))
+        return false;
+
+    fileData = program->data;
+    return true;
+}
+
+bool FileMan::readProgramBankFile (const juce::File& file, DSI_Program& dumps, juce::String& refusal)
+{
+    juce::MemoryBlock bytes;
+    const auto result = readWholeFile (file, bytes);
+
+    if (bytes.getSize() >= (size_t) minimumFileSize && dumps.splitProgramDumps (bytes) > 0)
     {
-        fileData = program->data;
-        refusalText.clear();
+        refusal.clear();
         return true;
     }
 
-    refusalText = describeRead (lastRead, notBankFileText);
+    refusal = describeRead (result, notBankFileText);
     return false;
 }
 

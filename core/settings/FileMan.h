@@ -145,6 +145,10 @@ public:
     // refusalText says why.
     bool loadProgramBankFile (const juce::File& file);
 
+    // The same, for any thread: on true, dumps holds the file's program dumps back to back and
+    // their number; on false, refusal says why.
+    static bool readProgramBankFile (const juce::File& file, DSI_Program& dumps, juce::String& refusal);
+
     // The dumps of a program-bank file (as loadProgramBankFile collects them) that go into bank
     // copy `bank` (0 = A, 1 = B). A file that holds both banks (every dump a program dump of this
     // synthesizer naming bank A or B and program 0..127, and both banks named) gives the dumps

@@ -5,6 +5,8 @@
 #include "core/settings/SettingsFolder.h"
 #include "library/lists/LibraryRecords.h"
 
+#include <cstring>
+
 using namespace RecordLayout;
 
 KivFile::KivFile() = default;
@@ -34,6 +36,12 @@ bool KivFile::hasValidSelection() const
     return numRows > 0 && selectedRecord >= 0 && selectedRecord < getNumRecords();
 }
 
+void KivFile::followRecords()
+{
+    if (categories.size() != (size_t) getNumRecords())
+        categories = LibraryFile::categoriesOf (records);
+}
+
 void KivFile::rebuildFilter (int mode)
 {
     resetScroll();
@@ -44,11 +52,13 @@ void KivFile::rebuildFilter (int mode)
     rowToRecord.clearQuick();
     categoryCounts.fill (0);
 
-    const int count = getNumRecords();
+    // The kept categories, not the records' block: a large block is not walked.
+    followRecords();
+    const int count = (int) categories.size();
 
     for (int i = 0; i < count; ++i)
     {
-        const int category = getLibraryRecordCategory (records, i);
+        const int category = categories[(size_t) i];
 
         if (mode != 1 || category == filterCategory)
             rowToRecord.add (i);
@@ -79,6 +89,25 @@ bool KivFile::canTake (int more) const
     return getNumRecords() + more <= LibraryFile::maxRecords;
 }
 
+bool KivFile::containsProgram (const juce::MemoryBlock& record) const
+{
+    if (categories.size() != (size_t) getNumRecords())
+        return containsRecord (records, record);
+
+    if (record.getSize() != (size_t) recordSize)
+        return false;
+
+    const auto* wanted = static_cast<const juce::uint8*> (record.getData());
+    const auto* bytes = static_cast<const juce::uint8*> (records.getData());
+    const auto category = wanted[categoryIndex];
+
+    for (size_t i = 0; i < categories.size(); ++i)
+        if (categories[i] == category && std::memcmp (bytes + i * (size_t) recordSize, wanted, (size_t) recordSize) == 0)
+            return true;
+
+    return false;
+}
+
 bool KivFile::addProgram (const juce::String& name, const juce::MemoryBlock& record)
 {
     if (! canTake (1))
@@ -93,11 +122,13 @@ bool KivFile::addProgram (const juce::String& name, const juce::MemoryBlock& rec
     const auto named = program.getData();
     const int category = (int) static_cast<const juce::uint8*> (named.getData())[categoryIndex];
 
-    const bool appended = record.getSize() == (size_t) recordSize && ! containsRecord (records, named);
+    followRecords();
+    const bool appended = record.getSize() == (size_t) recordSize && ! containsProgram (named);
 
     if (appended)
     {
         records.append (named.getData(), named.getSize());
+        categories.push_back ((juce::uint8) category);
         edits.push_back ({ {}, named, true, false });
     }
 
@@ -114,8 +145,10 @@ void KivFile::deleteSelected()
     if (! hasValidSelection())
         return;
 
+    followRecords();
     edits.push_back ({ getLibraryRecord (records, selectedRecord), {}, false, false, selectedRecord });
     records.removeSection ((size_t) selectedRecord * recordSize, (size_t) recordSize);
+    categories.erase (categories.begin() + selectedRecord);
     rebuildFilter (filterMode);
 }
 
@@ -126,8 +159,10 @@ void KivFile::changeRecord (int index, const juce::String& name, int category)
     if (before.isEmpty())
         return;
 
+    followRecords();
     setLibraryRecordName (records, index, name);
     setLibraryRecordCategory (records, index, category);
+    categories[(size_t) index] = (juce::uint8) getLibraryRecordCategory (records, index);
     edits.push_back ({ before, getLibraryRecord (records, index), false, true, index });
 }
 
@@ -138,6 +173,7 @@ void KivFile::clearRecords()
         edits.push_back ({ std::move (records), {}, false, false });
 
     records.reset();
+    categories.clear();
     rebuildFilter (0);
 }
 
@@ -148,6 +184,7 @@ void KivFile::takeRecords (juce::MemoryBlock library)
 
     // Swapped in: a large library is not copied.
     records.swapWith (library);
+    categories = LibraryFile::categoriesOf (records);
 
     // The list stays where it was scrolled to.
     rebuildFilter (filterMode);
@@ -162,7 +199,16 @@ void KivFile::takeRecords (juce::MemoryBlock library)
 
 void KivFile::stageRecords (const juce::MemoryBlock& data, juce::int64 start)
 {
-    stagedRecords = LibraryFile::distinctRecords (data, start);
+    stageDistinctRecords (LibraryFile::distinctRecords (data, start), {});
+}
+
+void KivFile::stageDistinctRecords (juce::MemoryBlock distinct, std::vector<juce::uint8> categoriesOfDistinct)
+{
+    stagedRecords.swapWith (distinct);
+    stagedCategories = std::move (categoriesOfDistinct);
+
+    if (stagedCategories.size() != (size_t) getNumStaged())
+        stagedCategories = LibraryFile::categoriesOf (stagedRecords);
 }
 
 void KivFile::stageBank (const Bank_Program& bank, int count)
@@ -180,45 +226,15 @@ void KivFile::stageBank (const Bank_Program& bank, int count)
 
 void KivFile::stageProgramDumps (const DSI_Program& dumps)
 {
-    constexpr size_t dumpSize = (size_t) ProgramSysex::programDumpSize;
-    const auto* bytes = static_cast<const char*> (dumps.data.getData());
-    const size_t count = juce::jmin ((size_t) juce::jmax (0, dumps.dumpCount), dumps.data.getSize() / dumpSize);
-
-    juce::MemoryBlock records (count * (size_t) recordSize);
-    DSI_Program program;
-
-    for (size_t i = 0; i < count; ++i)
-    {
-        program.loadFromSysex (bytes + i * dumpSize, dumpSize);
-        records.copyFrom (program.getData().getData(), (int) (i * (size_t) recordSize), (size_t) recordSize);
-    }
-
-    stageRecords (records, 0);
+    stageDistinctRecords (LibraryFile::distinctRecordsOfDumps (dumps), {});
 }
 
 bool KivFile::stageLibraryFile (const juce::MemoryBlock& bytes)
 {
-    stagedRecords.reset();
-
-    if (LibraryFile::hasStartMarker (bytes))
-    {
-        stageRecords (bytes, LibraryFile::markerLength);
-        return true;
-    }
-
-    DSI_Program dumps;
-
-    if (dumps.splitProgramDumps (bytes) > 0)
-    {
-        stageProgramDumps (dumps);
-        return true;
-    }
-
-    if (! bytes.isEmpty() && static_cast<juce::uint8> (bytes[0]) == ProgramSysex::sysexStart)
-        return false;
-
-    stageRecords (bytes, LibraryFile::markerLength);
-    return true;
+    juce::MemoryBlock distinct;
+    const bool library = LibraryFile::distinctRecordsOfChosenFile (bytes, distinct);
+    stageDistinctRecords (std::move (distinct), {});
+    return library;
 }
 
 bool KivFile::commitImport (bool append)
@@ -229,6 +245,11 @@ bool KivFile::commitImport (bool append)
     if ((append ? getNumRecords() : 0) + getNumStaged() > LibraryFile::maxRecords)
         return false;
 
+    followRecords();
+
+    if (stagedCategories.size() != (size_t) getNumStaged())
+        stagedCategories = LibraryFile::categoriesOf (stagedRecords);
+
     if (append)
     {
         edits.push_back ({ {}, stagedRecords, false, false });
@@ -238,9 +259,11 @@ bool KivFile::commitImport (bool append)
         // The replaced records go into the edit as they are: a large library is not copied.
         edits.push_back ({ std::move (records), stagedRecords, false, false });
         records.reset();
+        categories.clear();
     }
 
     records.append (stagedRecords.getData(), stagedRecords.getSize());
+    categories.insert (categories.end(), stagedCategories.begin(), stagedCategories.end());
     rebuildFilter (0);
     return true;
 }

@@ -14,7 +14,10 @@ class DSI_Program;
 // The program library: the records in the order they arrived, viewed through a category filter
 // as a scrolling list. Imports pass through a staging block and are taken in by commitImport.
 // Every change of the records or the filter rebuilds the rows, which clears the selection, and
-// tells the listeners (code 202); a selection tells them the record (code 201). The library
+// tells the listeners (code 202); a selection tells them the record (code 201). The category of
+// each record is kept beside the records, so that the rows and counts of a large library are
+// rebuilt without a walk through its block: the functions below keep it; `records` written
+// directly is followed by takeRecords (a block of another size is read again anyway). The library
 // holds at most LibraryFile::maxRecords records: an addition past that is refused whole. Each
 // change of the records through the functions below is kept in `edits` until its owner has
 // written it to the library's file.
@@ -30,6 +33,10 @@ public:
 
     // Selects a visible row; any other row changes nothing.
     void selectRow (int row);
+
+    // Whether some record of the library equals the 400-byte record in every byte; only the
+    // records of its category are compared.
+    bool containsProgram (const juce::MemoryBlock& record) const;
 
     // Names the record and appends it unless an equal record is in the library or the library
     // is full (false, and nothing changes); its row is then selected when it is listed.
@@ -54,6 +61,10 @@ public:
     // staged := the distinct whole records of data from byte start on.
     void stageRecords (const juce::MemoryBlock& data, juce::int64 start);
 
+    // staged := distinct records staged elsewhere (another thread), with their categories
+    // (LibraryFile::categoriesOf), taken without a copy.
+    void stageDistinctRecords (juce::MemoryBlock distinct, std::vector<juce::uint8> categories);
+
     // staged := the distinct records among the bank's slots 0..count - 1.
     void stageBank (const Bank_Program& bank, int count);
 
@@ -68,7 +79,8 @@ public:
     // stages nothing (false); any other file is read by the library-file rule.
     bool stageLibraryFile (const juce::MemoryBlock& bytes);
 
-    // Takes the staged records in, appended or replacing the library, and lists every record.
+    // Takes the staged records in, appended or replacing the library, and lists every record; the
+    // staging block keeps them.
     // Nothing happens while nothing is staged, nor when the library would pass its limit (false).
     bool commitImport (bool append);
 
@@ -105,6 +117,12 @@ protected:
 
 private:
     LibListenerList<KivFileListener> listeners;
+
+    // The category byte of each record, and of each staged record, in order.
+    std::vector<juce::uint8> categories, stagedCategories;
+
+    // The categories read again from a block that was written directly.
+    void followRecords();
 
     void notify (int code, int value);
 

@@ -1,5 +1,6 @@
 #include "library/lists/LibraryRecords.h"
 
+#include "core/program/DSI_Program.h"
 #include "core/program/ProgramRecord.h"
 
 #include <cstring>
@@ -171,6 +172,61 @@ juce::MemoryBlock LibraryFile::distinctRecords (const juce::MemoryBlock& data, j
 bool LibraryFile::hasStartMarker (const juce::MemoryBlock& image)
 {
     return image.getSize() >= (size_t) markerLength && std::memcmp (image.getData(), startMarker, (size_t) markerLength) == 0;
+}
+
+juce::MemoryBlock LibraryFile::distinctRecordsOfDumps (const DSI_Program& dumps)
+{
+    constexpr size_t dumpSize = (size_t) ProgramSysex::programDumpSize;
+    const auto* bytes = static_cast<const char*> (dumps.data.getData());
+    const size_t count = juce::jmin ((size_t) juce::jmax (0, dumps.dumpCount), dumps.data.getSize() / dumpSize);
+
+    juce::MemoryBlock records (count * (size_t) recordSize);
+    DSI_Program program;
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        program.loadFromSysex (bytes + i * dumpSize, dumpSize);
+        records.copyFrom (program.getData().getData(), (int) (i * (size_t) recordSize), (size_t) recordSize);
+    }
+
+    return distinctRecords (records, 0);
+}
+
+bool LibraryFile::distinctRecordsOfChosenFile (const juce::MemoryBlock& bytes, juce::MemoryBlock& records)
+{
+    records.reset();
+
+    if (hasStartMarker (bytes))
+    {
+        records = distinctRecords (bytes, markerLength);
+        return true;
+    }
+
+    DSI_Program dumps;
+
+    if (dumps.splitProgramDumps (bytes) > 0)
+    {
+        records = distinctRecordsOfDumps (dumps);
+        return true;
+    }
+
+    if (! bytes.isEmpty() && static_cast<juce::uint8> (bytes[0]) == ProgramSysex::sysexStart)
+        return false;
+
+    records = distinctRecords (bytes, markerLength);
+    return true;
+}
+
+std::vector<juce::uint8> LibraryFile::categoriesOf (const juce::MemoryBlock& records)
+{
+    const int count = getLibraryRecordCount (records);
+    std::vector<juce::uint8> categories ((size_t) count);
+    const auto* bytes = static_cast<const juce::uint8*> (records.getData());
+
+    for (int i = 0; i < count; ++i)
+        categories[(size_t) i] = bytes[(size_t) i * recordSize + categoryIndex];
+
+    return categories;
 }
 
 bool LibraryFile::isWholeImage (const juce::MemoryBlock& image)

@@ -40,6 +40,20 @@ juce::MemoryBlock distinctRecords (const juce::MemoryBlock& data, juce::int64 st
 // Whether the image begins with the start marker.
 bool hasStartMarker (const juce::MemoryBlock& image);
 
+// The distinct records of program dumps (as a program-bank file's loader collects them), all of
+// them (the library has no limit of 128), each taken once.
+juce::MemoryBlock distinctRecordsOfDumps (const DSI_Program& dumps);
+
+// The distinct records of a file chosen in the library's load dialog, which offers library and
+// program-bank files: a file that begins with the start marker is read by the library-file rule
+// from byte 13; a file that holds program dumps is a bank and its dumps are taken; a file of SysEx
+// (its first byte F0) without a program dump is no library and gives nothing (false); any other
+// file is read by the library-file rule.
+bool distinctRecordsOfChosenFile (const juce::MemoryBlock& bytes, juce::MemoryBlock& records);
+
+// The category byte of each record, in order.
+std::vector<juce::uint8> categoriesOf (const juce::MemoryBlock& records);
+
 // Whether the image is a library file as the plug-in writes it: both markers around at least one
 // whole record, and nothing after the end marker. A file that is not whole loses what the size
 // rule leaves out when it is written again.

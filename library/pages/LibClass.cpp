@@ -154,12 +154,23 @@ void LibClass::say (const juce::String& text)
 
 void LibClass::sayNextNotice()
 {
-    if (notices.isEmpty() || openBox() != nullptr)
+    if (openBox() != nullptr)
         return;
 
-    const auto text = notices[0];
-    notices.remove (0);
-    showMessage (text);
+    if (! notices.isEmpty())
+    {
+        const auto text = notices[0];
+        notices.remove (0);
+        showMessage (text);
+        return;
+    }
+
+    // An import that arrived while a box was open goes on now.
+    if (importWaiting != nullptr)
+    {
+        const auto waiting = std::move (importWaiting);
+        importArrived (*waiting);
+    }
 }
 
 //==============================================================================
@@ -231,7 +242,7 @@ void LibClass::refreshCountLabels()
     }
 
     auto* sizeLabel = categorySelector->countLabels[CatContainer::listAllIndex];
-    sizeLabel->text = readingDefaultLibrary ? juce::String ("Reading...") : "Size: " + juce::String (libraryList->getNumRecords());
+    sizeLabel->text = readingDefaultLibrary || fileImport.isReading() ? juce::String ("Reading...") : "Size: " + juce::String (libraryList->getNumRecords());
     sizeLabel->repaint();
 }
 
@@ -276,52 +287,71 @@ void LibClass::handleLoadChoice (int id)
     updateButtons();
 }
 
+void LibClass::startImport()
+{
+    fileImport.cancel();
+    importWaiting.reset();
+    libraryList->stagedRecords.reset();
+}
+
 void LibClass::loadFromLibraryFile()
 {
-    libraryList->stagedRecords.reset();
+    startImport();
     juce::Component::SafePointer<LibClass> self (this);
 
     fileDialog.browse (FileMan::openMode, FileMan::loadLibraryAction, {}, [self] (const juce::File& file)
     {
-        if (self == nullptr || file == juce::File())
-            return;
-
-        juce::MemoryBlock bytes;
-        const auto result = FileMan::readWholeFile (file, bytes);
-        const bool staged = result == FileMan::ReadResult::read && self->libraryList->stageLibraryFile (bytes)
-                            && self->libraryList->getNumStaged() > 0;
-
-        if (staged)
-            self->commitOrAsk();
-        else
-            self->showMessage (FileMan::describeRead (result, FileMan::notProgramFileText));
+        if (self != nullptr && file != juce::File())
+            self->readImport (file, LibraryFileImport::Kind::libraryOrBank);
     });
 }
 
 void LibClass::loadFromProgramBankFile()
 {
-    libraryList->stagedRecords.reset();
+    startImport();
     juce::Component::SafePointer<LibClass> self (this);
 
     fileDialog.browse (FileMan::openMode, FileMan::loadBankAction, {}, [self] (const juce::File& file)
     {
-        if (self == nullptr || file == juce::File())
-            return;
-
-        auto& fileMan = self->fileDialog.fileMan;
-
-        if (fileMan.loadProgramBankFile (file) && fileMan.program != nullptr)
-            self->libraryList->stageProgramDumps (*fileMan.program);
-
-        if (self->libraryList->getNumStaged() > 0)
-            self->commitOrAsk();
-        else
-            self->showMessage (fileMan.refusalText);
+        if (self != nullptr && file != juce::File())
+            self->readImport (file, LibraryFileImport::Kind::programBank);
     });
+}
+
+void LibClass::readImport (const juce::File& file, LibraryFileImport::Kind kind)
+{
+    startImport();
+
+    // The page goes before the import does (a member): the callback never finds it gone.
+    fileImport.start (file, kind, [this] (LibraryFileImport::Result& result) { importArrived (result); });
+    refreshCountLabels();
+}
+
+void LibClass::importArrived (LibraryFileImport::Result& result)
+{
+    refreshCountLabels();
+
+    // The question, or what the page has to say, waits for the box that is open.
+    if (openBox() != nullptr)
+    {
+        importWaiting = std::make_unique<LibraryFileImport::Result> (std::move (result));
+        return;
+    }
+
+    libraryList->stageDistinctRecords (std::move (result.records), std::move (result.categories));
+
+    if (libraryList->getNumStaged() > 0)
+        commitOrAsk();
+    else if (result.refusal.isNotEmpty())
+        showMessage (result.refusal);
+
+    updateButtons();
 }
 
 void LibClass::loadFromBank (int bankCopy)
 {
+    startImport();
+
     {
         const juce::ScopedLock sl (processor->deviceState.dataLock);
         const auto& copies = processor->deviceState.bankCopies;
@@ -337,6 +367,8 @@ void LibClass::loadFromBank (int bankCopy)
 
 void LibClass::importFromPresetBank()
 {
+    startImport();
+
     {
         const juce::ScopedLock sl (processor->deviceState.dataLock);
         libraryList->stageBank (*processor->deviceState.pluginBank, programsPerBank);
@@ -466,7 +498,7 @@ void LibClass::askAddCurrent()
 
     const int category = editBuffer.getSize() > (size_t) categoryIndex ? (int) static_cast<juce::uint8> (editBuffer[categoryIndex]) : 0;
 
-    if (containsRecord (libraryList->records, editBuffer))
+    if (libraryList->containsProgram (editBuffer))
         showQuestion (name.trimEnd() + " Program already exists in the library.", {}, {}, "OK", messageRequest, 0);
     else if (! libraryList->canTake (1))
         showMessage (libraryFullText());

@@ -5,6 +5,7 @@
 #include "library/categories/CatContainer.h"
 #include "library/categories/SimpleLabel.h"
 #include "library/lists/KivFile.h"
+#include "library/lists/LibraryFileImport.h"
 #include "library/lists/SharedLibraryFile.h"
 #include "library/pages/LibPage.h"
 
@@ -16,7 +17,10 @@ class XelmarAudioProcessor;
 // The LIBRARY page: the program library as a list with a category selector, and the buttons
 // that load, save, clear, rename, delete and add programs. Selecting a program makes it the
 // current program of the plug-in. Imports pass through the store's staging block and go in at
-// once into an empty library, else after the "Append Programs?" question.
+// once into an empty library, else after the "Append Programs?" question. A file chosen for an
+// import is read and staged on the settings files' thread (LibraryFileImport): meanwhile the page
+// says that it is reading and takes clicks as ever, and the import goes on when the records are
+// there (once the box then open has closed). Another import chosen meanwhile replaces it.
 //
 // The default library file is read and written on the settings files' thread (see
 // SharedLibraryFile), never on the message thread. Once asked to read it, the page says that it
@@ -93,6 +97,9 @@ public:
     // file's thread had to say has arrived.
     bool isDefaultLibraryIdle() const { return defaultLibrary.isIdle(); }
 
+    // A file chosen for an import is being read.
+    bool isReadingImport() const { return fileImport.isReading(); }
+
     void updateButtons();
     void applySelected();
     void refreshList();
@@ -147,6 +154,9 @@ private:
     juce::StringArray notices;         // waiting for the open box to close
     juce::MemoryBlock askedAbout;      // the program that the rename or delete question is about
 
+    LibraryFileImport fileImport;
+    std::unique_ptr<LibraryFileImport::Result> importWaiting;   // arrived while a box was open
+
     // Hands the changes of the library over to be written to the default library file.
     void saveDefaultLibrary();
     void libraryFileReport (SharedLibraryFile::Report& report) override;
@@ -158,6 +168,11 @@ private:
     // Whether the program that the open question is about is still the one selected: the page
     // may have taken another instance's library meanwhile. Said when it is not.
     bool askedAboutIsSelected();
+
+    // A new import: the one being read, or waiting, is dropped.
+    void startImport();
+    void readImport (const juce::File& file, LibraryFileImport::Kind kind);
+    void importArrived (LibraryFileImport::Result& result);
 
     void commitImport (bool append);
     void clearLibrary();

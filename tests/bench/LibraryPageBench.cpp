@@ -7,11 +7,15 @@
 // loop's pause of 1 ms). The reported time is the mean of those, "worst_ms" the longest of all,
 // "worst_cpu_ms" the most processor time that one turn used (a turn longer than that waited for
 // the processor or for memory), and "until_written_ms" the mean time from the first click until
-// the file was written. Parts/0..5: what of a change walks or copies the whole largest library
+// the file was written. ImportFile: a file of 40,960 programs imported from the LOAD menu (read
+// on the settings files' thread; the turns until it is in count). FirstChanges: the first turns
+// of a page on the largest library, cold (its opening, the first import, the add after it), each
+// figure of its own. Parts/0..5: what of a change walks or copies the whole largest library
 // (see Parts). OpenTheFirstBox runs first: the process's first prompt box loads its typefaces.
 // Run: build/tests/bench/LibraryPageBench
 #include "BenchMain.h"
 
+#include "core/program/DSI_Program.h"
 #include "core/program/ProgramRecord.h"
 #include "core/settings/SettingsFolder.h"
 #include "library/lists/KivFile.h"
@@ -97,9 +101,11 @@ public:
     // Runs the message loop, each turn timed, until the page is done with its library.
     void untilIdle (LibClass& page)
     {
-        while (! page.isDefaultLibraryIdle())
+        while (! pageIdle (page))
             turn ([] { juce::MessageManager::getInstance()->runDispatchLoopUntil (0); });
     }
+
+    static bool pageIdle (LibClass& page) { return page.isDefaultLibraryIdle() && ! page.isReadingImport(); }
 
     double longest = 0.0;
     double longestCpu = 0.0;
@@ -143,7 +149,12 @@ void measure (benchmark::State& state, int before, const std::function<void (Lib
 
     for (auto _ : state)
     {
-        replaceFileAtomically (file, image);
+        // No file for an empty library.
+        if (before > 0)
+            replaceFileAtomically (file, image);
+        else
+            file.deleteFile();
+
         auto page = std::make_unique<LibClass> (processor);
         page->loadDefaultLibrary();
         Turns opening;
@@ -231,16 +242,149 @@ void Import (benchmark::State& state)
     });
 }
 
+// A file of 40,960 programs chosen in the LOAD menu's dialog (Arg 0: a library file of 16 MB,
+// 1: a program-bank file of as many program dumps) and imported into a library of Arg 1 records:
+// at once into an empty one, else appended after the question.
+constexpr int largeImport = 40960;
+
+juce::File largeImportFile (bool bank)
+{
+    const auto file = getSettingsFolder().getChildFile (bank ? "large.p_b" : "large.p_l");
+
+    if (! file.existsAsFile())
+    {
+        const auto records = manyRecords (largeImport);
+        juce::MemoryBlock image;
+
+        if (bank)
+        {
+            for (int i = 0; i < largeImport; ++i)
+            {
+                const auto dump = ProgramSysex::makeProgramDump (0, i % RecordLayout::programsPerBank,
+                                                   static_cast<const char*> (records.getData()) + (size_t) i * RecordLayout::recordSize,
+                                                   (size_t) RecordLayout::recordSize);
+                image.append (dump.getData(), dump.getSize());
+            }
+        }
+        else
+        {
+            image = LibraryFile::makeImage (records);
+        }
+
+        replaceFileAtomically (file, image);
+    }
+
+    return file;
+}
+
+void ImportFile (benchmark::State& state)
+{
+    const bool bank = state.range (0) == 1;
+    const int before = (int) state.range (1);
+    const auto file = largeImportFile (bank);
+
+    measure (state, before, [&] (LibClass& page, Turns& turns)
+    {
+        page.fileDialog.chooser = [file] (int, int, const juce::String&, std::function<void (const juce::File&)> onChosen)
+        {
+            onChosen (file);
+        };
+
+        turns.turn ([&] { page.handleLoadChoice (bank ? LibClass::fromProgramBankFile : LibClass::fromLibraryFile); });
+
+        if (before > 0)
+        {
+            // The question comes once the records are there.
+            while (page.prompt == nullptr || ! page.prompt->isVisible())
+                turns.turn ([] { juce::MessageManager::getInstance()->runDispatchLoopUntil (0); });
+
+            turns.turn ([&] { page.textMsgOk (LibClass::appendRequest, LibClass::appendTag); });
+        }
+
+        turns.untilIdle (page);
+
+        if (page.libraryList->getNumRecords() != before + largeImport)
+            state.SkipWithError ("the file was not imported whole");
+    });
+}
+
+// The first changes a page sees, each timed on its own, on a page opened on a default library of
+// 83,758 records (a bank copy's import brings it to the most the library holds): the opening,
+// which reads the library; the import of a bank copy, appended after its question; and ADD
+// CURRENT right after it. Nothing of a change runs before its figure: the library's block is as
+// the previous change left it (grown, copied, swapped in), not walked again by a warm-up.
+void FirstChanges (benchmark::State& state)
+{
+    const auto file = LibClass::getDefaultLibraryFile();
+    const auto image = LibraryFile::makeImage (manyRecords (LibraryFile::maxRecords - bankCopyPrograms() - 1));
+    Figures figures;
+    double opening = 0.0, import = 0.0, add = 0.0, openingCpu = 0.0, importCpu = 0.0, addCpu = 0.0;
+
+    for (auto _ : state)
+    {
+        replaceFileAtomically (file, image);
+        std::unique_ptr<LibClass> page;
+
+        Turns open;
+        open.turn ([&]
+        {
+            page = std::make_unique<LibClass> (processor);
+            page->loadDefaultLibrary();
+        });
+        open.untilIdle (*page);
+
+        Turns importing;
+        importing.turn ([&] { page->handleLoadChoice (LibClass::fromBankCopy); });
+        importing.turn ([&] { page->textMsgOk (LibClass::appendRequest, LibClass::appendTag); });
+        importing.untilIdle (*page);
+
+        {
+            const juce::ScopedLock sl (processor->deviceState.dataLock);
+            processor->deviceState.pluginBank->setEditBuffer (newProgram());
+        }
+
+        Turns adding;
+        const auto start = nowMs();
+        adding.turn ([&] { page->askAddCurrent(); });
+        adding.turn ([&] { page->textMsgOk (LibClass::addCurrentRequest, 0); });
+        adding.untilIdle (*page);
+
+        if (page->libraryList->getNumRecords() != LibraryFile::maxRecords)
+            state.SkipWithError ("the library did not reach its largest size");
+
+        opening = juce::jmax (opening, open.longest);
+        import = juce::jmax (import, importing.longest);
+        add = juce::jmax (add, adding.longest);
+        openingCpu = juce::jmax (openingCpu, open.longestCpu);
+        importCpu = juce::jmax (importCpu, importing.longestCpu);
+        addCpu = juce::jmax (addCpu, adding.longestCpu);
+
+        Turns all;
+        all.longest = juce::jmax (open.longest, importing.longest, adding.longest);
+        all.longestCpu = juce::jmax (open.longestCpu, importing.longestCpu, adding.longestCpu);
+        figures.iterationDone (state, all, start, page);
+    }
+
+    figures.print (state);
+    state.counters["open_ms"] = opening;
+    state.counters["import_ms"] = import;
+    state.counters["add_ms"] = add;
+    state.counters["open_cpu_ms"] = openingCpu;
+    state.counters["import_cpu_ms"] = importCpu;
+    state.counters["add_cpu_ms"] = addCpu;
+}
+
 // The parts of a change that walk the whole library on the message thread, at the largest library:
-// 0 looking a program up (ADD CURRENT looks twice; a program not there is the longest look), 1 the
-// rows and category counts rebuilt (every change), 2 one record deleted from the front of the
+// 0 looking a program up (ADD CURRENT looks twice; a program not there is the longest look; only
+// the records of its category are compared), 1 the rows and category counts rebuilt (every change;
+// from the categories kept beside the records), 2 one record deleted from the front of the
 // block, 5 a library block freed (the one shown, when a library handed back replaces it); and
 // what the message thread no longer does: 3 a copy of the whole block, 4 the file image made of it.
 void Parts (benchmark::State& state)
 {
     const auto records = manyRecords (LibraryFile::maxRecords);
     KivFile store;
-    store.records = records;
+    store.takeRecords (records);
     const auto absent = newProgram();
     const auto part = state.range (0);
 
@@ -248,7 +392,7 @@ void Parts (benchmark::State& state)
     {
         switch (part)
         {
-            case 0: benchmark::DoNotOptimize (containsRecord (store.records, absent)); break;
+            case 0: benchmark::DoNotOptimize (store.containsProgram (absent)); break;
             case 1: store.rebuildFilter (0); break;
             case 2:
                 state.PauseTiming();
@@ -288,10 +432,12 @@ void sizes (benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK (OpenTheFirstBox)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (FirstChanges)->Iterations (3)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (Open)->Apply (sizes);
 BENCHMARK (Add)->Apply (sizes);
 BENCHMARK (Rename)->Apply (sizes);
 BENCHMARK (Import)->Apply (sizes);
+BENCHMARK (ImportFile)->ArgsProduct ({ { 0, 1 }, { 0, 42000 } })->Iterations (5)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (Parts)->DenseRange (0, 5)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)

@@ -4,7 +4,9 @@
 #include "ProgramFileFixtures.h"
 
 #include "core/settings/FileMan.h"
+#include "core/settings/SettingsFileJobs.h"
 #include "core/settings/SettingsFolder.h"
+#include "library/lists/LibraryFileImport.h"
 #include "library/lists/LibraryRecords.h"
 #include "library/pages/LibClass.h"
 
@@ -78,6 +80,50 @@ juce::MemoryBlock manyRecords (int count)
 
     return records;
 }
+
+// Runs the message loop until every message posted so far has been delivered.
+void deliverPosted()
+{
+    bool delivered = false;
+    juce::MessageManager::callAsync ([&delivered] { delivered = true; });
+    ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return delivered; }));
+}
+
+// Holds the settings files' thread until let go: every job queued behind it waits.
+class HeldJobs
+{
+public:
+    HeldJobs()
+    {
+        jobs->add ([this] { release.wait(); return true; });
+    }
+
+    ~HeldJobs()
+    {
+        letGo();
+        jobs->waitUntilIdle();
+    }
+
+    void letGo() { release.signal(); }
+
+    // Lets go and waits until the jobs queued so far have run; what they posted is not delivered.
+    void letGoAndWait()
+    {
+        letGo();
+        jobs->waitUntilIdle();
+    }
+
+    // Lets go, then runs the message loop until what the jobs posted so far has been delivered.
+    void letGoAndDeliver()
+    {
+        letGoAndWait();
+        deliverPosted();
+    }
+
+private:
+    juce::SharedResourcePointer<SettingsFileJobs> jobs;
+    juce::WaitableEvent release { true };
+};
 } // namespace
 
 class LibraryPage : public ::testing::Test, public LibraryTest::PageHarness<LibClass>
@@ -316,6 +362,7 @@ TEST_F (LibraryPage, ImportsTheFilesTheSystemWritesAndRefusesOthersSayingWhy)
         dialogs.actions.clear();
         dialogs.answer = c.file;
         page->handleLoadChoice (c.choice);
+        settle();
 
         EXPECT_EQ (dialogs.actions, (std::vector<int> { c.dialogAction }));
         EXPECT_EQ (names(), c.expected);
@@ -663,6 +710,7 @@ TEST_F (LibraryPage, TheLibraryHoldsNoMoreThanItsFileBringsBack)
     {
         dialogs.answer = chosen;
         page->handleLoadChoice (choice);
+        settle();
         ASSERT_EQ (promptTitle(), "Append Programs?");
         answer (yes);
         settle();
@@ -693,6 +741,143 @@ TEST_F (LibraryPage, TheLibraryHoldsNoMoreThanItsFileBringsBack)
     answer (no);
     answer (no);
     EXPECT_EQ (list().getNumRecords(), distinctRecordsOf (*state().bankCopies[0]));
+}
+
+// A file chosen for an import is read and staged on the settings files' thread: while that is
+// held back, the page says that it is reading, asks nothing and answers the user; its question
+// comes once the records are there, after the box then open has closed.
+TEST_F (LibraryPage, AFileChosenForAnImportIsReadOffTheMessageThread)
+{
+    fill ({ makeRecord ("Old", 1) });
+    const auto libraryFile = settingsFile ("two.p_l");
+    ASSERT_TRUE (replaceFileAtomically (libraryFile, LibraryFile::makeImage (concat ({ makeRecord ("Lib0", 4), makeRecord ("Lib1", 5) }))));
+    dialogs.answer = libraryFile;
+
+    HeldJobs held;
+    page->handleLoadChoice (LibClass::fromLibraryFile);
+    deliverPosted();
+
+    EXPECT_TRUE (page->isReadingImport());
+    EXPECT_EQ (sizeLabel(), "Reading...");
+    EXPECT_FALSE (promptShowing());
+    EXPECT_EQ (list().getNumStaged(), 0);
+    EXPECT_EQ (names(), (std::vector<juce::String> { "Old" }));
+
+    // The page takes clicks meanwhile: ADD CURRENT opens its prompt.
+    setEditBuffer (makeRecord ("New", 2, 2));
+    click (button (LibClass::addCurrentIndex));
+    ASSERT_EQ (promptTitle(), "Program name:");
+
+    // The records arrive while the prompt is open: it stays, and the question waits for it.
+    held.letGoAndDeliver();
+    EXPECT_FALSE (page->isReadingImport());
+    EXPECT_EQ (sizeLabel(), "Size: 1");
+    EXPECT_EQ (promptTitle(), "Program name:");
+
+    answer (yes);
+    EXPECT_EQ (promptTitle(), "Append Programs?");
+    EXPECT_EQ (names(), (std::vector<juce::String> { "Old", "New" }));
+    answer (yes);
+    settle();
+    EXPECT_EQ (names(), (std::vector<juce::String> { "Old", "New", "Lib0", "Lib1" }));
+    EXPECT_EQ (sizeLabel(), "Size: 4");
+}
+
+// An import chosen while a file is being read replaces it: the file's records never come.
+TEST_F (LibraryPage, AnImportChosenWhileAFileIsReadReplacesIt)
+{
+    const auto libraryFile = settingsFile ("two.p_l");
+    ASSERT_TRUE (replaceFileAtomically (libraryFile, LibraryFile::makeImage (concat ({ makeRecord ("Lib0", 4), makeRecord ("Lib1", 5) }))));
+    dialogs.answer = libraryFile;
+
+    const std::pair<const char*, int> choices[] = { { "a bank copy", LibClass::fromBankCopy },
+                                                    { "another file, cancelled in its dialog", LibClass::fromProgramBankFile } };
+
+    for (const auto& [what, choice] : choices)
+    {
+        SCOPED_TRACE (what);
+        page->clearAll();
+        if (promptShowing())
+            answer (no);
+
+        HeldJobs held;
+        dialogs.answer = libraryFile;
+        page->handleLoadChoice (LibClass::fromLibraryFile);
+        ASSERT_TRUE (page->isReadingImport());
+
+        dialogs.answer = juce::File();
+        page->handleLoadChoice (choice);
+        EXPECT_FALSE (page->isReadingImport());
+        held.letGoAndDeliver();
+        settle();
+
+        const auto expected = choice == LibClass::fromBankCopy ? distinctRecordsOf (*state().bankCopies[0]) : 0;
+        EXPECT_EQ (list().getNumRecords(), expected);
+        EXPECT_FALSE (promptShowing());
+    }
+}
+
+// Only the import that its owner waits for comes back, once, on the message thread; one that was
+// dropped or whose owner has gone calls nothing, whether that happened before its file was read or
+// after, while what was read was on its way.
+TEST (LibraryFileImport, OnlyTheImportAwaitedComesBack)
+{
+    const auto first = getSettingsFolder().getChildFile ("first.p_l");
+    const auto second = getSettingsFolder().getChildFile ("second.p_l");
+    ASSERT_TRUE (replaceFileAtomically (first, LibraryFile::makeImage (concat ({ makeRecord ("F", 3), makeRecord ("F", 3) }))));
+    ASSERT_TRUE (replaceFileAtomically (second, LibraryFile::makeImage (makeRecord ("S", 7))));
+
+    enum Then { nothing, cancel, secondStarted, ownerGone };
+
+    struct Case
+    {
+        const char* what;
+        Then then;
+        std::vector<juce::String> arrived;   // the records of each callback, in order
+    };
+
+    const Case cases[] = {
+        { "awaited", nothing, { "F:3" } },
+        { "cancelled", cancel, {} },
+        { "another started", secondStarted, { "S:7" } },
+        { "owner gone", ownerGone, {} },
+    };
+
+    for (const bool afterReading : { false, true })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what + juce::String (afterReading ? ", after the file was read" : ", before the file was read"));
+            std::vector<juce::String> arrived;
+            const auto onDone = [&arrived] (LibraryFileImport::Result& result)
+            {
+                EXPECT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread());
+                juce::String text;
+                for (int i = 0; i < getLibraryRecordCount (result.records); ++i)
+                    text << getLibraryRecordName (result.records, i).trimEnd() << ":" << (int) result.categories[(size_t) i];
+                arrived.push_back (text);
+            };
+
+            HeldJobs held;
+            auto import = std::make_unique<LibraryFileImport>();
+            import->start (first, LibraryFileImport::Kind::libraryOrBank, onDone);
+            EXPECT_TRUE (import->isReading());
+
+            if (afterReading)
+                held.letGoAndWait();
+
+            if (c.then == cancel)
+                import->cancel();
+            else if (c.then == secondStarted)
+                import->start (second, LibraryFileImport::Kind::libraryOrBank, onDone);
+            else if (c.then == ownerGone)
+                import.reset();
+
+            held.letGoAndDeliver();
+            EXPECT_EQ (arrived, c.arrived);
+            EXPECT_FALSE (import != nullptr && import->isReading());
+        }
+    }
 }
 
 TEST (LibraryDefaultFile, TwoInstancesKeepEachOthersChanges)

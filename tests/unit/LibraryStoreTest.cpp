@@ -10,6 +10,9 @@
 #include "library/lists/LibraryRecords.h"
 
 #include <gtest/gtest.h>
+#include <array>
+#include <functional>
+#include <vector>
 
 using LibraryTest::concat;
 using LibraryTest::makeRecord;
@@ -274,6 +277,89 @@ TEST_F (KivFileStore, FilterRowsAndCounts)
     store.rebuildFilter (0);
     EXPECT_EQ (store.selectedRow, -1);
     EXPECT_FALSE (store.hasValidSelection());
+}
+
+// The rows and counts are rebuilt from the categories the store keeps beside its records: after
+// each change (made as the page makes it), in both modes, they equal a plain recount of the
+// records' own category bytes, and every record is found by its bytes.
+TEST_F (KivFileStore, RowsAndCountsFollowEveryChangeOfTheRecords)
+{
+    const auto bass = makeRecord ("Bass", 1), keys = makeRecord ("Keys", 3), odd = makeRecord ("Odd", 40);
+    const auto pad = makeRecord ("Pad", 29), lead = makeRecord ("Lead", 3, 7);
+
+    const auto selectFirstOf = [this] (int category)
+    {
+        store.filterCategory = category;
+        store.rebuildFilter (1);
+        store.selectRow (0);
+    };
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+
+    const Step steps[] = {
+        { "import into the empty library", [&] { commit ({ bass, keys, odd }, false); } },
+        { "import appended", [&] { commit ({ pad, bass }, true); } },
+        { "program added", [&] { store.addProgram ("Lead", lead); } },
+        { "equal program not added", [&] { store.addProgram ("Lead", lead); } },
+        { "record deleted in filter mode", [&] { selectFirstOf (1); store.deleteSelected(); } },
+        { "record renamed into another category", [&] { store.changeRecord (0, "Keys2", 29); store.rebuildFilter (store.filterMode); } },
+        { "record renamed to a category counted nowhere", [&] { store.changeRecord (1, "Far", 31); store.rebuildFilter (0); } },
+        { "staged elsewhere, with categories, appended", [&]
+          {
+              const auto more = concat ({ makeRecord ("S1", 5), makeRecord ("S2", 6) });
+              store.stageDistinctRecords (more, LibraryFile::categoriesOf (more));
+              store.commitImport (true);
+          } },
+        { "library taken from the file", [&] { store.takeRecords (concat ({ keys, makeRecord ("T", 12), odd })); } },
+        { "import replacing", [&] { commit ({ lead, pad }, false); } },
+        { "cleared", [&] { store.clearRecords(); } },
+        { "import after the clear", [&] { commit ({ keys }, true); } },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.change();
+
+        for (int category : { 1, 3, 29, 40 })
+        {
+            for (int mode : { 0, 1 })
+            {
+                store.filterCategory = category;
+                store.rebuildFilter (mode);
+
+                std::array<int, 30> counts {};
+                std::vector<int> rows, shown;
+
+                for (int i = 0; i < store.getNumRecords(); ++i)
+                {
+                    const int c = getLibraryRecordCategory (store.records, i);
+                    if (c < 30)
+                        ++counts[(size_t) c];
+                    if (mode == 0 || c == category)
+                        rows.push_back (i);
+                    EXPECT_TRUE (store.containsProgram (getLibraryRecord (store.records, i)));
+                }
+
+                for (int row = 0; row < store.numRows; ++row)
+                    shown.push_back (store.rowToRecord[row]);
+
+                EXPECT_EQ (store.categoryCounts, counts) << "category " << category << ", mode " << mode;
+                EXPECT_EQ (shown, rows) << "category " << category << ", mode " << mode;
+            }
+        }
+    }
+
+    // A record that differs from a stored one in its category alone is not in the library.
+    commit ({ keys }, false);
+    auto otherCategory = keys;
+    otherCategory[RecordLayout::categoryIndex] = 4;
+    EXPECT_FALSE (store.containsProgram (otherCategory));
+    EXPECT_FALSE (store.containsProgram (lead));
 }
 
 TEST_F (KivFileStore, AddProgramAppendsNewRecordsAndSelectsThemWhenListed)

@@ -11,12 +11,12 @@
 namespace LibraryTest
 {
 // Runs the message loop until the LIBRARY page has nothing of the default library left to read
-// or write and has taken what came back (the time limit only stops a test that would hang: the
+// or write, no file of an import left to read, and has taken what came back (the time limit only stops a test that would hang: the
 // largest library takes a while to write under the sanitizers).
 template <typename Page>
 bool settle (Page& page)
 {
-    return TestSupport::runMessageLoopUntil ([&] { return page.isDefaultLibraryIdle(); }, 60000);
+    return TestSupport::runMessageLoopUntil ([&] { return page.isDefaultLibraryIdle() && ! page.isReadingImport(); }, 60000);
 }
 
 // Waits until what the pages that have gone left to write is written.

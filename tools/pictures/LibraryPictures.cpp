@@ -20,8 +20,12 @@ static const PictureSet libraryPictures ("library", [] (PictureContext& pictures
         // selected and a hint shown.
         page.handleLoadChoice (LibClass::fromBankCopy);
 
+        auto records = page.libraryList->records;
+
         for (int i = 0; i < 60; ++i)
-            setLibraryRecordCategory (page.libraryList->records, i, (i * 7) % 26);
+            setLibraryRecordCategory (records, i, (i * 7) % 26);
+
+        page.libraryList->takeRecords (records);
 
         page.refreshList();
         page.libraryList->selectRow (2);

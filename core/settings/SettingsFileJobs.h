@@ -30,7 +30,7 @@ public:
 
     // Once the last holder is going, the jobs are given this long in all: a holder of a lock that
     // hangs must not hold the host's closing. A job that is still not done then is run once more,
-    // out of time (isOutOfTime), and dropped whatever it answers.
+    // out of time (isLastRun), and dropped whatever it answers.
     static constexpr int closingGraceMs = 800;
 
     SettingsFileJobs();

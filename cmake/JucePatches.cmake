@@ -18,26 +18,29 @@ if(NOT IS_SYMLINK ${patched_dir}/utility)
 endif()
 
 # Copies the wrapper of `format` (JUCE's target juce_audio_plugin_client_<format>, whose sources
-# are `folder`/`wrapper_file` and the module's `entry_file`), applies `patch_file` to it, and
-# points JUCE's target at the copy.
-function(cantrelle_patch_juce_wrapper format folder wrapper_file entry_file patch_file)
-    set(patch_path ${PROJECT_SOURCE_DIR}/cmake/juce-patches/${patch_file})
+# are `folder`/`wrapper_file` and the module's `entry_file`), applies the patch files that follow
+# to it in turn, and points JUCE's target at the copy.
+function(cantrelle_patch_juce_wrapper format folder wrapper_file entry_file)
     file(COPY ${client_dir}/${entry_file} DESTINATION ${patched_dir})
 
     set(staging ${PROJECT_BINARY_DIR}/juce-patched/staging)
     file(REMOVE_RECURSE ${staging})
     file(COPY ${client_dir}/${folder} DESTINATION ${staging})
-    execute_process(COMMAND ${CANTRELLE_PATCH_PROGRAM} -p1 --forward --batch --no-backup-if-mismatch -d ${staging} -i ${patch_path}
-                    RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
-    if(NOT patch_result EQUAL 0)
-        message(FATAL_ERROR "${patch_path} does not apply to ${client_dir}:\n${patch_output}")
-    endif()
+    foreach(patch_file IN LISTS ARGN)
+        set(patch_path ${PROJECT_SOURCE_DIR}/cmake/juce-patches/${patch_file})
+        execute_process(COMMAND ${CANTRELLE_PATCH_PROGRAM} -p1 --forward --batch --no-backup-if-mismatch -d ${staging} -i ${patch_path}
+                        RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
+        if(NOT patch_result EQUAL 0)
+            message(FATAL_ERROR "${patch_path} does not apply to ${client_dir}:\n${patch_output}")
+        endif()
+        set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patch_path})
+    endforeach()
     # The folder's other files as they are (copies keep their times, so that a configure run
     # rebuilds nothing that did not change), the wrapper only when its patched text changed.
     file(COPY ${client_dir}/${folder} DESTINATION ${patched_dir} PATTERN ${wrapper_file} EXCLUDE)
     file(COPY_FILE ${staging}/${folder}/${wrapper_file} ${patched_dir}/${folder}/${wrapper_file} ONLY_IF_DIFFERENT)
     file(REMOVE_RECURSE ${staging})
-    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patch_path} ${client_dir}/${folder}/${wrapper_file})
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${client_dir}/${folder}/${wrapper_file})
 
     # (The wrapper's interface library lists all the module's sources; each compiles only for
     # its own format.)
@@ -51,5 +54,7 @@ function(cantrelle_patch_juce_wrapper format folder wrapper_file entry_file patc
     set_target_properties(juce_audio_plugin_client_${format} PROPERTIES INTERFACE_SOURCES "${sources}")
 endfunction()
 
-cantrelle_patch_juce_wrapper(VST3 VST3 juce_VST3_Wrapper.cpp juce_audio_plugin_client_VST3.cpp vst3-state-checks.patch)
-cantrelle_patch_juce_wrapper(VST VST juce_VST_Wrapper.cpp juce_audio_plugin_client_VST2.cpp vst2-close-editor-at-once.patch)
+cantrelle_patch_juce_wrapper(VST3 VST3 juce_VST3_Wrapper.cpp juce_audio_plugin_client_VST3.cpp
+                             vst3-state-checks.patch vst3-dispatch-events-xlib-has-read.patch)
+cantrelle_patch_juce_wrapper(VST VST juce_VST_Wrapper.cpp juce_audio_plugin_client_VST2.cpp
+                             vst2-close-editor-at-once.patch vst2-dispatch-events-xlib-has-read.patch)

@@ -120,3 +120,16 @@ void DesktopInput::click (int x, int y)
     XTestFakeButtonEvent (d, 1, False, CurrentTime);
     XFlush (d);
 }
+
+void DesktopInput::pressKey (unsigned long keysym)
+{
+    auto* d = display();
+
+    if (d == nullptr)
+        return;
+
+    const auto code = XKeysymToKeycode (d, (KeySym) keysym);
+    XTestFakeKeyEvent (d, code, True, CurrentTime);
+    XTestFakeKeyEvent (d, code, False, CurrentTime);
+    XFlush (d);
+}

@@ -26,4 +26,8 @@ std::vector<unsigned int> pixelsIn (int x, int y, int width, int height);
 
 // A click of the left mouse button at a screen position.
 void click (int x, int y);
+
+// A press and release of a key (an X keysym, such as XK_Escape), sent to the window that has the
+// input focus.
+void pressKey (unsigned long keysym);
 } // namespace DesktopInput

@@ -22,6 +22,7 @@
 #if CANTRELLE_HOST_TEST_CLICKS
  #include "EditorCloseCheck.h"
  #include "NoticeFlowCheck.h"
+ #include "StalePictureCheck.h"
 #endif
 
 #include <atomic>
@@ -1074,6 +1075,7 @@ void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, boo
    #if CANTRELLE_HOST_TEST_CLICKS
     checkEditorClosesOverFileDialogs (format, path, tag, check);
     checkNoticeFlows (format, path, tag, isVst3, check);
+    checkClosedWindowsLeaveNoPicture (format, path, tag, check);
    #endif
 }
 } // namespace

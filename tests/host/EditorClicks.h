@@ -102,4 +102,24 @@ inline std::unique_ptr<juce::DocumentWindow> showEditor (juce::AudioPluginInstan
 
     return window;
 }
+
+// The first editor of an instance, once it shows the about box (which darkens the whole editor,
+// the FILE button too). The about box comes once the editor's window is really on screen, a
+// moment after it shows: an editor closed before then leaves the about box to the next one, over
+// whatever that one is used for. Null when the editor or its about box does not show.
+inline std::unique_ptr<juce::DocumentWindow> showFirstEditor (juce::AudioPluginInstance& p)
+{
+    auto window = showEditor (p);
+
+    if (window == nullptr)
+        return {};
+
+    const auto button = window->getContentComponent()->getScreenPosition() + fileButton.at;
+    const auto withoutBox = DesktopInput::pixelAt (button.x, button.y);
+
+    if (! runUntil ([&] { return DesktopInput::pixelAt (button.x, button.y) != withoutBox; }))
+        return {};
+
+    return window;
+}
 } // namespace EditorClicks

@@ -40,10 +40,10 @@ void checkEditorClosesOverFileDialogs (juce::AudioPluginFormat& format, const ju
     }
 
     // The first editor of an instance shows the about box over the page for a while: it is opened
-    // and closed once before the dialogs.
-    if (showEditor (*p) == nullptr)
+    // and closed, once it has shown the box, before the dialogs.
+    if (showFirstEditor (*p) == nullptr)
     {
-        check (false, tag + "editor shows");
+        check (false, tag + "editor shows with its about box");
         return;
     }
 

@@ -117,11 +117,12 @@ void checkClosedWindowsLeaveNoPicture (juce::AudioPluginFormat& format, const ju
         return;
     }
 
-    // The first editor of an instance shows the about box over the page for a while: it is opened
-    // and closed once first.
-    if (showEditor (*p) == nullptr)
+    // The first editor of an instance shows the about box over the page for a while, and its
+    // window then comes over the library window: it is opened and closed, once it has shown the
+    // box, first.
+    if (showFirstEditor (*p) == nullptr)
     {
-        check (false, tag + "editor shows");
+        check (false, tag + "editor shows with its about box");
         return;
     }
 

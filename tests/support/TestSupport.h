@@ -4,6 +4,12 @@
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <optional>
+
+#if ! JUCE_WINDOWS
+ #include <csignal>
+ #include <sys/resource.h>
+#endif
 
 namespace TestSupport
 {
@@ -106,4 +112,42 @@ private:
     juce::CriticalSection lock;
     std::vector<HostCall> calls;
 };
+
+#if ! JUCE_WINDOWS
+// A full disk, for root too: while this object lives, no file of this process may grow beyond
+// `bytes` (a write past that fails, as on a full disk, instead of ending the process).
+class FullDisk
+{
+public:
+    explicit FullDisk (rlim_t bytes)
+    {
+        if (getrlimit (RLIMIT_FSIZE, &before) != 0)
+            return;
+
+        handler = std::signal (SIGXFSZ, SIG_IGN);
+        auto limited = before;
+        limited.rlim_cur = bytes;
+        active = setrlimit (RLIMIT_FSIZE, &limited) == 0;
+    }
+
+    ~FullDisk()
+    {
+        if (active)
+            setrlimit (RLIMIT_FSIZE, &before);
+
+        if (handler != SIG_ERR)
+            std::signal (SIGXFSZ, handler);
+    }
+
+    // False when the limit could not be set (the test then proves nothing).
+    bool isActive() const noexcept { return active; }
+
+private:
+    rlimit before {};
+    void (*handler) (int) = SIG_ERR;
+    bool active = false;
+
+    JUCE_DECLARE_NON_COPYABLE (FullDisk)
+};
+#endif
 } // namespace TestSupport

@@ -1,6 +1,7 @@
 #include "core/settings/FileMan.h"
 #include "core/program/Bank_Program.h"
 #include "core/settings/SettingsFolder.h"
+#include "TestSupport.h"
 #include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,7 @@
 #include <thread>
 
 #if JUCE_LINUX
- #include <csignal>
  #include <filesystem>
- #include <sys/resource.h>
  #include <sys/stat.h>
 #endif
 
@@ -123,17 +122,10 @@ TEST (SettingsFolder, FailedWriteKeepsTheOldContent)
     const auto target = dir.getChildFile ("P08_data.dat");
     ASSERT_TRUE (replaceFileAtomically (target, block (Bytes (10, 5))));
 
-    rlimit old {};
-    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
-
+    std::optional<TestSupport::FullDisk> full (std::in_place, 4096);
+    ASSERT_TRUE (full->isActive());
     const bool written = replaceFileAtomically (target, block (Bytes (102427, 6)));
-
-    setrlimit (RLIMIT_FSIZE, &old);
-    std::signal (SIGXFSZ, oldHandler);
+    full.reset();
 
     EXPECT_FALSE (written);
     juce::MemoryBlock read;

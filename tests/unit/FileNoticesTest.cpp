@@ -3,6 +3,7 @@
 // builds, drops and shows editors; kept in the settings folder meanwhile, shared by every instance
 // of every process.
 #include "EditorWindowFixture.h"
+#include "TestSupport.h"
 #include "XWindowTree.h"
 
 #include "core/settings/FileLock.h"
@@ -12,9 +13,6 @@
 #include "editor/dialogs/MsgCont.h"
 #include "editor/setup/MIDI_scan.h"
 #include "editor/widgets/OnScreenWatcher.h"
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace
 {
@@ -261,12 +259,8 @@ TEST_F (FileNotices, NoticesThatCannotBeWrittenAreSaidByTheInstanceThatMadeThem)
     damageDataFile();
 
     // No file may grow beyond 8 bytes, fewer than the notices file's first line.
-    rlimit old {};
-    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit full = old;
-    full.rlim_cur = 8;
-    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &full), 0);
+    std::optional<TestSupport::FullDisk> full (std::in_place, 8);
+    ASSERT_TRUE (full->isActive());
 
     {
         EditorInstance instance;
@@ -277,8 +271,7 @@ TEST_F (FileNotices, NoticesThatCannotBeWrittenAreSaidByTheInstanceThatMadeThem)
         EXPECT_EQ (instance.main().messageBox, nullptr);
     }
 
-    setrlimit (RLIMIT_FSIZE, &old);
-    std::signal (SIGXFSZ, oldHandler);
+    full.reset();
     EXPECT_FALSE (PendingNotices::getDefaultFile().exists());
 }
 

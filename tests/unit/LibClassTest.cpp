@@ -2,6 +2,7 @@
 // rename, delete, add current, the category filter and the default library file.
 #include "LibraryPageHarness.h"
 #include "ProgramFileFixtures.h"
+#include "TestSupport.h"
 
 #include "core/settings/FileMan.h"
 #include "core/settings/SettingsFileJobs.h"
@@ -12,11 +13,6 @@
 
 #include <cstring>
 #include <map>
-
-#if ! JUCE_WINDOWS
- #include <csignal>
- #include <sys/resource.h>
-#endif
 
 using LibraryTest::concat;
 using LibraryTest::makeRecord;
@@ -583,8 +579,7 @@ TEST_F (LibraryPage, AFailedWriteOfTheDefaultLibraryIsSaidAndTriedAgain)
     };
 
    #if ! JUCE_WINDOWS
-    struct rlimit sizeLimit {};
-    void (*xfszHandler) (int) = nullptr;
+    std::optional<TestSupport::FullDisk> full;
    #endif
 
     const Case cases[] = {
@@ -598,19 +593,8 @@ TEST_F (LibraryPage, AFailedWriteOfTheDefaultLibraryIsSaidAndTriedAgain)
        #if ! JUCE_WINDOWS
         // A full disk: no file may grow beyond 1000 bytes, less than any library written here.
         { "disk full",
-          [&]
-          {
-              ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &sizeLimit), 0);
-              auto limited = sizeLimit;
-              limited.rlim_cur = 1000;
-              xfszHandler = std::signal (SIGXFSZ, SIG_IGN);
-              ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &limited), 0);
-          },
-          [&]
-          {
-              ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &sizeLimit), 0);
-              std::signal (SIGXFSZ, xfszHandler);
-          } },
+          [&] { ASSERT_TRUE (full.emplace (1000).isActive()); },
+          [&] { full.reset(); } },
        #endif
     };
 

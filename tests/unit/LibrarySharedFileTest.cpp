@@ -6,6 +6,7 @@
 // time.
 #include "ChildProcessTest.h"
 #include "LibraryInstance.h"
+#include "TestSupport.h"
 
 #include "core/settings/FileLock.h"
 #include "core/settings/PendingNotices.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <condition_variable>
 #include <filesystem>
 #include <iostream>
@@ -23,7 +23,6 @@
 #include <mutex>
 #include <thread>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using LibraryTest::LibraryInstance;
@@ -526,8 +525,7 @@ TEST (LibraryDefaultFile, ALastChangeThatCannotBeWrittenOnceItsPageHasGoneIsKept
         bool kept;
     };
 
-    struct rlimit sizeLimit {};
-    void (*xfszHandler) (int) = nullptr;
+    std::optional<TestSupport::FullDisk> full;
 
     const Case cases[] = {
         // Nothing can be written in the library's place, and nothing would try again.
@@ -538,18 +536,10 @@ TEST (LibraryDefaultFile, ALastChangeThatCannotBeWrittenOnceItsPageHasGoneIsKept
         // No file may grow beyond 1000 bytes: neither the library nor a file that keeps it, but
         // the notice fits.
         { "disk full",
+          [&] { ASSERT_TRUE (full.emplace (1000).isActive()); },
           [&]
           {
-              ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &sizeLimit), 0);
-              auto limited = sizeLimit;
-              limited.rlim_cur = 1000;
-              xfszHandler = std::signal (SIGXFSZ, SIG_IGN);
-              ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &limited), 0);
-          },
-          [&]
-          {
-              ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &sizeLimit), 0);
-              std::signal (SIGXFSZ, xfszHandler);
+              full.reset();
               EXPECT_EQ (namesInFile(), numberedNames ("P", 2));
           },
           "Library changes lost: p08Lib.p_l could not be written", false },

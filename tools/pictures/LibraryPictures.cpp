@@ -63,6 +63,11 @@ static const PictureSet libraryPictures ("library", [] (PictureContext& pictures
         page.showMessage (LibClass::libraryFullText());
         pictures.write (page, "library_message_full");
         page.hidePrompt();
+
+        // A rename of a program that another instance had changed since, refused.
+        page.showMessage (LibClass::changedElsewhereText ({ "Warm Pad Strings" }));
+        pictures.write (page, "library_message_changed_elsewhere");
+        page.hidePrompt();
     }
 
     {

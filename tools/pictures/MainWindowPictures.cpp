@@ -3,6 +3,9 @@
 #include "Pictures.h"
 #include "PictureEditor.h"
 
+#include "core/settings/FileMan.h"
+#include "core/settings/PendingNotices.h"
+#include "core/settings/SettingsFolder.h"
 #include "editor/dialogs/AppBar.h"
 #include "editor/setup/MIDI_Setup.h"
 #include "editor/setup/MIDI_scan.h"
@@ -49,6 +52,32 @@ static const PictureSet mainWindowPictures ("mainwindow", [] (PictureContext& pi
               SharedLibraryFile::Report report;
               report.writeFailed = true;
               m.showMessage (SharedLibraryFile::textWithoutPage (LibClass::getDefaultLibraryFile(), report));
+          } },
+        { "message_library_kept", [] (MainComp& m)
+          {
+              // The library's last changes, kept in a file of their own when the closing could not
+              // write them.
+              SharedLibraryFile::Report report;
+              report.writeFailed = true;
+              report.keptAs = LibClass::getDefaultLibraryFile().getSiblingFile ("p08Lib unsaved (2).p_l");
+              m.showMessage (SharedLibraryFile::textWithoutPage (LibClass::getDefaultLibraryFile(), report));
+          } },
+        { "message_kept_beside_link", [] (MainComp& m)
+          {
+              // A damaged bank-copy file behind a link, set aside in the folder the link leads to.
+              const auto file = getSettingsFolder().getChildFile ("P08_data.dat");
+              const auto aside = juce::File ("/home/musician/Sync Folder/P08_data damaged.dat");
+              m.showMessage (FileMan::setAsideNotice (file, aside, true, FileMan::ReadResult::read));
+          } },
+        { "message_longest_notice", [] (MainComp& m)
+          {
+              // A notice at the most that the notices' file keeps.
+              juce::String text;
+
+              while (text.length() < PendingNotices::maximumNoticeLength - 1)
+                  text << "Unreadable file kept as a long name ";
+
+              m.showMessage (text.substring (0, PendingNotices::maximumNoticeLength - 1) + juce::String::charToString ((juce::juce_wchar) 0x2026));
           } },
         { "transfer", [] (MainComp& m) { m.startBankTransfer (0, 1); m.showTransferProgress (1, 41); } },
     };

@@ -241,8 +241,11 @@ WholeFileRead readWholeRegularFile (const juce::File& file, juce::MemoryBlock& b
 
 namespace
 {
-// Renames `file` to the first free "<name> <label>[ (n)]<extension>" beside it.
-juce::File renameAside (const juce::File& file, const juce::String& label)
+enum class Taking { taken, nameInUse, failed };
+
+// Offers `take` the names "<name> <label><extension>", "<name> <label> (2)<extension>" and so on
+// beside `file`, in turn, until it takes one or fails. Returns the name taken, or an empty File.
+juce::File takeNameBeside (const juce::File& file, const juce::String& label, const std::function<Taking (const juce::File&)>& take)
 {
     const auto folder = file.getParentDirectory();
     const auto stem = file.getFileNameWithoutExtension() + " " + label;
@@ -250,19 +253,33 @@ juce::File renameAside (const juce::File& file, const juce::String& label)
 
     for (int n = 1; n < 1000; ++n)
     {
-        const auto aside = folder.getChildFile (stem + (n == 1 ? juce::String() : " (" + juce::String (n) + ")") + extension);
+        const auto candidate = folder.getChildFile (stem + (n == 1 ? juce::String() : " (" + juce::String (n) + ")") + extension);
 
+        switch (take (candidate))
+        {
+            case Taking::taken:     return candidate;
+            case Taking::failed:    return {};
+            case Taking::nameInUse: break;
+        }
+    }
+
+    return {};
+}
+
+// Renames `file` to the first free name of takeNameBeside.
+juce::File renameAside (const juce::File& file, const juce::String& label)
+{
+    return takeNameBeside (file, label, [&file] (const juce::File& aside)
+    {
         // A link that leads nowhere is taken too: the rename would put the file in its place.
         if (existsOrIsLink (toPath (aside)))
-            continue;
+            return Taking::nameInUse;
 
         // A rename only, never a copy (a device or a FIFO has no end to copy).
         std::error_code ec;
         std::filesystem::rename (toPath (file), toPath (aside), ec);
-        return ec ? juce::File() : aside;
-    }
-
-    return {};
+        return ec ? Taking::failed : Taking::taken;
+    });
 }
 } // namespace
 
@@ -652,11 +669,9 @@ void removeLeftoverTemporaryFiles (const juce::File& folder)
 //==============================================================================
 namespace
 {
-enum class NewFile { written, nameTaken, failed };
-
 // Creates the file, failing when anything has its name, and writes the bytes into it; a file that
 // was made but not written whole is deleted.
-NewFile writeNewFile (const juce::File& file, const juce::MemoryBlock& bytes)
+Taking writeNewFile (const juce::File& file, const juce::MemoryBlock& bytes)
 {
     const auto* data = static_cast<const char*> (bytes.getData());
     auto left = bytes.getSize();
@@ -668,7 +683,7 @@ NewFile writeNewFile (const juce::File& file, const juce::MemoryBlock& bytes)
     if (h == INVALID_HANDLE_VALUE)
     {
         const auto error = GetLastError();
-        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFile::nameTaken : NewFile::failed;
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Taking::nameInUse : Taking::failed;
     }
 
     bool whole = true;
@@ -694,7 +709,7 @@ NewFile writeNewFile (const juce::File& file, const juce::MemoryBlock& bytes)
     const int d = ::open (path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 
     if (d < 0)
-        return errno == EEXIST ? NewFile::nameTaken : NewFile::failed;
+        return errno == EEXIST ? Taking::nameInUse : Taking::failed;
 
     bool whole = true;
 
@@ -720,30 +735,14 @@ NewFile writeNewFile (const juce::File& file, const juce::MemoryBlock& bytes)
         ::unlink (path);
   #endif
 
-    return whole ? NewFile::written : NewFile::failed;
+    return whole ? Taking::taken : Taking::failed;
 }
 } // namespace
 
 juce::File writeNewFileBeside (const juce::File& file, const juce::String& label, const juce::MemoryBlock& bytes)
 {
-    const auto folder = file.getParentDirectory();
-    const auto stem = file.getFileNameWithoutExtension() + " " + label;
-    const auto extension = file.getFileExtension();
-
-    if (! folder.createDirectory().wasOk())
+    if (! file.getParentDirectory().createDirectory().wasOk())
         return {};
 
-    for (int n = 1; n < 1000; ++n)
-    {
-        const auto candidate = folder.getChildFile (stem + (n == 1 ? juce::String() : " (" + juce::String (n) + ")") + extension);
-
-        switch (writeNewFile (candidate, bytes))
-        {
-            case NewFile::written:   return candidate;
-            case NewFile::failed:    return {};
-            case NewFile::nameTaken: break;
-        }
-    }
-
-    return {};
+    return takeNameBeside (file, label, [&bytes] (const juce::File& candidate) { return writeNewFile (candidate, bytes); });
 }

@@ -325,9 +325,8 @@ juce::MemoryBlock LibraryFile::applyEdits (const juce::MemoryBlock& records, con
             continue;
         }
 
-        // Additions alone go onto the library itself; an edit
-        // that also takes records out is made on a copy, which replaces the library only when the
-        // whole edit fits.
+        // Additions alone go onto the library itself; an edit that also takes records out is made
+        // on a copy, which replaces the library only when the whole edit fits.
         const bool takesOut = ! edit.inPlace && removing > 0;
         juce::MemoryBlock rest;
 

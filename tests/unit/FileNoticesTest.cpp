@@ -59,6 +59,16 @@ protected:
         // The synthesizer never answers: a connection check that opens stays open.
         model->setSilent (true);
     }
+
+    // A settings folder of its own for one flow of a table, with the settings and bank-copy files
+    // damaged: an instance that starts sets both aside.
+    void startWithDamagedFiles()
+    {
+        getSettingsFolder().deleteRecursively();
+        writePortFile (model->outName, model->inName);
+        damageSettingsFile();
+        damageDataFile();
+    }
 };
 } // namespace
 
@@ -89,10 +99,7 @@ TEST_F (FileNotices, TheFirstEditorOnScreenSaysEachNoticeOnceWithTheAboutBoxAndT
     for (const auto& flow : flows)
     {
         SCOPED_TRACE (flow.what);
-        getSettingsFolder().deleteRecursively();
-        writePortFile (model->outName, model->inName);
-        damageSettingsFile();
-        damageDataFile();
+        startWithDamagedFiles();
 
         EditorInstance instance { EditorInstance::NotOpened() };
         flow.beforeShown (instance);
@@ -133,10 +140,7 @@ TEST_F (FileNotices, AnEditorInAHostWindowThatIsNotShownSaysNothingUntilItIs)
     for (const auto& flow : flows)
     {
         SCOPED_TRACE (flow.what);
-        getSettingsFolder().deleteRecursively();
-        writePortFile (model->outName, model->inName);
-        damageSettingsFile();
-        damageDataFile();
+        startWithDamagedFiles();
 
         XWindowTree::HostWindow hostWindow (1300, 800);
         ASSERT_NE (hostWindow.id(), 0u);

@@ -29,6 +29,23 @@ unsigned long xWindowOf (juce::Component& c)
 {
     return (unsigned long) (juce::pointer_sized_uint) c.getPeer()->getNativeHandle();
 }
+
+// The record with another name.
+juce::MemoryBlock named (const juce::MemoryBlock& record, const juce::String& name)
+{
+    DSI_Program p;
+    p.setData (record);
+    p.setName (name);
+    return p.getData();
+}
+
+// The record's name, without the blanks that pad it.
+juce::String nameOf (const juce::MemoryBlock& record)
+{
+    DSI_Program p;
+    p.setData (record);
+    return p.getName().trimEnd();
+}
 } // namespace
 
 class StoppingBox : public EditorWindowTest
@@ -205,21 +222,6 @@ TEST_F (StoppingBox, RenameBoxOfTheWriteDialogAnswersReturnWithOkAndEscapeWithCa
 {
     auto& m = main();
 
-    const auto named = [] (const juce::MemoryBlock& record, const juce::String& name)
-    {
-        DSI_Program p;
-        p.setData (record);
-        p.setName (name);
-        return p.getData();
-    };
-
-    const auto nameOf = [] (const juce::MemoryBlock& record)
-    {
-        DSI_Program p;
-        p.setData (record);
-        return p.getName().trimEnd();
-    };
-
     struct Case
     {
         const char* what;
@@ -280,21 +282,6 @@ TEST_F (StoppingBox, RenameBoxOfTheWriteDialogAnswersReturnWithOkAndEscapeWithCa
 TEST_F (StoppingBox, WriteDialogAnswersReturnWithWriteAndEscapeWithCancelUnlessItsRenameBoxIsOpen)
 {
     auto& m = main();
-
-    const auto named = [] (const juce::MemoryBlock& record, const juce::String& name)
-    {
-        DSI_Program p;
-        p.setData (record);
-        p.setName (name);
-        return p.getData();
-    };
-
-    const auto nameOf = [] (const juce::MemoryBlock& record)
-    {
-        DSI_Program p;
-        p.setData (record);
-        return p.getName().trimEnd();
-    };
 
     enum Before { nothing, renameOpen, renameOpenThenRowClicked, categoryChosen };
 

@@ -59,7 +59,9 @@ protected:
         instance = std::make_unique<EditorInstance>();
         ASSERT_NE (main().aboutPanel, nullptr);
         instance->mouse->click (*main().aboutPanel, 20, main().aboutPanel->getHeight() - 20);
-        EditorInstance::settle (0);
+        // The press reaches the editor as the about box's change message, behind whatever else
+        // the message loop holds by then.
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return main().aboutPanel == nullptr; }));
         ASSERT_FALSE (instance->state().scanOverlayOn);
         instance->close();
         instance->open();

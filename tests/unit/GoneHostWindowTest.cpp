@@ -1,0 +1,54 @@
+// A host's window that goes before the editor does: the X server destroys the editor's window
+// with it. Nothing the plug-in asks or does about a window that has gone may raise an X error
+// that reaches the process's error handler: it is the host's, and Xlib's default one ends the
+// process.
+#include "XEventQueue.h"
+#include "XWindowTree.h"
+
+#include "editor/widgets/ViewableWindow.h"
+#include "library/window/HostWindowTie.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace
+{
+void* handleOf (unsigned long window)
+{
+    return (void*) (juce::pointer_sized_uint) window;
+}
+} // namespace
+
+// What the editor asks about a host's windows, asked once the window has gone: answered as for a
+// window that is not there, with no error.
+TEST (GoneHostWindowQuestions, AWindowThatHasGoneIsAnsweredWithoutAnXError)
+{
+    struct Question
+    {
+        const char* what;
+        std::function<bool (unsigned long)> answeredAsGone;
+    };
+
+    const Question questions[] = {
+        { "whether it is viewable", [] (unsigned long w) { return ! ViewableWindow::isViewable (handleOf (w)); } },
+        { "the host's top-level window around it", [] (unsigned long w) { return HostWindowTie::findHostWindow (handleOf (w)) == nullptr; } },
+    };
+
+    for (const auto& q : questions)
+    {
+        SCOPED_TRACE (q.what);
+        XWindowTree::HostWindow hostWindow (400, 300);
+        hostWindow.map();
+        const auto id = hostWindow.id();
+        ASSERT_NE (id, 0u);
+        ASSERT_FALSE (q.answeredAsGone (id));
+
+        XWindowTree::ErrorsReachingTheHandler errors;
+        hostWindow.destroy();
+        EXPECT_TRUE (q.answeredAsGone (id));
+        XEventQueue::takeIn();
+        EXPECT_EQ (errors.seen(), "");
+    }
+}

@@ -2,16 +2,13 @@
 // with it. Nothing the plug-in asks or does about a window that has gone may raise an X error
 // that reaches the process's error handler: it is the host's, and Xlib's default one ends the
 // process.
+#include "EditorWindowFixture.h"
 #include "XEventQueue.h"
 #include "XWindowTree.h"
 
+#include "editor/widgets/OnScreenWatcher.h"
 #include "editor/widgets/ViewableWindow.h"
 #include "library/window/HostWindowTie.h"
-
-#include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
-
-#include <functional>
 
 namespace
 {
@@ -19,6 +16,8 @@ void* handleOf (unsigned long window)
 {
     return (void*) (juce::pointer_sized_uint) window;
 }
+
+using GoneHostWindow = DeviceLinkTest;
 } // namespace
 
 // What the editor asks about a host's windows, asked once the window has gone: answered as for a
@@ -48,6 +47,49 @@ TEST (GoneHostWindowQuestions, AWindowThatHasGoneIsAnsweredWithoutAnXError)
         XWindowTree::ErrorsReachingTheHandler errors;
         hostWindow.destroy();
         EXPECT_TRUE (q.answeredAsGone (id));
+        XEventQueue::takeIn();
+        EXPECT_EQ (errors.seen(), "");
+    }
+}
+
+// An editor in a host's window that the host destroys before it closes the editor: whatever the
+// editor goes through meanwhile (its watch of the window, a change painted) and its close raise no
+// X error in the host.
+TEST_F (GoneHostWindow, TheEditorRaisesNoXErrorInTheHostUntilItHasGone)
+{
+    struct Flow
+    {
+        const char* what;
+        bool leftOpen;   // else closed at once
+    };
+
+    const Flow flows[] = {
+        { "closed at once", false },
+        { "left open past the watch's checks, a change painted meanwhile", true },
+    };
+
+    for (const auto& flow : flows)
+    {
+        SCOPED_TRACE (flow.what);
+        XWindowTree::HostWindow hostWindow (1300, 800);
+        ASSERT_NE (hostWindow.id(), 0u);
+        EditorInstance instance { EditorInstance::NotOpened() };
+        instance.openIn (hostWindow.id());
+        hostWindow.map();
+        auto& m = instance.main();
+        ASSERT_TRUE (waitFor ([&] { return m.aboutPanel != nullptr; }));
+
+        XWindowTree::ErrorsReachingTheHandler errors;
+        hostWindow.destroy();
+
+        if (flow.leftOpen)
+        {
+            EditorInstance::settle (OnScreenWatcher::pollMs + 100);
+            m.showAboutPanel (false, 0);
+            EditorInstance::settle (OnScreenWatcher::pollMs + 100);
+        }
+
+        instance.close();
         XEventQueue::takeIn();
         EXPECT_EQ (errors.seen(), "");
     }

@@ -11,7 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth x11-apps x11-utils imagemagick fonts-liberation
     libasound2-dev libfreetype-dev libpng-dev libjpeg-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
-    libxtst-dev
+    libxtst-dev libx11-xcb-dev libxcb1-dev
     # what the prebuilt plug-in validators run on (scripts/validate-plugins.sh)
     libflac12 libvorbisenc2 libvorbisfile3 libjpeg62-turbo
 )

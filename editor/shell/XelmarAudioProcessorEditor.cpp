@@ -1,6 +1,7 @@
 #include "editor/shell/XelmarAudioProcessorEditor.h"
 #include "core/processor/XelmarAudioProcessor.h"
 #include "editor/main/MainComp.h"
+#include "editor/widgets/GoneWindowErrors.h"
 
 // The processor's editor factory lives with the editor shell, the one layer that sits above both
 // the processor and the editor's pages.
@@ -12,6 +13,9 @@ juce::AudioProcessorEditor* XelmarAudioProcessor::createEditor()
 XelmarAudioProcessorEditor::XelmarAudioProcessorEditor (XelmarAudioProcessor& owner)
     : juce::AudioProcessorEditor (owner), processor (owner)
 {
+    // A host may destroy the window that holds this editor before it closes it.
+    GoneWindowErrors::keepOnOwnConnection();
+
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
 
     mainComp = std::make_unique<MainComp> (owner);

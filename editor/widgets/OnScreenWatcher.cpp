@@ -2,6 +2,30 @@
 
 #include "editor/widgets/ViewableWindow.h"
 
+namespace
+{
+// Whether JUCE shows the component, as Component::isShowing says: it and every component above it
+// visible, the top one on the desktop and not minimised. On X, isShowing asks the X server through
+// Xlib whether the top one's window is minimised: once a host has destroyed its window, and the
+// editor's with it, each look is an X error that Xlib hands to the host's error handler (Xlib's
+// default one ends the process). There the minimised window is left to ViewableWindow, which asks
+// without raising errors: a minimised window is not viewable.
+bool isShownByJuce (const juce::Component& component)
+{
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return false;
+
+    auto* peer = component.getPeer();
+
+   #if JUCE_LINUX || JUCE_BSD
+    return peer != nullptr;
+   #else
+    return peer != nullptr && ! peer->isMinimised();
+   #endif
+}
+} // namespace
+
 OnScreenWatcher::OnScreenWatcher (juce::Component& component, std::function<void()> cameOnScreen)
     : juce::ComponentMovementWatcher (&component), watched (component), callback (std::move (cameOnScreen))
 {
@@ -30,7 +54,7 @@ void OnScreenWatcher::timerCallback()
 
 void OnScreenWatcher::update()
 {
-    const bool showing = watched.isShowing();
+    const bool showing = isShownByJuce (watched);
     auto* peer = showing ? watched.getPeer() : nullptr;
     const bool nowOnScreen = peer != nullptr && ViewableWindow::isViewable (peer->getNativeHandle());
 

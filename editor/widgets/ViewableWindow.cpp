@@ -10,20 +10,13 @@
 
 #if JUCE_LINUX || JUCE_BSD
 
+ #include "editor/widgets/XWindowQueries.h"
+
 bool ViewableWindow::isViewable (void* nativeWindow)
 {
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
-    const auto window = (::Window) (juce::pointer_sized_uint) nativeWindow;
-
-    if (display == nullptr || window == 0)
-        return false;
-
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-    XWindowAttributes attributes {};
-
-    // A window that no longer exists (its host's went first) fails, and is not shown.
-    return juce::X11Symbols::getInstance()->xGetWindowAttributes (display, window, &attributes) != 0
-        && attributes.map_state == IsViewable;
+    // Asked in a way that raises no X error: a window that no longer exists (its host's went
+    // first, and took it along) is not shown.
+    return XWindowQueries::mapState ((unsigned long) (juce::pointer_sized_uint) nativeWindow) == XWindowQueries::MapState::viewable;
 }
 
 #else

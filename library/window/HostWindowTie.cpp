@@ -17,6 +17,8 @@
 
 #if JUCE_LINUX
 
+ #include "editor/widgets/XWindowQueries.h"
+
 namespace
 {
 using juce::X11Symbols;
@@ -24,37 +26,6 @@ using juce::X11Symbols;
 ::Display* getDisplay()
 {
     return juce::XWindowSystem::getInstance()->getDisplay();
-}
-
-// The parent of an X window; 0 when it cannot be asked or the window is the root.
-::Window parentOf (::Display* display, ::Window window, ::Window& root)
-{
-    ::Window parent = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-
-    if (X11Symbols::getInstance()->xQueryTree (display, window, &root, &parent, &children, &count) == 0)
-        parent = 0;
-
-    if (children != nullptr)
-        X11Symbols::getInstance()->xFree (children);
-
-    return parent;
-}
-
-bool hasProperty (::Display* display, ::Window window, Atom property)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-
-    const auto status = X11Symbols::getInstance()->xGetWindowProperty (display, window, property, 0, 1, False, AnyPropertyType,
-                                                                      &type, &format, &count, &remaining, &data);
-    if (data != nullptr)
-        X11Symbols::getInstance()->xFree (data);
-
-    return status == Success && type != None;
 }
 } // namespace
 
@@ -66,26 +37,30 @@ void* HostWindowTie::findHostWindow (void* editorWindow)
     if (display == nullptr || window == 0)
         return nullptr;
 
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-    const auto wmState = X11Symbols::getInstance()->xInternAtom (display, "WM_STATE", True);
+    ::Atom wmState = None;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        wmState = X11Symbols::getInstance()->xInternAtom (display, "WM_STATE", True);
+    }
 
     // Up from the editor's window: the first window that a window manager manages (it carries
     // WM_STATE) is the host's top-level window; without a window manager, the last one below the
-    // root.
-    for (::Window root = 0;;)
+    // root. The host's windows may go at any moment (and the editor's with them): they are asked
+    // in a way that raises no X error, and a window that has gone ends the search.
+    for (;;)
     {
-        if (wmState != None && hasProperty (display, window, wmState))
+        if (wmState != None && XWindowQueries::hasProperty (window, wmState))
             return (void*) (juce::pointer_sized_uint) window;
 
-        const auto parent = parentOf (display, window, root);
+        const auto up = XWindowQueries::parentOf (window);
 
-        if (parent == 0)
+        if (up.parent == 0)
             return nullptr;
 
-        if (parent == root)
+        if (up.parent == up.root)
             return (void*) (juce::pointer_sized_uint) window;
 
-        window = parent;
+        window = up.parent;
     }
 }
 

@@ -21,6 +21,7 @@
 
 #if CANTRELLE_HOST_TEST_CLICKS
  #include "EditorCloseCheck.h"
+ #include "GoneHostWindowCheck.h"
  #include "NoticeFlowCheck.h"
  #include "StalePictureCheck.h"
 #endif
@@ -1076,6 +1077,7 @@ void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, boo
     checkEditorClosesOverFileDialogs (format, path, tag, check);
     checkNoticeFlows (format, path, tag, isVst3, check);
     checkClosedWindowsLeaveNoPicture (format, path, tag, check);
+    checkEditorOutlivesItsHostWindow (format, path, tag, check);
    #endif
 }
 } // namespace

@@ -3,6 +3,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
+
 unsigned long XWindowTree::parentOf (unsigned long window)
 {
     Display* display = XOpenDisplay (nullptr);
@@ -76,8 +81,18 @@ XWindowTree::HostWindow::~HostWindow()
     if (display == nullptr)
         return;
 
-    XDestroyWindow (static_cast<Display*> (display), (::Window) window);
+    destroy();
     XCloseDisplay (static_cast<Display*> (display));
+}
+
+void XWindowTree::HostWindow::destroy()
+{
+    if (display == nullptr || window == 0)
+        return;
+
+    XDestroyWindow (static_cast<Display*> (display), (::Window) window);
+    XSync (static_cast<Display*> (display), False);
+    window = 0;
 }
 
 void XWindowTree::HostWindow::map()
@@ -96,4 +111,51 @@ void XWindowTree::HostWindow::unmap()
 
     XUnmapWindow (static_cast<Display*> (display), (::Window) window);
     XSync (static_cast<Display*> (display), False);
+}
+
+namespace
+{
+XErrorHandler handlerBefore = nullptr;
+
+// Each kind of error once, in the order first seen, with how many came.
+std::vector<std::pair<std::string, int>> errorsSeen;
+
+int noteError (Display* display, XErrorEvent* error)
+{
+    char text[80] = {};
+    XGetErrorText (display, error->error_code, text, sizeof (text));
+    const std::string name (text, std::strcspn (text, " "));
+
+    char line[160] = {};
+    std::snprintf (line, sizeof (line), "%s in request %d on 0x%lx", name.c_str(), (int) error->request_code,
+                   (unsigned long) error->resourceid);
+
+    for (auto& seen : errorsSeen)
+        if (seen.first == line)
+            return ++seen.second, 0;
+
+    errorsSeen.emplace_back (line, 1);
+    return 0;
+}
+} // namespace
+
+XWindowTree::ErrorsReachingTheHandler::ErrorsReachingTheHandler()
+{
+    errorsSeen.clear();
+    handlerBefore = XSetErrorHandler (noteError);
+}
+
+XWindowTree::ErrorsReachingTheHandler::~ErrorsReachingTheHandler()
+{
+    XSetErrorHandler (handlerBefore);
+}
+
+std::string XWindowTree::ErrorsReachingTheHandler::seen() const
+{
+    std::string all;
+
+    for (const auto& [line, count] : errorsSeen)
+        all += (all.empty() ? "" : "; ") + line + (count > 1 ? " (" + std::to_string (count) + " times)" : "");
+
+    return all;
 }

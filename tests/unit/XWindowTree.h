@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Where a native window sits in the X window tree (kept apart from JUCE: Xlib's macros clash with
 // its names). Each call asks the X server on a connection of its own.
 namespace XWindowTree
@@ -28,11 +30,32 @@ public:
     void map();
     void unmap();
 
+    // Destroys the window now, and with it every window inside it (an editor's among them), as
+    // a host may do before it closes the editor.
+    void destroy();
+
     HostWindow (const HostWindow&) = delete;
     HostWindow& operator= (const HostWindow&) = delete;
 
 private:
     void* display = nullptr;
     unsigned long window = 0;
+};
+
+// The X errors that reach the process's error handler (a host's, in a plug-in) while an object
+// lives: it puts a handler of its own in place of the one there, and that one back when it goes.
+// Errors of requests that wait for no answer reach it once their connection is read next.
+class ErrorsReachingTheHandler
+{
+public:
+    ErrorsReachingTheHandler();
+    ~ErrorsReachingTheHandler();
+
+    // The errors so far, each kind once ("BadWindow in request 20 on 0x400019 (3 times)"), joined
+    // by "; "; empty when none.
+    std::string seen() const;
+
+    ErrorsReachingTheHandler (const ErrorsReachingTheHandler&) = delete;
+    ErrorsReachingTheHandler& operator= (const ErrorsReachingTheHandler&) = delete;
 };
 } // namespace XWindowTree

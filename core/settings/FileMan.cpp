@@ -228,10 +228,14 @@ juce::String FileMan::setAsideNotice (const juce::File& file, const juce::File& 
 
 juce::String FileMan::keptAsName (const juce::File& file, const juce::File& aside)
 {
-    // A file kept elsewhere through a link was set aside there: its folder is named too.
-    return aside.getParentDirectory() == file.getParentDirectory()
-             ? aside.getFileName()
-             : aside.getParentDirectory().getFileName() + juce::File::getSeparatorString() + aside.getFileName();
+    // A file kept elsewhere through a link was set aside there: its folder is named too. That
+    // folder's name may be in another encoding than UTF-8, which only the settings folder's own
+    // functions take apart in the right places.
+    const auto folder = getParentFolder (aside);
+
+    return folder == getParentFolder (file)
+             ? getShownFileName (aside)
+             : getShownFileName (folder) + juce::File::getSeparatorString() + getShownFileName (aside);
 }
 
 juce::String FileMan::describeRead (ReadResult result, const juce::String& otherwise)

@@ -14,6 +14,7 @@
 #include "editor/dialogs/MsgCont.h"
 
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 
 using namespace RecordLayout;
@@ -373,7 +374,8 @@ TEST_F (UnusableSettingsFiles, ABankCopyFileNotAsThePluginWritesItIsKeptAsideBef
 // A file kept in a synced folder through a link and damaged there: the damaged content is kept
 // aside where it lies, beside the file the link leads to, and said with that folder's name; the
 // link stays a link, and the next write goes through it into the synced folder. Nothing is set
-// aside in the settings folder.
+// aside in the settings folder. The same in a folder that another system named in Latin-1, whose
+// name is no UTF-8: it is said as the text it is in Latin-1.
 TEST_F (UnusableSettingsFiles, ADamagedFileBehindALinkIsKeptAsideWhereItLiesAndTheLinkStays)
 {
     struct Case
@@ -381,7 +383,7 @@ TEST_F (UnusableSettingsFiles, ADamagedFileBehindALinkIsKeptAsideWhereItLiesAndT
         juce::String name;
         juce::File file;                // the link, in the settings folder
         juce::MemoryBlock damaged;
-        juce::String aside, said;
+        juce::String aside, told;       // told before the folder's name and the name kept aside
         // Starts an instance on the file, makes a change and ends it. Returns what was said and
         // what the file is then to hold.
         std::function<std::pair<juce::String, juce::MemoryBlock>()> changeAndEnd;
@@ -394,7 +396,7 @@ TEST_F (UnusableSettingsFiles, ADamagedFileBehindALinkIsKeptAsideWhereItLiesAndT
         const juce::String name (own.name);
         const auto aside = juce::File (name).getFileNameWithoutExtension() + " damaged" + juce::File (name).getFileExtension();
 
-        cases.push_back ({ name, own.file, own.damaged, aside, "Damaged file kept as synced/" + aside, [own]
+        cases.push_back ({ name, own.file, own.damaged, aside, "Damaged file kept as ", [own]
         {
             EditorInstance instance;
             auto& state = instance.state();
@@ -411,7 +413,7 @@ TEST_F (UnusableSettingsFiles, ADamagedFileBehindALinkIsKeptAsideWhereItLiesAndT
     // A library cut inside its third record: its first change writes it.
     const auto library = LibraryFile::makeImage (LibraryTest::namedRecords ("P", 3));
     cases.push_back ({ "p08Lib.p_l", LibClass::getDefaultLibraryFile(), juce::MemoryBlock (library.getData(), 13 + 800 + 150),
-                       "p08Lib damaged.p_l", "p08Lib.p_l is damaged: kept as synced/p08Lib damaged.p_l", []
+                       "p08Lib damaged.p_l", "p08Lib.p_l is damaged: kept as ", []
     {
         LibraryTest::LibraryInstance instance;
         EXPECT_TRUE (instance.settle());
@@ -421,23 +423,39 @@ TEST_F (UnusableSettingsFiles, ADamagedFileBehindALinkIsKeptAsideWhereItLiesAndT
         return std::make_pair (instance.shown(), LibraryFile::makeImage (instance.list().records));
     } });
 
-    for (const auto& c : cases)
+    struct Folder { std::string name; juce::String shown; };
+    const Folder folders[] = {
+        { "synced", "synced" },
+        { "Biblioth\xe8que", juce::CharPointer_UTF8 ("Biblioth\xc3\xa8que") },
+    };
+
+    const auto home = pathOf (juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+
+    // A File made from the path's bytes as they are.
+    const auto fileAt = [] (const fs::path& p) { return juce::File (juce::String::fromUTF8 (p.c_str(), (int) p.native().size())); };
+
+    for (const auto& folder : folders)
     {
-        SCOPED_TRACE (c.name);
-        clean();
-        const auto target = syncedFolder().getChildFile (c.name);
-        ASSERT_TRUE (syncedFolder().createDirectory());
-        ASSERT_TRUE (getSettingsFolder().createDirectory());
-        ASSERT_TRUE (target.replaceWithData (c.damaged.getData(), c.damaged.getSize()));
-        fs::create_symlink (pathOf (target), pathOf (c.file));
-        const auto link = print (c.file);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name + " in " + folder.shown);
+            clean();
+            fs::remove_all (home / folder.name);
+            const auto target = home / folder.name / c.name.toStdString();
+            ASSERT_TRUE (fs::create_directory (target.parent_path()));
+            ASSERT_TRUE (getSettingsFolder().createDirectory());
+            std::ofstream (target, std::ios::binary).write (static_cast<const char*> (c.damaged.getData()), (std::streamsize) c.damaged.getSize());
+            fs::create_symlink (target, pathOf (c.file));
+            const auto link = print (c.file);
 
-        const auto [said, written] = c.changeAndEnd();
+            const auto [said, written] = c.changeAndEnd();
 
-        EXPECT_EQ (said, c.said);
-        EXPECT_EQ (print (c.file), link);
-        EXPECT_EQ (print (target), "file: " + written.toBase64Encoding());
-        EXPECT_EQ (print (syncedFolder().getChildFile (c.aside)), "file: " + c.damaged.toBase64Encoding());
-        EXPECT_FALSE (childNames().contains (c.aside));
+            EXPECT_EQ (said, c.told + folder.shown + "/" + c.aside);
+            EXPECT_EQ (print (c.file), link);
+            EXPECT_EQ (print (fileAt (target)), "file: " + written.toBase64Encoding());
+            EXPECT_EQ (print (fileAt (target.parent_path() / c.aside.toStdString())), "file: " + c.damaged.toBase64Encoding());
+            EXPECT_FALSE (childNames().contains (c.aside));
+            fs::remove_all (home / folder.name);
+        }
     }
 }

@@ -1,4 +1,5 @@
 #include "core/settings/FileMan.h"
+#include "core/settings/PendingNotices.h"
 #include "core/program/Bank_Program.h"
 #include "core/settings/SettingsFolder.h"
 #include "TestSupport.h"
@@ -253,6 +254,42 @@ TEST (SettingsFolder, ALinkIntoAFolderOfAnyNameIsFollowedByItsBytes)
 
         std::error_code ec;
         EXPECT_EQ (fs::read_symlink (link, ec), target);
+    }
+}
+
+// The notice of a file of the settings folder that was set aside, or left as it is, and what else
+// the user is to know of it: that is always said, within a notice's bound. A name too long for
+// the rest keeps its start and its end.
+TEST (FileMan, ASetAsideNoticeSaysWhatFollowsItWithinTheBound)
+{
+    const auto file = getSettingsFolder().getChildFile ("P08_data.dat");
+    const juce::String after (": banks A and B came from it");
+    const auto ellipsis = juce::String::charToString ((juce::juce_wchar) 0x2026);
+    const auto longName = juce::String::repeatedString ("f", 250);
+
+    struct Case { const char* what; juce::File aside; juce::String start, end; };
+    const Case cases[] = {
+        { "beside it", file.getSiblingFile ("P08_data damaged.dat"), "Damaged file kept as P08_data damaged.dat" + after, {} },
+        { "left as it is", {}, "P08_data.dat is damaged: left as it is" + after, {} },
+        { "beside a link's target, in a folder of a long name", juce::File ("/home/" + longName + "/P08_data damaged.dat"),
+          "Damaged file kept as fff", "f/P08_data damaged.dat" + after },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto notice = FileMan::setAsideNotice (file, c.aside, true, FileMan::ReadResult::read, after);
+
+        if (c.end.isEmpty())
+        {
+            EXPECT_EQ (notice, c.start);
+            continue;
+        }
+
+        EXPECT_EQ (notice.length(), PendingNotices::maximumNoticeLength);
+        EXPECT_TRUE (notice.startsWith (c.start)) << notice;
+        EXPECT_TRUE (notice.endsWith (c.end)) << notice;
+        EXPECT_TRUE (notice.contains ("f" + ellipsis + "f")) << notice;
     }
 }
 

@@ -295,8 +295,9 @@ TEST_F (UnusableSettingsFiles, ASecondFileSetAsideKeepsTheFirst)
 
 // A bank-copy file that the plug-in did not write as it is now (longer, or with other markers)
 // gives its banks as before; before the plug-in writes over it at the end, it is kept aside whole
-// and said, as a damaged file is. The file is looked at as it is then: one that another instance
-// has written meanwhile as the plug-in writes it is written over.
+// and said, as a damaged file is, with the news that banks A and B came from it. The file is
+// looked at as it is then: one that another instance has written meanwhile as the plug-in writes
+// it is written over, and one that became so only meanwhile gave no banks.
 TEST_F (UnusableSettingsFiles, ABankCopyFileNotAsThePluginWritesItIsKeptAsideBeforeItIsWrittenOver)
 {
     const auto a = patternBank (5), b = patternBank (6);
@@ -316,19 +317,24 @@ TEST_F (UnusableSettingsFiles, ABankCopyFileNotAsThePluginWritesItIsKeptAsideBef
         return m;
     };
 
+    const auto otherInstances = BankCopyImages::fileImage (b, a);
+    const juce::String readFromIt ("Damaged file kept as P08_data damaged.dat: banks A and B came from it");
+
     struct Case
     {
         const char* what;
         juce::MemoryBlock file;
-        bool replacedMeanwhile, keptAside;
+        const juce::MemoryBlock* meanwhile;   // what the file holds when the instance ends
+        juce::String said;                    // empty when the file is not kept aside
     };
 
     const Case cases[] = {
-        { "longer than the plug-in writes", withTail, false, true },
-        { "another head marker", withByte (1, 'p'), false, true },
-        { "another tail marker", withByte (image.getSize() - 1, 'A'), false, true },
-        { "as the plug-in writes it", image, false, false },
-        { "longer, written meanwhile by another instance", withTail, true, false },
+        { "longer than the plug-in writes", withTail, nullptr, readFromIt },
+        { "another head marker", withByte (1, 'p'), nullptr, readFromIt },
+        { "another tail marker", withByte (image.getSize() - 1, 'A'), nullptr, readFromIt },
+        { "as the plug-in writes it", image, nullptr, {} },
+        { "longer, written meanwhile by another instance", withTail, &otherInstances, {} },
+        { "as the plug-in writes it, made longer meanwhile", image, &withTail, "Damaged file kept as P08_data damaged.dat" },
     };
 
     juce::MemoryBlock record (400, true);
@@ -353,21 +359,21 @@ TEST_F (UnusableSettingsFiles, ABankCopyFileNotAsThePluginWritesItIsKeptAsideBef
             state.storeProgramData (true, 1, 9, record);
             written = state.buildDataFileImage();
 
-            if (c.replacedMeanwhile)
+            if (c.meanwhile != nullptr)
             {
-                ASSERT_TRUE (replaceFileAtomically (MidiCntrState::getDataFile(), BankCopyImages::fileImage (b, a)));
+                ASSERT_TRUE (replaceFileAtomically (MidiCntrState::getDataFile(), *c.meanwhile));
             }
         }
 
+        const bool keptAside = c.said.isNotEmpty();
         EXPECT_TRUE (bytesOf (MidiCntrState::getDataFile()) == written);
         const auto aside = getSettingsFolder().getChildFile ("P08_data damaged.dat");
-        EXPECT_EQ (aside.existsAsFile(), c.keptAside);
-        EXPECT_TRUE (! c.keptAside || bytesOf (aside) == c.file);
+        EXPECT_EQ (aside.existsAsFile(), keptAside);
+        EXPECT_TRUE (! keptAside || bytesOf (aside) == (c.meanwhile != nullptr ? *c.meanwhile : c.file));
 
         EditorInstance next;
         auto* message = next.main().messageBox.get();
-        EXPECT_EQ (message != nullptr ? message->getText() : juce::String(),
-                   c.keptAside ? "Damaged file kept as P08_data damaged.dat" : "");
+        EXPECT_EQ (message != nullptr ? message->getText() : juce::String(), c.said);
     }
 }
 

@@ -274,10 +274,13 @@ public:
     // not a regular file, too large, damaged) is set aside under a name that says so, and the
     // defaults take its place; when it could not be set aside it is left as it is and not
     // written. So is a bank-copy file that is not as the plug-in writes it, before the plug-in
-    // writes over it. Each such file leaves one line for the user among the notices that every
+    // writes over it; when it held both banks and gave them at start-up, its notice ends with
+    // banksFromFileText. Each such file leaves one line for the user among the notices that every
     // instance shares (PendingNotices), which outlive this instance until an editor of any
     // instance has said them. An editor on screen takes them one at a time.
     PendingNotices::Result takeFileNotice (juce::String& notice);
+
+    static constexpr const char* banksFromFileText = ": banks A and B came from it";
 
     //==============================================================================
     // Parameter texts and shared artwork
@@ -406,8 +409,9 @@ private:
     ChangeNotifier changeNotifier { *this };
 
     // Reads one of this state's files in the settings folder into bytes. A file that exists but
-    // cannot be read, is too large or is `damaged` is set aside (see takeFileNotice); `writable`
-    // goes false when that fails.
+    // cannot be read, is too large or is `damaged` is set aside (see takeFileNotice), with
+    // `readFromIt` (what this state took from that file before) at the end of its notice;
+    // `writable` goes false when that fails.
     enum class OwnFile
     {
         usable,     // bytes hold the file's content
@@ -417,10 +421,15 @@ private:
     };
 
     OwnFile readOwnFile (const juce::File& file, juce::MemoryBlock& bytes,
-                         const std::function<bool (const juce::MemoryBlock&)>& damaged, bool& writable);
+                         const std::function<bool (const juce::MemoryBlock&)>& damaged, bool& writable,
+                         const juce::String& readFromIt = {});
 
     PendingNotices fileNotices;
     bool settingsFileWritable = true, dataFileWritable = true, portsFileWritable = true;
+
+    // The bank copies came from a bank-copy file that held both banks but is not as the plug-in
+    // writes it: the one that the end sets aside, unless it has been replaced since.
+    bool banksFromFileNotAsWritten = false;
 
     // Start-up and shutdown steps of the settings list and the bank copies.
     void loadSettingsAtStartUp();

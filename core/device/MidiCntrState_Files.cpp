@@ -229,6 +229,8 @@ void MidiCntrState::createBankCopiesAtStartUp()
     const bool usable = found == OwnFile::usable && image.getSize() > (size_t) dataFileMinimumSize
                      && image.getSize() >= dataFileBanksEnd;
 
+    banksFromFileNotAsWritten = usable && ! isDataFileAsWritten (image);
+
     for (int which = 0; which < 2; ++which)
     {
         if (usable)
@@ -254,13 +256,14 @@ void MidiCntrState::saveFilesAtShutdown()
 
     // The file as it is now, which another instance may have written since this one read it: one
     // that the plug-in did not write this way (longer, or other markers) still gave its banks,
-    // but what else it holds would be lost. It is kept aside first, as a damaged file is. An
-    // empty file holds nothing to keep.
+    // but what else it holds would be lost. It is kept aside first, as a damaged file is, and
+    // the notice says when the banks came from it: the musician sees them, and this writes them
+    // back. An empty file holds nothing to keep.
     juce::MemoryBlock current;
     const auto found = readOwnFile (getDataFile(), current, [] (const juce::MemoryBlock& bytes)
     {
         return ! bytes.isEmpty() && ! isDataFileAsWritten (bytes);
-    }, dataFileWritable);
+    }, dataFileWritable, banksFromFileNotAsWritten ? banksFromFileText : "");
 
     if (found != OwnFile::leftAlone)
         replaceFileContent (buildDataFileImage(), getDataFile());
@@ -268,7 +271,8 @@ void MidiCntrState::saveFilesAtShutdown()
 
 //==============================================================================
 MidiCntrState::OwnFile MidiCntrState::readOwnFile (const juce::File& file, juce::MemoryBlock& bytes,
-                                                   const std::function<bool (const juce::MemoryBlock&)>& damaged, bool& writable)
+                                                   const std::function<bool (const juce::MemoryBlock&)>& damaged, bool& writable,
+                                                   const juce::String& readFromIt)
 {
     const auto result = FileMan::readWholeFile (file, bytes);
 
@@ -286,7 +290,7 @@ MidiCntrState::OwnFile MidiCntrState::readOwnFile (const juce::File& file, juce:
     // out of the way, never written over or deleted.
     const auto aside = setFileAside (file, isDamaged ? "damaged" : "unreadable");
 
-    fileNotices.add (FileMan::setAsideNotice (file, aside, isDamaged, result));
+    fileNotices.add (FileMan::setAsideNotice (file, aside, isDamaged, result, readFromIt));
 
     if (aside == juce::File())
     {

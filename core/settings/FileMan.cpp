@@ -1,5 +1,6 @@
 #include "core/settings/FileMan.h"
 #include "core/program/Bank_Program.h"
+#include "core/settings/PendingNotices.h"
 #include "core/settings/SettingsFolder.h"
 
 #include <algorithm>
@@ -216,22 +217,46 @@ FileMan::ReadResult FileMan::readWholeFile (const juce::File& file, juce::Memory
     return readWholeRegularFile (file, bytes, maximumFileSize);
 }
 
-juce::String FileMan::setAsideNotice (const juce::File& file, const juce::File& aside, bool damaged, ReadResult result)
+juce::String FileMan::setAsideNotice (const juce::File& file, const juce::File& aside, bool damaged, ReadResult result,
+                                     const juce::String& after)
 {
     const bool tooLarge = ! damaged && result == ReadResult::tooLarge;
+    juce::String before, name, rest;
 
     if (aside == juce::File())
-        return file.getFileName() + (damaged ? " is damaged" : tooLarge ? " is too large to read" : " could not be read") + ": left as it is";
+    {
+        name = getShownFileName (file);
+        rest = juce::String (damaged ? " is damaged" : tooLarge ? " is too large to read" : " could not be read") + ": left as it is";
+    }
+    else
+    {
+        before = damaged ? "Damaged file kept as " : tooLarge ? "Too large to read: kept as " : "Unreadable file kept as ";
+        name = keptAsName (file, aside);
+    }
 
-    return (damaged ? "Damaged file kept as " : tooLarge ? "Too large to read: kept as " : "Unreadable file kept as ") + keptAsName (file, aside);
+    rest += after;
+
+    // A name too long to leave room for the rest within a notice (a folder of a long name that a
+    // link leads to) keeps its start and its end, the file's own name.
+    const int room = PendingNotices::maximumNoticeLength - before.length() - rest.length();
+
+    if (name.length() > room && room > 1)
+        name = name.substring (0, (room - 1) / 2) + juce::String::charToString ((juce::juce_wchar) 0x2026)
+             + name.substring (name.length() - room / 2);
+
+    return before + name + rest;
 }
 
 juce::String FileMan::keptAsName (const juce::File& file, const juce::File& aside)
 {
-    // A file kept elsewhere through a link was set aside there: its folder is named too.
-    return aside.getParentDirectory() == file.getParentDirectory()
-             ? aside.getFileName()
-             : aside.getParentDirectory().getFileName() + juce::File::getSeparatorString() + aside.getFileName();
+    // A file kept elsewhere through a link was set aside there: its folder is named too. That
+    // folder's name may be in another encoding than UTF-8, which only the settings folder's own
+    // functions take apart in the right places.
+    const auto folder = getParentFolder (aside);
+
+    return folder == getParentFolder (file)
+             ? getShownFileName (aside)
+             : getShownFileName (folder) + juce::File::getSeparatorString() + getShownFileName (aside);
 }
 
 juce::String FileMan::describeRead (ReadResult result, const juce::String& otherwise)

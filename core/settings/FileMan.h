@@ -75,10 +75,12 @@ public:
 
     // The notice, for the editor's message box, of a file of the settings folder that could not be
     // used: damaged, or not read (`result`). It was set aside as `aside`, or left as it is when
-    // `aside` is an empty File. One line of the box: the new name is the longest part. A file
-    // set aside in another folder (beside the file that a link leads to) is named with that
-    // folder's name.
-    static juce::String setAsideNotice (const juce::File& file, const juce::File& aside, bool damaged, ReadResult result);
+    // `aside` is an empty File. The new name is its longest part. A file set aside in another
+    // folder (beside the file that a link leads to) is named with that folder's name. `after`
+    // ends the notice: what else the user is to know of the file. The notice fits within
+    // PendingNotices::maximumNoticeLength: a name too long for that is shortened in its middle.
+    static juce::String setAsideNotice (const juce::File& file, const juce::File& aside, bool damaged, ReadResult result,
+                                        const juce::String& after = {});
 
     // The name under which `file` was set aside as `aside`: with its folder's name when that is
     // another folder (beside the file that a link leads to).

@@ -38,32 +38,54 @@ juce::String getPresetFileExtension()
 
 namespace
 {
-std::filesystem::path toPath (const juce::File& f)
+using Path = std::filesystem::path;
+
+// A text as a path, or as part of one.
+Path textPath (const juce::String& text)
 {
-    const auto* utf8 = f.getFullPathName().toRawUTF8();
-    return std::filesystem::path (std::u8string (reinterpret_cast<const char8_t*> (utf8)));
+   #if JUCE_WINDOWS
+    return Path (std::wstring (text.toWideCharPointer()));
+   #else
+    return Path (std::string (text.toRawUTF8()));
+   #endif
 }
 
-juce::File toFile (const std::filesystem::path& p)
+// A File's path as the system takes it, and back. On POSIX both keep the path's bytes as they
+// are. A path that a link leads to may hold a name in another encoding than UTF-8 (a folder that
+// a system set to Latin-1 named): a juce::String keeps such bytes as long as nothing takes the
+// text apart, but juce::File's own operations on the path (getParentDirectory, getChildFile,
+// getFileName) count them as characters differently from one operation to the next, and cut the
+// path in the wrong places. So what links lead to is taken apart and joined here as a Path only.
+Path toPath (const juce::File& f)
 {
-    const auto utf8 = p.u8string();
-    return juce::File (juce::String::fromUTF8 (reinterpret_cast<const char*> (utf8.c_str()), (int) utf8.size()));
+    return textPath (f.getFullPathName());
 }
 
-bool existsOrIsLink (const std::filesystem::path& p)
+juce::File toFile (const Path& p)
+{
+    if (p.empty())
+        return {};
+
+   #if JUCE_WINDOWS
+    return juce::File (juce::String (p.c_str()));
+   #else
+    return juce::File (juce::String::fromUTF8 (p.c_str(), (int) p.native().size()));
+   #endif
+}
+
+bool existsOrIsLink (const Path& p)
 {
     std::error_code ec;
     return std::filesystem::symlink_status (p, ec).type() != std::filesystem::file_type::not_found;
 }
-} // namespace
 
-FileKind getFileKind (const juce::File& file)
+FileKind kindAt (const Path& p)
 {
-    if (file == juce::File())
+    if (p.empty())
         return FileKind::missing;
 
     std::error_code ec;
-    const auto type = std::filesystem::status (toPath (file), ec).type();
+    const auto type = std::filesystem::status (p, ec).type();
 
     if (type == std::filesystem::file_type::not_found)
         return FileKind::missing;
@@ -71,17 +93,17 @@ FileKind getFileKind (const juce::File& file)
     return ! ec && type == std::filesystem::file_type::regular ? FileKind::regular : FileKind::other;
 }
 
-juce::File followLinks (const juce::File& file)
+// The path that `p` names once every link is followed: `p` itself when it is no link. The target
+// need not exist. Empty when the links cannot be followed (a loop, a link that cannot be read).
+Path followLinks (Path p)
 {
-    auto p = toPath (file);
-
     // As many links as the system itself follows before it gives up on a loop.
     for (int depth = 0; depth < 40; ++depth)
     {
         std::error_code ec;
 
         if (! std::filesystem::is_symlink (std::filesystem::symlink_status (p, ec)))
-            return toFile (p);
+            return p;
 
         const auto target = std::filesystem::read_symlink (p, ec);
 
@@ -92,6 +114,71 @@ juce::File followLinks (const juce::File& file)
     }
 
     return {};
+}
+
+#if ! JUCE_WINDOWS
+// The length of the UTF-8 sequence that starts at `b`: 0 when none does (a byte of another
+// encoding, an overlong form, a surrogate, a code beyond U+10FFFF, a sequence cut short).
+size_t utf8SequenceLength (const unsigned char* b, size_t available)
+{
+    const auto continues = [b, available] (size_t i, unsigned char low = 0x80, unsigned char high = 0xbf)
+    {
+        return i < available && b[i] >= low && b[i] <= high;
+    };
+
+    const auto c = b[0];
+
+    if (c < 0x80)  return 1;
+    if (c < 0xc2)  return 0;
+    if (c < 0xe0)  return continues (1) ? 2 : 0;
+    if (c < 0xf0)  return continues (1, c == 0xe0 ? 0xa0 : 0x80, c == 0xed ? 0x9f : 0xbf) && continues (2) ? 3 : 0;
+    if (c < 0xf5)  return continues (1, c == 0xf0 ? 0x90 : 0x80, c == 0xf4 ? 0x8f : 0xbf) && continues (2) && continues (3) ? 4 : 0;
+    return 0;
+}
+#endif
+
+// A name of the file system as text to show: see getShownFileName.
+juce::String shownText (const Path& name)
+{
+   #if JUCE_WINDOWS
+    return juce::String (name.c_str());
+   #else
+    const auto& bytes = name.native();
+    const auto* b = reinterpret_cast<const unsigned char*> (bytes.data());
+    juce::String text;
+
+    for (size_t i = 0; i < bytes.size();)
+    {
+        if (const auto length = utf8SequenceLength (b + i, bytes.size() - i); length > 0)
+        {
+            text += juce::String::fromUTF8 (bytes.data() + i, (int) length);
+            i += length;
+        }
+        else
+        {
+            text += juce::String::charToString (b[i] >= 0xa0 ? (juce::juce_wchar) b[i] : (juce::juce_wchar) 0xfffd);
+            ++i;
+        }
+    }
+
+    return text;
+   #endif
+}
+} // namespace
+
+FileKind getFileKind (const juce::File& file)
+{
+    return file == juce::File() ? FileKind::missing : kindAt (toPath (file));
+}
+
+juce::String getShownFileName (const juce::File& file)
+{
+    return shownText (toPath (file).filename());
+}
+
+juce::File getParentFolder (const juce::File& file)
+{
+    return toFile (toPath (file).parent_path());
 }
 
 namespace
@@ -244,16 +331,20 @@ namespace
 enum class Taking { taken, nameInUse, failed };
 
 // Offers `take` the names "<name> <label><extension>", "<name> <label> (2)<extension>" and so on
-// beside `file`, in turn, until it takes one or fails. Returns the name taken, or an empty File.
-juce::File takeNameBeside (const juce::File& file, const juce::String& label, const std::function<Taking (const juce::File&)>& take)
+// beside `file`, in turn, until it takes one or fails. The extension is what follows the name's
+// last ".", as juce::File has it. Returns the name taken, or an empty Path.
+Path takeNameBeside (const Path& file, const juce::String& label, const std::function<Taking (const Path&)>& take)
 {
-    const auto folder = file.getParentDirectory();
-    const auto stem = file.getFileNameWithoutExtension() + " " + label;
-    const auto extension = file.getFileExtension();
+    const auto name = file.filename().native();
+    const auto dot = name.rfind (Path::value_type ('.'));
+    const Path stem (dot == name.npos ? name : name.substr (0, dot));
+    const Path extension (dot == name.npos ? Path::string_type() : name.substr (dot));
 
     for (int n = 1; n < 1000; ++n)
     {
-        const auto candidate = folder.getChildFile (stem + (n == 1 ? juce::String() : " (" + juce::String (n) + ")") + extension);
+        auto candidate = file.parent_path() / stem;
+        candidate += textPath (" " + label + (n == 1 ? juce::String() : " (" + juce::String (n) + ")"));
+        candidate += extension;
 
         switch (take (candidate))
         {
@@ -267,17 +358,17 @@ juce::File takeNameBeside (const juce::File& file, const juce::String& label, co
 }
 
 // Renames `file` to the first free name of takeNameBeside.
-juce::File renameAside (const juce::File& file, const juce::String& label)
+Path renameAside (const Path& file, const juce::String& label)
 {
-    return takeNameBeside (file, label, [&file] (const juce::File& aside)
+    return takeNameBeside (file, label, [&file] (const Path& aside)
     {
         // A link that leads nowhere is taken too: the rename would put the file in its place.
-        if (existsOrIsLink (toPath (aside)))
+        if (existsOrIsLink (aside))
             return Taking::nameInUse;
 
         // A rename only, never a copy (a device or a FIFO has no end to copy).
         std::error_code ec;
-        std::filesystem::rename (toPath (file), toPath (aside), ec);
+        std::filesystem::rename (file, aside, ec);
         return ec ? Taking::failed : Taking::taken;
     });
 }
@@ -285,16 +376,18 @@ juce::File renameAside (const juce::File& file, const juce::String& label)
 
 juce::File setFileAside (const juce::File& file, const juce::String& label)
 {
+    const auto named = toPath (file);
+
     // A file kept elsewhere through a link (a synced folder) is set aside where it lies, and the
     // link stays: the next write goes through it to a new file there.
-    const auto target = followLinks (file);
+    const auto target = followLinks (named);
 
-    if (target != juce::File() && target != file && getFileKind (target) == FileKind::regular)
+    if (! target.empty() && target != named && kindAt (target) == FileKind::regular)
     {
         const auto aside = renameAside (target, label);
 
-        if (aside != juce::File())
-            return aside;
+        if (! aside.empty())
+            return toFile (aside);
 
         // A target that cannot be moved in its own folder (one that refuses renames, a file of
         // /proc) is left as it is; the link goes out of the way in its stead.
@@ -302,7 +395,7 @@ juce::File setFileAside (const juce::File& file, const juce::String& label)
 
     // A link to anything but a file (a folder, a FIFO, a device), or one that cannot be followed,
     // is moved itself: what it leads to is never touched.
-    return renameAside (file, label);
+    return toFile (renameAside (named, label));
 }
 
 //==============================================================================
@@ -312,12 +405,13 @@ constexpr const char* temporarySuffix = ".cantrelle-temp";
 constexpr int temporaryHexDigits = 16;
 
 // ".<name>.<16 hex digits>.cantrelle-temp": the name is cut so that the whole stays well within
-// every system's limit.
-juce::String makeTemporaryName (const juce::File& target)
+// every system's limit. It is the target's name as text (see shownText), so that a sweep reads it
+// back as the same characters whatever encoding the target's name is in.
+Path makeTemporaryName (const Path& target)
 {
     juce::Random random;
     const auto hex = juce::String::toHexString (random.nextInt64()).paddedLeft ('0', temporaryHexDigits);
-    return "." + target.getFileName().substring (0, 40) + "." + hex + temporarySuffix;
+    return textPath ("." + shownText (target.filename()).substring (0, 40) + "." + hex + temporarySuffix);
 }
 
 bool isTemporaryName (const juce::String& name)
@@ -338,22 +432,24 @@ FileReplacement::FileReplacement (const juce::File& named)
         return;
 
     // A file kept elsewhere (a synced folder) through a link is written there, and the link stays.
-    target = followLinks (named);
+    target = followLinks (toPath (named));
 
     // Nothing but a file is ever replaced: not a folder, and not a FIFO or a device that a link
     // leads to.
-    if (target == juce::File() || getFileKind (target) == FileKind::other)
+    if (target.empty() || kindAt (target) == FileKind::other)
         return;
 
-    const auto folder = target.getParentDirectory();
+    const auto folder = target.parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories (folder, ec);
 
-    if (! folder.createDirectory().wasOk())
+    if (ec)
         return;
 
   #if ! JUCE_WINDOWS
     struct stat replaced {};
 
-    if (::stat (target.getFullPathName().toRawUTF8(), &replaced) == 0 && S_ISREG (replaced.st_mode))
+    if (::stat (target.c_str(), &replaced) == 0 && S_ISREG (replaced.st_mode))
         keptMode = (int) (replaced.st_mode & 07777);
   #endif
 
@@ -361,7 +457,7 @@ FileReplacement::FileReplacement (const juce::File& named)
     // locked it: another name then.
     for (int attempt = 0; attempt < 8; ++attempt)
     {
-        const auto candidate = folder.getChildFile (makeTemporaryName (target));
+        const auto candidate = folder / makeTemporaryName (target);
         const auto opening = openTemporary (candidate);
 
         if (opening == Opening::opened)
@@ -375,6 +471,11 @@ FileReplacement::FileReplacement (const juce::File& named)
 FileReplacement::~FileReplacement()
 {
     discard();
+}
+
+juce::File FileReplacement::getTemporaryFile() const
+{
+    return toFile (temporary);
 }
 
 bool replaceFileAtomically (const juce::File& file, const void* data, size_t size)
@@ -459,11 +560,11 @@ void deleteIfLeftover (const juce::File& file)
 }
 } // namespace
 
-FileReplacement::Opening FileReplacement::openTemporary (const juce::File& candidate)
+FileReplacement::Opening FileReplacement::openTemporary (const std::filesystem::path& candidate)
 {
     // Created with the handle, which does not share deleting: no sweep can delete the file
     // from its creation to its renaming, which goes through this same handle.
-    const auto h = CreateFileW (candidate.getFullPathName().toWideCharPointer(), GENERIC_WRITE | DELETE,
+    const auto h = CreateFileW (candidate.c_str(), GENERIC_WRITE | DELETE,
                                 FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 
     if (h == INVALID_HANDLE_VALUE)
@@ -473,7 +574,7 @@ FileReplacement::Opening FileReplacement::openTemporary (const juce::File& candi
     }
 
     if (createdSeam)
-        createdSeam (candidate);
+        createdSeam (toFile (candidate));
 
     handle = h;
     return Opening::opened;
@@ -508,7 +609,7 @@ bool FileReplacement::commit()
     if (! isOpen())
         return false;
 
-    if (! renameOpenFile ((HANDLE) handle, target))
+    if (! renameOpenFile ((HANDLE) handle, toFile (target)))
     {
         discard();
         return false;
@@ -516,7 +617,7 @@ bool FileReplacement::commit()
 
     CloseHandle ((HANDLE) handle);
     handle = nullptr;
-    temporary = juce::File();
+    temporary.clear();
     return true;
 }
 
@@ -529,7 +630,7 @@ void FileReplacement::discard()
         handle = nullptr;
     }
 
-    temporary = juce::File();
+    temporary.clear();
 }
 
 #else
@@ -564,9 +665,9 @@ void deleteIfLeftover (const juce::File& file)
 }
 } // namespace
 
-FileReplacement::Opening FileReplacement::openTemporary (const juce::File& candidate)
+FileReplacement::Opening FileReplacement::openTemporary (const std::filesystem::path& candidate)
 {
-    const auto* path = candidate.getFullPathName().toRawUTF8();
+    const auto* path = candidate.c_str();
 
     // Private until it takes the replaced file's permissions; a new file's come from the umask.
     const int d = ::open (path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keptMode >= 0 ? 0600 : 0666);
@@ -575,7 +676,7 @@ FileReplacement::Opening FileReplacement::openTemporary (const juce::File& candi
         return errno == EEXIST ? Opening::nameTaken : Opening::failed;
 
     if (createdSeam)
-        createdSeam (candidate);
+        createdSeam (toFile (candidate));
 
     // Locked from here to the rename. Where another holder has it, a sweep found the file first
     // and deletes it; where the name no longer names it, a sweep has deleted it. Where the file
@@ -630,7 +731,7 @@ bool FileReplacement::commit()
     if (keptMode >= 0)
         ::fchmod (descriptor, (mode_t) keptMode);
 
-    if (::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    if (::rename (temporary.c_str(), target.c_str()) != 0)
     {
         discard();
         return false;
@@ -640,7 +741,7 @@ bool FileReplacement::commit()
     // then finds its name gone.
     ::close (descriptor);
     descriptor = -1;
-    temporary = juce::File();
+    temporary.clear();
     return true;
 }
 
@@ -649,12 +750,12 @@ void FileReplacement::discard()
     if (descriptor >= 0)
     {
         // Still locked: the name is this writer's own.
-        ::unlink (temporary.getFullPathName().toRawUTF8());
+        ::unlink (temporary.c_str());
         ::close (descriptor);
         descriptor = -1;
     }
 
-    temporary = juce::File();
+    temporary.clear();
 }
 
 #endif
@@ -671,13 +772,13 @@ namespace
 {
 // Creates the file, failing when anything has its name, and writes the bytes into it; a file that
 // was made but not written whole is deleted.
-Taking writeNewFile (const juce::File& file, const juce::MemoryBlock& bytes)
+Taking writeNewFile (const Path& file, const juce::MemoryBlock& bytes)
 {
     const auto* data = static_cast<const char*> (bytes.getData());
     auto left = bytes.getSize();
 
   #if JUCE_WINDOWS
-    const auto h = CreateFileW (file.getFullPathName().toWideCharPointer(), GENERIC_WRITE | DELETE, 0, nullptr,
+    const auto h = CreateFileW (file.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 
     if (h == INVALID_HANDLE_VALUE)
@@ -705,7 +806,7 @@ Taking writeNewFile (const juce::File& file, const juce::MemoryBlock& bytes)
     whole = CloseHandle (h) && whole;
   #else
     // O_EXCL: a link of that name is not followed, even one that leads nowhere.
-    const auto* path = file.getFullPathName().toRawUTF8();
+    const auto* path = file.c_str();
     const int d = ::open (path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 
     if (d < 0)
@@ -744,5 +845,5 @@ juce::File writeNewFileBeside (const juce::File& file, const juce::String& label
     if (! file.getParentDirectory().createDirectory().wasOk())
         return {};
 
-    return takeNameBeside (file, label, [&bytes] (const juce::File& candidate) { return writeNewFile (candidate, bytes); });
+    return toFile (takeNameBeside (toPath (file), label, [&bytes] (const Path& candidate) { return writeNewFile (candidate, bytes); }));
 }

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
 #include <functional>
 
 // The folder that holds every file the plug-in keeps for itself, and the one way those files
@@ -28,9 +29,18 @@ enum class FileKind
 
 FileKind getFileKind (const juce::File& file);
 
-// The file that a path names once every link is followed: the path itself when it is no link.
-// The target need not exist. An empty File when the links cannot be followed (a loop).
-juce::File followLinks (const juce::File& file);
+// The functions here follow links by the bytes of the paths they read, so a file that a link
+// leads to is found whatever encoding the names on the way are in: also a folder that a system
+// set to Latin-1 named, whose name is no UTF-8. A File they return keeps such a name's bytes,
+// which juce::File's own operations on paths (getParentDirectory, getFileName and the like) may
+// cut in the wrong places. Take such a File apart with these two:
+
+// The name of what a path names (its last part) as text to show. A byte that is no part of UTF-8
+// shows as its Latin-1 character, or as U+FFFD where Latin-1 has none (0x80..0x9F).
+juce::String getShownFileName (const juce::File& file);
+
+// The folder that holds what a path names.
+juce::File getParentFolder (const juce::File& file);
 
 // How reading a whole file went.
 enum class WholeFileRead
@@ -84,7 +94,7 @@ public:
     ~FileReplacement();
 
     // The temporary file is made and nothing has failed since.
-    bool isOpen() const noexcept { return temporary != juce::File(); }
+    bool isOpen() const noexcept { return ! temporary.empty(); }
 
     // Appends bytes to the new content. False when they could not all be written (the
     // replacement is then dropped).
@@ -95,14 +105,15 @@ public:
     bool commit();
 
     // The temporary file while the replacement is open, an empty File afterwards.
-    const juce::File& getTemporaryFile() const noexcept { return temporary; }
+    juce::File getTemporaryFile() const;
 
     // Called on the writing thread right after a temporary file is created, before its writer
     // holds it (empty: nothing is called). The seam at which tests sweep a file at that moment.
     static inline std::function<void (const juce::File& temporaryFile)> createdSeam;
 
 private:
-    juce::File target, temporary;
+    // Paths, not Files: the file that a link leads to may have a name that is no UTF-8.
+    std::filesystem::path target, temporary;
 
    #if JUCE_WINDOWS
     void* handle = nullptr;
@@ -112,7 +123,7 @@ private:
    #endif
 
     enum class Opening { opened, nameTaken, failed };
-    Opening openTemporary (const juce::File& candidate);
+    Opening openTemporary (const std::filesystem::path& candidate);
     void discard();
 
     JUCE_DECLARE_NON_COPYABLE (FileReplacement)

@@ -26,7 +26,9 @@ void MsgCont::resized()
     boxX = (getWidth() - boxWidth) / 2;
     boxY = (getHeight() - boxHeight) / 2;
 
-    label->setBounds (boxX, boxY + 10, boxWidth, 24);
+    // Room for two lines of the font, so that a notice with a long name is said whole: a text too
+    // long for one line is narrowed a little to fit it, then wrapped. Clear of the rounded border.
+    label->setBounds (boxX + textMargin, boxY + 6, boxWidth - 2 * textMargin, 48);
     okButton->setBoundsAndStyle (boxX + boxWidth - 92, boxY + 64, 60, 24, true);
 }
 

@@ -2,8 +2,8 @@
 
 #include "editor/widgets/KivBut.h"
 
-// The message box: one line of text and an OK button (id 999) in a box over the darkened area it
-// covers. The owner listens to OK, gives the box the keyboard focus and deletes it when OK is
+// The message box: a line of text (two for a text too long for one) and an OK button (id 999) in
+// a box over the darkened area it covers. The owner listens to OK, gives the box the keyboard focus and deletes it when OK is
 // pressed.
 class MsgCont : public juce::Component
 {
@@ -22,8 +22,12 @@ public:
     juce::String getText() const { return label->getText(); }
     juce::Rectangle<int> getBox() const { return { boxX, boxY, boxWidth, boxHeight }; }
 
+    // The text as it is drawn: within the box, clear of its border, however long the text.
+    juce::Label& getTextLabel() const { return *label; }
+
 private:
     static constexpr int fullBoxWidth = 460;
+    static constexpr int textMargin = 10;
     int boxX = 0, boxHeight = 100, boxY = 0, boxWidth = fullBoxWidth;
 
 public:

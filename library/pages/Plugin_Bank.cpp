@@ -17,7 +17,7 @@ Plugin_Bank::Plugin_Bank (XelmarAudioProcessor& p) : LibPage (p.deviceState.tran
 
     // In the order of ButtonIndex.
     addButtons ({ { "LOAD", loadId, "Load preset or preset bank from files." },
-                  { "SAVE", saveId, "Save th current preset or preset bank." },
+                  { "SAVE", saveId, "Save the current preset or preset bank." },
                   { "APPLY", applyId, "Apply the current preset from the preset bank." },
                   { "RENAME", renameId, "Rename the current preset." },
                   { "SET CURRENT", setCurrentId, "Import current preset to the preset bank." },

@@ -1,4 +1,5 @@
 #include "core/settings/FileMan.h"
+#include "core/settings/PendingNotices.h"
 #include "core/program/Bank_Program.h"
 #include "core/settings/SettingsFolder.h"
 #include "TestSupport.h"
@@ -13,6 +14,8 @@
 
 #if JUCE_LINUX
  #include <filesystem>
+ #include <fstream>
+ #include <set>
  #include <sys/stat.h>
 #endif
 
@@ -188,6 +191,106 @@ TEST (SettingsFolder, ReplaceFileAtomicallyWritesALinksTarget)
     }
 
     EXPECT_EQ (fs::status (fs::path (synced.getChildFile ("fifo").getFullPathName().toStdString())).type(), fs::file_type::fifo);
+}
+
+// A file kept through a link in a folder that another system named (in Latin-1, or in bytes that
+// are no text at all) is read, replaced and set aside there as in any other folder, and the link
+// stays. The name it is kept under is said with the folder's name as text: a byte that is not
+// UTF-8 reads as its Latin-1 character, or as U+FFFD where Latin-1 has none.
+TEST (SettingsFolder, ALinkIntoAFolderOfAnyNameIsFollowedByItsBytes)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir (freshFolder ("named").getFullPathName().toStdString());
+
+    const auto put = [] (const fs::path& p, const Bytes& b) { std::ofstream (p, std::ios::binary).write ((const char*) b.data(), (std::streamsize) b.size()); };
+    const auto bytesAt = [] (const fs::path& p) { std::ifstream in (p, std::ios::binary); return Bytes (std::istreambuf_iterator<char> (in), {}); };
+    const auto entries = [] (const fs::path& folder)
+    {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator (folder))
+            names.insert (e.path().filename().string());
+        return names;
+    };
+
+    struct Case { const char* what; std::string folder, file, aside; juce::String shown; };
+    const Case cases[] = {
+        { "plain", "synced", "p08Lib.p_l", "p08Lib damaged.p_l", "synced/p08Lib damaged.p_l" },
+        { "UTF-8", "Biblioth\xc3\xa8que", "p08Lib.p_l", "p08Lib damaged.p_l", juce::CharPointer_UTF8 ("Biblioth\xc3\xa8que/p08Lib damaged.p_l") },
+        { "Latin-1", "Biblioth\xe8que", "p08Lib.p_l", "p08Lib damaged.p_l", juce::CharPointer_UTF8 ("Biblioth\xc3\xa8que/p08Lib damaged.p_l") },
+        { "Latin-1 just before the separator", "Caf\xe9", "P08_data.dat", "P08_data damaged.dat", juce::CharPointer_UTF8 ("Caf\xc3\xa9/P08_data damaged.dat") },
+        { "beyond Unicode", "\xf4\x90\x80\x80", "notices.txt", "notices damaged.txt",
+          juce::CharPointer_UTF8 ("\xc3\xb4\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd/notices damaged.txt") },
+        { "a file named in Latin-1", "elsewhere", "Biblioth\xe8que.p_l", "Biblioth\xe8que damaged.p_l",
+          juce::CharPointer_UTF8 ("elsewhere/Biblioth\xc3\xa8que damaged.p_l") },
+    };
+
+    int n = 0;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto folder = dir / c.folder;
+        const auto target = folder / c.file;
+        fs::create_directories (folder);
+        put (target, { 1, 1 });
+
+        const auto link = dir / ("link " + std::to_string (++n));
+        fs::create_symlink (target, link);
+        const juce::File named (link.string());
+
+        juce::MemoryBlock read;
+        EXPECT_EQ (readWholeRegularFile (named, read, 1000), WholeFileRead::read);
+        EXPECT_EQ (toBytes (read), (Bytes { 1, 1 }));
+
+        EXPECT_TRUE (replaceFileAtomically (named, block ({ 4, 5, 6 })));
+        EXPECT_EQ (bytesAt (target), (Bytes { 4, 5, 6 }));
+        EXPECT_EQ (entries (folder), std::set<std::string> { c.file });
+
+        const auto aside = setFileAside (named, "damaged");
+        EXPECT_EQ (fs::path (aside.getFullPathName().toStdString()), folder / c.aside);
+        EXPECT_EQ (entries (folder), std::set<std::string> { c.aside });
+        EXPECT_EQ (bytesAt (folder / c.aside), (Bytes { 4, 5, 6 }));
+        EXPECT_EQ (FileMan::keptAsName (named, aside), c.shown);
+
+        std::error_code ec;
+        EXPECT_EQ (fs::read_symlink (link, ec), target);
+    }
+}
+
+// The notice of a file of the settings folder that was set aside, or left as it is, and what else
+// the user is to know of it: that is always said, within a notice's bound. A name too long for
+// the rest keeps its start and its end.
+TEST (FileMan, ASetAsideNoticeSaysWhatFollowsItWithinTheBound)
+{
+    const auto file = getSettingsFolder().getChildFile ("P08_data.dat");
+    const juce::String after (": banks A and B came from it");
+    const auto ellipsis = juce::String::charToString ((juce::juce_wchar) 0x2026);
+    const auto longName = juce::String::repeatedString ("f", 250);
+
+    struct Case { const char* what; juce::File aside; juce::String start, end; };
+    const Case cases[] = {
+        { "beside it", file.getSiblingFile ("P08_data damaged.dat"), "Damaged file kept as P08_data damaged.dat" + after, {} },
+        { "left as it is", {}, "P08_data.dat is damaged: left as it is" + after, {} },
+        { "beside a link's target, in a folder of a long name", juce::File ("/home/" + longName + "/P08_data damaged.dat"),
+          "Damaged file kept as fff", "f/P08_data damaged.dat" + after },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto notice = FileMan::setAsideNotice (file, c.aside, true, FileMan::ReadResult::read, after);
+
+        if (c.end.isEmpty())
+        {
+            EXPECT_EQ (notice, c.start);
+            continue;
+        }
+
+        EXPECT_EQ (notice.length(), PendingNotices::maximumNoticeLength);
+        EXPECT_TRUE (notice.startsWith (c.start)) << notice;
+        EXPECT_TRUE (notice.endsWith (c.end)) << notice;
+        EXPECT_TRUE (notice.contains ("f" + ellipsis + "f")) << notice;
+    }
 }
 
 // A file that the user made private stays private when it is written: the new file takes the

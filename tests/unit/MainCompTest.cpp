@@ -81,6 +81,24 @@ juce::MemoryBlock soundOf (const SynthModel::Record& record)
 {
     return { record.data(), 384 };
 }
+// What a label draws of its text, blanks left out: JUCE's label fits its text into as many lines
+// of its font as its height holds, and ends what does not fit with an ellipsis.
+juce::String drawnText (juce::Label& label)
+{
+    const auto font = label.getLookAndFeel().getLabelFont (label);
+    const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds()).toFloat();
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (font, label.getText(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                          label.getJustificationType(), juce::jmax (1, (int) (area.getHeight() / font.getHeight())),
+                          label.getMinimumHorizontalScale());
+    juce::String drawn;
+
+    for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+        if (! glyphs.getGlyph (i).isWhitespace())
+            drawn += juce::String::charToString (glyphs.getGlyph (i).getCharacter());
+
+    return drawn;
+}
 } // namespace
 
 //==============================================================================
@@ -1503,7 +1521,8 @@ TEST_F (EditorWindowTest, ProgressAndMessageBoxesStayCentredInsideTheEditorAtEve
     auto& m = main();
     model->setSilent (true);
     m.startBankTransfer (0, 0);
-    m.showMessage ("Hello");
+    const juce::String notice ("Damaged file kept as Sync Folder/P08_data damaged (2).dat: banks A and B came from it");
+    m.showMessage (notice);
 
     // From the largest size the resize corner allows down to the smallest, and back.
     for (const auto size : { juce::Point<int> { 1459, 1036 }, { 500, 300 }, { 452, 150 }, { 975, 571 } })
@@ -1523,6 +1542,10 @@ TEST_F (EditorWindowTest, ProgressAndMessageBoxesStayCentredInsideTheEditorAtEve
         EXPECT_EQ (message.getBox(), juce::Rectangle<int> ((size.x - width) / 2, (size.y - 100) / 2, width, 100));
         EXPECT_TRUE (area.contains (message.getBox()));
         EXPECT_TRUE (message.getBox().contains (message.okButton->getBounds()));
+        // A notice of a file set aside beside a link's target is said whole, clear of the box's
+        // border.
+        EXPECT_TRUE (message.getBox().reduced (8, 0).contains (message.getTextLabel().getBounds()));
+        EXPECT_EQ (drawnText (message.getTextLabel()), notice.removeCharacters (" "));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include <sys/stat.h>
@@ -380,4 +381,29 @@ TEST (PendingNoticesFile, AFileThatCannotBeSetAsideIsLeftAsItIsAndSaidOnce)
     notices.add ("Later");
     EXPECT_EQ (takeAll (notices), "Later");
     EXPECT_EQ (print (file), "folder with kept");
+}
+
+// A notices file kept elsewhere through a link, in a folder that another system named in Latin-1
+// (a name that is no UTF-8): notices go through the link into it, and a damaged one there is kept
+// aside beside itself and said with the folder's name as text.
+TEST (PendingNoticesFile, ThroughALinkIntoAFolderNamedInLatin1)
+{
+    const auto folder = pathOf (juce::File::getSpecialLocation (juce::File::userHomeDirectory)) / "Biblioth\xe8que";
+    fs::remove_all (folder);
+    ASSERT_TRUE (fs::create_directory (folder));
+    const auto file = noticesFolder().getChildFile ("notices.txt");
+    fs::create_symlink (folder / "notices.txt", pathOf (file));
+
+    const auto textAt = [] (const fs::path& p) { std::ifstream in (p, std::ios::binary); return std::string (std::istreambuf_iterator<char> (in), {}); };
+
+    PendingNotices notices (file);
+    notices.add ("First");
+    EXPECT_EQ (textAt (folder / "notices.txt"), std::string (PendingNotices::firstLine) + "\nFirst\n");
+    EXPECT_TRUE (fs::is_symlink (fs::symlink_status (pathOf (file))));
+
+    std::ofstream (folder / "notices.txt", std::ios::binary) << "Shopping list\n";
+    notices.add ("Mine");
+    EXPECT_EQ (takeAll (notices), juce::CharPointer_UTF8 ("Damaged file kept as Biblioth\xc3\xa8que/notices damaged.txt | Mine"));
+    EXPECT_EQ (textAt (folder / "notices damaged.txt"), "Shopping list\n");
+    fs::remove_all (folder);
 }

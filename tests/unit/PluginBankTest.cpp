@@ -42,6 +42,16 @@ TEST_F (PresetBankPage, SelectingARowMakesItsSlotCurrent)
     }
 }
 
+// The line under the buttons says what the button under the mouse does, while it is there.
+TEST_F (PresetBankPage, TheHintSaysWhatTheButtonUnderTheMouseDoes)
+{
+    auto& save = button (Plugin_Bank::saveIndex);
+    mouse.drag (save, save.getWidth() / 2, save.getHeight() / 2);
+    EXPECT_EQ (page->hintLabel->getText(), "Save the current preset or preset bank.");
+    mouse.drag (list(), 100, 10);
+    EXPECT_EQ (page->hintLabel->getText(), "");
+}
+
 TEST_F (PresetBankPage, RenameKeepsTheEditBufferInStep)
 {
     setSlot (3, makeRecord ("Three", 1, 33));

@@ -14,6 +14,7 @@
 #include "editor/dialogs/MsgCont.h"
 
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 
 using namespace RecordLayout;
@@ -294,8 +295,9 @@ TEST_F (UnusableSettingsFiles, ASecondFileSetAsideKeepsTheFirst)
 
 // A bank-copy file that the plug-in did not write as it is now (longer, or with other markers)
 // gives its banks as before; before the plug-in writes over it at the end, it is kept aside whole
-// and said, as a damaged file is. The file is looked at as it is then: one that another instance
-// has written meanwhile as the plug-in writes it is written over.
+// and said, as a damaged file is, with the news that banks A and B came from it. The file is
+// looked at as it is then: one that another instance has written meanwhile as the plug-in writes
+// it is written over, and one that became so only meanwhile gave no banks.
 TEST_F (UnusableSettingsFiles, ABankCopyFileNotAsThePluginWritesItIsKeptAsideBeforeItIsWrittenOver)
 {
     const auto a = patternBank (5), b = patternBank (6);
@@ -315,19 +317,24 @@ TEST_F (UnusableSettingsFiles, ABankCopyFileNotAsThePluginWritesItIsKeptAsideBef
         return m;
     };
 
+    const auto otherInstances = BankCopyImages::fileImage (b, a);
+    const juce::String readFromIt ("Damaged file kept as P08_data damaged.dat: banks A and B came from it");
+
     struct Case
     {
         const char* what;
         juce::MemoryBlock file;
-        bool replacedMeanwhile, keptAside;
+        const juce::MemoryBlock* meanwhile;   // what the file holds when the instance ends
+        juce::String said;                    // empty when the file is not kept aside
     };
 
     const Case cases[] = {
-        { "longer than the plug-in writes", withTail, false, true },
-        { "another head marker", withByte (1, 'p'), false, true },
-        { "another tail marker", withByte (image.getSize() - 1, 'A'), false, true },
-        { "as the plug-in writes it", image, false, false },
-        { "longer, written meanwhile by another instance", withTail, true, false },
+        { "longer than the plug-in writes", withTail, nullptr, readFromIt },
+        { "another head marker", withByte (1, 'p'), nullptr, readFromIt },
+        { "another tail marker", withByte (image.getSize() - 1, 'A'), nullptr, readFromIt },
+        { "as the plug-in writes it", image, nullptr, {} },
+        { "longer, written meanwhile by another instance", withTail, &otherInstances, {} },
+        { "as the plug-in writes it, made longer meanwhile", image, &withTail, "Damaged file kept as P08_data damaged.dat" },
     };
 
     juce::MemoryBlock record (400, true);
@@ -352,28 +359,29 @@ TEST_F (UnusableSettingsFiles, ABankCopyFileNotAsThePluginWritesItIsKeptAsideBef
             state.storeProgramData (true, 1, 9, record);
             written = state.buildDataFileImage();
 
-            if (c.replacedMeanwhile)
+            if (c.meanwhile != nullptr)
             {
-                ASSERT_TRUE (replaceFileAtomically (MidiCntrState::getDataFile(), BankCopyImages::fileImage (b, a)));
+                ASSERT_TRUE (replaceFileAtomically (MidiCntrState::getDataFile(), *c.meanwhile));
             }
         }
 
+        const bool keptAside = c.said.isNotEmpty();
         EXPECT_TRUE (bytesOf (MidiCntrState::getDataFile()) == written);
         const auto aside = getSettingsFolder().getChildFile ("P08_data damaged.dat");
-        EXPECT_EQ (aside.existsAsFile(), c.keptAside);
-        EXPECT_TRUE (! c.keptAside || bytesOf (aside) == c.file);
+        EXPECT_EQ (aside.existsAsFile(), keptAside);
+        EXPECT_TRUE (! keptAside || bytesOf (aside) == (c.meanwhile != nullptr ? *c.meanwhile : c.file));
 
         EditorInstance next;
         auto* message = next.main().messageBox.get();
-        EXPECT_EQ (message != nullptr ? message->getText() : juce::String(),
-                   c.keptAside ? "Damaged file kept as P08_data damaged.dat" : "");
+        EXPECT_EQ (message != nullptr ? message->getText() : juce::String(), c.said);
     }
 }
 
 // A file kept in a synced folder through a link and damaged there: the damaged content is kept
 // aside where it lies, beside the file the link leads to, and said with that folder's name; the
 // link stays a link, and the next write goes through it into the synced folder. Nothing is set
-// aside in the settings folder.
+// aside in the settings folder. The same in a folder that another system named in Latin-1, whose
+// name is no UTF-8: it is said as the text it is in Latin-1.
 TEST_F (UnusableSettingsFiles, ADamagedFileBehindALinkIsKeptAsideWhereItLiesAndTheLinkStays)
 {
     struct Case
@@ -381,7 +389,7 @@ TEST_F (UnusableSettingsFiles, ADamagedFileBehindALinkIsKeptAsideWhereItLiesAndT
         juce::String name;
         juce::File file;                // the link, in the settings folder
         juce::MemoryBlock damaged;
-        juce::String aside, said;
+        juce::String aside, told;       // told before the folder's name and the name kept aside
         // Starts an instance on the file, makes a change and ends it. Returns what was said and
         // what the file is then to hold.
         std::function<std::pair<juce::String, juce::MemoryBlock>()> changeAndEnd;
@@ -394,7 +402,7 @@ TEST_F (UnusableSettingsFiles, ADamagedFileBehindALinkIsKeptAsideWhereItLiesAndT
         const juce::String name (own.name);
         const auto aside = juce::File (name).getFileNameWithoutExtension() + " damaged" + juce::File (name).getFileExtension();
 
-        cases.push_back ({ name, own.file, own.damaged, aside, "Damaged file kept as synced/" + aside, [own]
+        cases.push_back ({ name, own.file, own.damaged, aside, "Damaged file kept as ", [own]
         {
             EditorInstance instance;
             auto& state = instance.state();
@@ -411,7 +419,7 @@ TEST_F (UnusableSettingsFiles, ADamagedFileBehindALinkIsKeptAsideWhereItLiesAndT
     // A library cut inside its third record: its first change writes it.
     const auto library = LibraryFile::makeImage (LibraryTest::namedRecords ("P", 3));
     cases.push_back ({ "p08Lib.p_l", LibClass::getDefaultLibraryFile(), juce::MemoryBlock (library.getData(), 13 + 800 + 150),
-                       "p08Lib damaged.p_l", "p08Lib.p_l is damaged: kept as synced/p08Lib damaged.p_l", []
+                       "p08Lib damaged.p_l", "p08Lib.p_l is damaged: kept as ", []
     {
         LibraryTest::LibraryInstance instance;
         EXPECT_TRUE (instance.settle());
@@ -421,23 +429,39 @@ TEST_F (UnusableSettingsFiles, ADamagedFileBehindALinkIsKeptAsideWhereItLiesAndT
         return std::make_pair (instance.shown(), LibraryFile::makeImage (instance.list().records));
     } });
 
-    for (const auto& c : cases)
+    struct Folder { std::string name; juce::String shown; };
+    const Folder folders[] = {
+        { "synced", "synced" },
+        { "Biblioth\xe8que", juce::CharPointer_UTF8 ("Biblioth\xc3\xa8que") },
+    };
+
+    const auto home = pathOf (juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+
+    // A File made from the path's bytes as they are.
+    const auto fileAt = [] (const fs::path& p) { return juce::File (juce::String::fromUTF8 (p.c_str(), (int) p.native().size())); };
+
+    for (const auto& folder : folders)
     {
-        SCOPED_TRACE (c.name);
-        clean();
-        const auto target = syncedFolder().getChildFile (c.name);
-        ASSERT_TRUE (syncedFolder().createDirectory());
-        ASSERT_TRUE (getSettingsFolder().createDirectory());
-        ASSERT_TRUE (target.replaceWithData (c.damaged.getData(), c.damaged.getSize()));
-        fs::create_symlink (pathOf (target), pathOf (c.file));
-        const auto link = print (c.file);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name + " in " + folder.shown);
+            clean();
+            fs::remove_all (home / folder.name);
+            const auto target = home / folder.name / c.name.toStdString();
+            ASSERT_TRUE (fs::create_directory (target.parent_path()));
+            ASSERT_TRUE (getSettingsFolder().createDirectory());
+            std::ofstream (target, std::ios::binary).write (static_cast<const char*> (c.damaged.getData()), (std::streamsize) c.damaged.getSize());
+            fs::create_symlink (target, pathOf (c.file));
+            const auto link = print (c.file);
 
-        const auto [said, written] = c.changeAndEnd();
+            const auto [said, written] = c.changeAndEnd();
 
-        EXPECT_EQ (said, c.said);
-        EXPECT_EQ (print (c.file), link);
-        EXPECT_EQ (print (target), "file: " + written.toBase64Encoding());
-        EXPECT_EQ (print (syncedFolder().getChildFile (c.aside)), "file: " + c.damaged.toBase64Encoding());
-        EXPECT_FALSE (childNames().contains (c.aside));
+            EXPECT_EQ (said, c.told + folder.shown + "/" + c.aside);
+            EXPECT_EQ (print (c.file), link);
+            EXPECT_EQ (print (fileAt (target)), "file: " + written.toBase64Encoding());
+            EXPECT_EQ (print (fileAt (target.parent_path() / c.aside.toStdString())), "file: " + c.damaged.toBase64Encoding());
+            EXPECT_FALSE (childNames().contains (c.aside));
+            fs::remove_all (home / folder.name);
+        }
     }
 }

@@ -82,6 +82,7 @@ static const PictureSet libraryPictures ("library", [] (PictureContext& pictures
         Plugin_Bank page (pictures.processor);
         page.setBounds (pageArea);
         page.presetList->selectRow (4);
+        page.hintLabel->setText (page.buttons[Plugin_Bank::saveIndex]->hintText, juce::dontSendNotification);
         pictures.write (page, "preset_bank_page");
 
         page.askRename();

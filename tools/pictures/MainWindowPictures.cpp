@@ -3,6 +3,7 @@
 #include "Pictures.h"
 #include "PictureEditor.h"
 
+#include "core/device/MidiCntrState.h"
 #include "core/settings/FileMan.h"
 #include "core/settings/PendingNotices.h"
 #include "core/settings/SettingsFolder.h"
@@ -68,6 +69,14 @@ static const PictureSet mainWindowPictures ("mainwindow", [] (PictureContext& pi
               const auto file = getSettingsFolder().getChildFile ("P08_data.dat");
               const auto aside = juce::File ("/home/musician/Sync Folder/P08_data damaged.dat");
               m.showMessage (FileMan::setAsideNotice (file, aside, true, FileMan::ReadResult::read));
+          } },
+        { "message_banks_from_damaged_file", [] (MainComp& m)
+          {
+              // A bank-copy file behind a link that gave both banks but was not as the plug-in
+              // writes it, set aside at the end beside an earlier one.
+              const auto file = getSettingsFolder().getChildFile ("P08_data.dat");
+              const auto aside = juce::File ("/home/musician/Sync Folder/P08_data damaged (2).dat");
+              m.showMessage (FileMan::setAsideNotice (file, aside, true, FileMan::ReadResult::read, MidiCntrState::banksFromFileText));
           } },
         { "message_longest_notice", [] (MainComp& m)
           {

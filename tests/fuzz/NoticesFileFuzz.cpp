@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         check (FuzzSupport::same (FuzzSupport::toBlock (data, size), juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8())));
     }
 
-    folder.deleteRecursively();
-    check (folder.createDirectory());
+    damaged.deleteFile();
+    tooLarge.deleteFile();
     PendingNotices (file).add (juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size));
     PendingNotices reader (file);
     const auto result = reader.takeNext (notice);

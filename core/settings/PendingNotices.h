@@ -28,9 +28,11 @@
 //
 // Notices that this object still holds when it goes because another holder keeps the lock go,
 // without waiting for it, into a waiting file of their own beside the file ("notices waiting
-// <16 hex digits>.txt", in the file's form, under a new name that replaced nothing, put in place
-// whole in one step): the next change or take of the file under the lock takes them into it, so
-// that no notice is dropped and a closing host is not held.
+// <16 hex digits>.txt", in the file's form, put in place whole in one step under a name that
+// nothing had, never over another file): the next change or take of the file under the lock
+// takes them into it, in the order they were written, so that no notice is dropped and a closing
+// host is not held. A waiting file that is not in the file's form is set aside as the file would
+// be.
 //
 // What is written is always read back: a notice is kept as valid UTF-8, whatever its text held
 // (a code point beyond U+10FFFF, a lone surrogate, from a name whose bytes were not UTF-8, is

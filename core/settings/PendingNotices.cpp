@@ -3,7 +3,11 @@
 #include "core/settings/FileMan.h"
 #include "core/settings/SettingsFolder.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -12,6 +16,49 @@ namespace
 bool isControl (juce::juce_wchar c)
 {
     return c < 0x20 || c == 0x7f;
+}
+
+bool isBlank (juce::juce_wchar c)
+{
+    return isControl (c) || juce::CharacterFunctions::isWhitespace (c);
+}
+
+// Whether UTF-8 can hold the code point: not beyond U+10FFFF (as a name whose bytes were not
+// UTF-8 can decode), nor half of a UTF-16 pair.
+bool isCharacter (juce::juce_wchar c)
+{
+    return c <= 0x10ffff && (c < 0xd800 || c > 0xdfff);
+}
+
+// One notice as it is kept: blanks at either end dropped, control characters as blanks, what is
+// no character as U+FFFD, cut on a character boundary with a mark that says so. Empty when
+// nothing is left.
+juce::String noticeLine (const juce::String& notice)
+{
+    auto p = notice.getCharPointer();
+
+    while (! p.isEmpty() && isBlank (*p))
+        ++p;
+
+    // One character more than is kept; of a longer notice only whether more follows is looked
+    // at.
+    std::vector<juce::juce_wchar> kept;
+
+    for (; ! p.isEmpty() && (int) kept.size() <= PendingNotices::maximumNoticeLength; ++p)
+        kept.push_back (isControl (*p) ? (juce::juce_wchar) ' ' : isCharacter (*p) ? *p : (juce::juce_wchar) 0xfffd);
+
+    bool more = false;
+
+    for (; ! p.isEmpty() && ! more; ++p)
+        more = ! isBlank (*p);
+
+    kept.push_back (0);
+    auto line = juce::String (juce::CharPointer_UTF32 (kept.data())).trimEnd();
+
+    if (more || line.length() > PendingNotices::maximumNoticeLength)
+        line = line.substring (0, PendingNotices::maximumNoticeLength - 1).trimEnd() + juce::String::charToString ((juce::juce_wchar) 0x2026);
+
+    return line;
 }
 
 // The count that a "n more notices were left out." line carries; 0 for any other line.
@@ -91,6 +138,18 @@ bool parse (const juce::MemoryBlock& bytes, juce::StringArray& notices)
     return true;
 }
 
+// The file's form of the notices.
+juce::String fileText (const juce::StringArray& notices)
+{
+    juce::String text (PendingNotices::firstLine);
+    text << "\n";
+
+    for (const auto& n : notices)
+        text << n << "\n";
+
+    return text;
+}
+
 // The file holding exactly `notices`: gone when there are none. Deleting needs no room on the
 // disk, so an emptied file goes also from a full one.
 bool writeNotices (const juce::File& file, const juce::StringArray& notices)
@@ -105,13 +164,80 @@ bool writeNotices (const juce::File& file, const juce::StringArray& notices)
         }
     }
 
-    juce::String text (PendingNotices::firstLine);
-    text << "\n";
-
-    for (const auto& n : notices)
-        text << n << "\n";
-
+    const auto text = fileText (notices);
     return replaceFileAtomically (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+constexpr int waitingHexDigits = 16;
+
+juce::String waitingStem (const juce::File& file)
+{
+    return file.getFileNameWithoutExtension() + " waiting ";
+}
+
+bool isWaitingName (const juce::File& file, const juce::String& name)
+{
+    const auto stem = waitingStem (file);
+    const auto extension = file.getFileExtension();
+
+    if (! name.startsWith (stem) || ! name.endsWith (extension))
+        return false;
+
+    const auto hex = name.substring (stem.length(), name.length() - extension.length());
+    return hex.length() == waitingHexDigits && hex.containsOnly ("0123456789abcdef");
+}
+
+// A waiting file's name: the microseconds since 1970 and 12 random bits, in 16 hex digits, so
+// that the names sort in the order the files were written.
+juce::File newWaitingFile (const juce::File& file, juce::Random& random)
+{
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds> (std::chrono::system_clock::now().time_since_epoch());
+    const auto key = ((juce::uint64) now.count() << 12) | (juce::uint64) random.nextInt (1 << 12);
+    return file.getSiblingFile (waitingStem (file) + juce::String::toHexString ((juce::int64) key).paddedLeft ('0', waitingHexDigits)
+                                + file.getFileExtension());
+}
+
+std::filesystem::path pathOf (const juce::File& f)
+{
+   #if JUCE_WINDOWS
+    return std::filesystem::path (f.getFullPathName().toWideCharPointer());
+   #else
+    return std::filesystem::path (f.getFullPathName().toStdString());
+   #endif
+}
+
+enum class Publishing { done, nameTaken, failed };
+
+// Puts the text in place as a new file of that name, whole in one step, replacing nothing: it is
+// written under a temporary name and linked to its own. Where the file system has no links, the
+// temporary file is renamed to it instead, a name that nothing had a moment before.
+Publishing publishNewFile (const juce::File& to, const juce::String& text)
+{
+    if (to.exists() || to.isSymbolicLink())
+        return Publishing::nameTaken;
+
+    FileReplacement replacement (to);
+
+    if (! replacement.write (text.toRawUTF8(), text.getNumBytesAsUTF8()))
+        return Publishing::failed;
+
+    std::error_code error;
+    std::filesystem::create_hard_link (pathOf (replacement.getTemporaryFile()), pathOf (to), error);
+
+    // The replacement deletes its temporary name when it goes.
+    if (! error)
+        return Publishing::done;
+
+    if (error == std::errc::file_exists)
+        return Publishing::nameTaken;
+
+    return replacement.commit() ? Publishing::done : Publishing::failed;
+}
+
+void deleteAll (const juce::Array<juce::File>& files)
+{
+    for (const auto& f : files)
+        f.deleteFile();
 }
 } // namespace
 
@@ -121,11 +247,11 @@ juce::String PendingNotices::leftOutText (int count)
                       : juce::String (count) + " more notices were left out.";
 }
 
-bool PendingNotices::readFile (juce::StringArray& notices)
+bool PendingNotices::readFile (const juce::File& from, juce::StringArray& notices)
 {
     notices.clear();
     juce::MemoryBlock bytes;
-    const auto result = readWholeRegularFile (file, bytes, maximumFileSize);
+    const auto result = readWholeRegularFile (from, bytes, maximumFileSize);
 
     // An empty file holds nothing to say, nor to keep.
     if (result == WholeFileRead::missing || (result == WholeFileRead::read && bytes.isEmpty()))
@@ -136,14 +262,61 @@ bool PendingNotices::readFile (juce::StringArray& notices)
 
     // Whatever it holds is not the plug-in's to show, nor to lose: it is kept for the user.
     const bool damaged = result == WholeFileRead::read;
-    const auto aside = setFileAside (file, damaged ? "damaged" : "unreadable");
+    const auto aside = setFileAside (from, damaged ? "damaged" : "unreadable");
 
     if (aside == juce::File() && std::exchange (toldFileLeftAlone, true))
         return false;
 
-    unwritten.insert (0, FileMan::setAsideNotice (file, aside, damaged, result));
+    unwritten.insert (0, noticeLine (FileMan::setAsideNotice (from, aside, damaged, result)));
     bound (unwritten);
     return aside != juce::File();
+}
+
+juce::Array<juce::File> PendingNotices::getWaitingFiles() const
+{
+    juce::Array<juce::File> found;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (file.getParentDirectory(), false, "*" + file.getFileExtension(),
+                                                            juce::File::findFiles))
+        if (isWaitingName (file, entry.getFile().getFileName()))
+            found.add (entry.getFile());
+
+    std::sort (found.begin(), found.end(), [] (const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); });
+    return found;
+}
+
+void PendingNotices::readWaitingFiles (juce::StringArray& notices, juce::Array<juce::File>& read)
+{
+    for (const auto& waiting : getWaitingFiles())
+    {
+        juce::StringArray held;
+
+        // One that is not the plug-in's is set aside as the file would be (or left as it is).
+        if (readFile (waiting, held) && waiting.existsAsFile())
+        {
+            notices.addArray (held);
+            read.add (waiting);
+        }
+    }
+}
+
+void PendingNotices::writeWaitingFile()
+{
+    if (unwritten.isEmpty())
+        return;
+
+    const auto text = fileText (unwritten);
+    juce::Random random;
+
+    for (int attempt = 0; attempt < 8; ++attempt)
+    {
+        switch (publishNewFile (newWaitingFile (file, random), text))
+        {
+            case Publishing::done:      unwritten.clear(); return;
+            case Publishing::failed:    return;
+            case Publishing::nameTaken: break;
+        }
+    }
 }
 
 PendingNotices::PendingNotices() : PendingNotices (getDefaultFile())
@@ -161,7 +334,10 @@ PendingNotices::~PendingNotices()
     stopTimer();
 
     const juce::ScopedLock sl (guard);
-    writeUnwritten (finalLockWaitMs);
+
+    if (writeUnwritten() == Writing::busy)
+        writeWaitingFile();
+
     stopTimer();
 }
 
@@ -172,30 +348,7 @@ juce::File PendingNotices::getDefaultFile()
 
 void PendingNotices::add (const juce::String& notice)
 {
-    const auto isBlank = [] (juce::juce_wchar c) { return isControl (c) || juce::CharacterFunctions::isWhitespace (c); };
-    auto p = notice.getCharPointer();
-
-    while (! p.isEmpty() && isBlank (*p))
-        ++p;
-
-    // One character more than is kept, control characters as blanks; of a longer notice only
-    // whether more follows is looked at.
-    std::vector<juce::juce_wchar> kept;
-
-    for (; ! p.isEmpty() && (int) kept.size() <= maximumNoticeLength; ++p)
-        kept.push_back (isControl (*p) ? (juce::juce_wchar) ' ' : *p);
-
-    bool more = false;
-
-    for (; ! p.isEmpty() && ! more; ++p)
-        more = ! isBlank (*p);
-
-    kept.push_back (0);
-    auto line = juce::String (juce::CharPointer_UTF32 (kept.data())).trimEnd();
-
-    // Cut on a character boundary, with a mark that says so.
-    if (more || line.length() > maximumNoticeLength)
-        line = line.substring (0, maximumNoticeLength - 1).trimEnd() + juce::String::charToString ((juce::juce_wchar) 0x2026);
+    const auto line = noticeLine (notice);
 
     if (line.isEmpty())
         return;
@@ -203,39 +356,44 @@ void PendingNotices::add (const juce::String& notice)
     const juce::ScopedLock sl (guard);
     unwritten.add (line);
     bound (unwritten);
-    writeUnwritten (lockWaitMs);
+
+    if (writeUnwritten() == Writing::busy)
+        retryLater();
 }
 
-bool PendingNotices::writeUnwritten (int waitMs)
+PendingNotices::Writing PendingNotices::writeUnwritten()
 {
     if (unwritten.isEmpty())
-        return true;
+        return Writing::done;
 
-    const ScopedFileLock locked (lock, waitMs);
+    const ScopedFileLock locked (lock, lockWaitMs);
 
     // A file system that takes no locks has no holder to wait for: the file is changed without.
     if (! locked.isLocked() && ! lock.takesNoLocks())
-    {
-        retryLater();
-        return false;
-    }
+        return Writing::busy;
 
-    juce::StringArray all;
+    juce::StringArray all, waiting;
+    juce::Array<juce::File> waitingFiles;
 
-    if (readFile (all))
+    if (readFile (file, all))
     {
+        readWaitingFiles (waiting, waitingFiles);
+        all.addArray (waiting);
         all.addArray (unwritten);
         bound (all);
 
         if (writeNotices (file, all))
+        {
             unwritten.clear();
+            deleteAll (waitingFiles);
+        }
     }
 
     // A file that cannot be written is tried again with the next notice, the next take or at
     // the end; only a busy lock is waited out on the timer.
     stopTimer();
     retryMs = firstRetryMs;
-    return unwritten.isEmpty();
+    return unwritten.isEmpty() ? Writing::done : Writing::failed;
 }
 
 void PendingNotices::retryLater()
@@ -249,7 +407,9 @@ void PendingNotices::timerCallback()
 {
     const juce::ScopedLock sl (guard);
     stopTimer();
-    writeUnwritten (lockWaitMs);
+
+    if (writeUnwritten() == Writing::busy)
+        retryLater();
 }
 
 PendingNotices::Result PendingNotices::takeNext (juce::String& notice)
@@ -259,7 +419,7 @@ PendingNotices::Result PendingNotices::takeNext (juce::String& notice)
 
     // With nothing kept anywhere, nothing is locked: an editor that comes on screen with nothing
     // to say leaves the settings folder as it is.
-    if (unwritten.isEmpty() && getFileKind (file) == FileKind::missing)
+    if (unwritten.isEmpty() && getFileKind (file) == FileKind::missing && getWaitingFiles().isEmpty())
         return Result::none;
 
     const ScopedFileLock locked (lock, lockWaitMs);
@@ -275,16 +435,23 @@ PendingNotices::Result PendingNotices::takeNext (juce::String& notice)
         return Result::taken;
     }
 
-    juce::StringArray fromFile;
-    const bool usable = readFile (fromFile);
+    juce::StringArray fromFile, waiting;
+    juce::Array<juce::File> waitingFiles;
+    const bool usable = readFile (file, fromFile);
+
+    // While the file is left as it is, the waiting files wait too.
+    if (usable)
+        readWaitingFiles (waiting, waitingFiles);
+
     auto rest = fromFile;
+    rest.addArray (waiting);
     rest.addArray (unwritten);
     bound (rest);
 
     if (rest.isEmpty())
     {
-        if (usable)
-            writeNotices (file, rest);
+        if (usable && writeNotices (file, rest))
+            deleteAll (waitingFiles);
 
         return Result::none;
     }
@@ -300,18 +467,17 @@ PendingNotices::Result PendingNotices::takeNext (juce::String& notice)
     else if (writeNotices (file, rest))
     {
         unwritten.clear();
+        deleteAll (waitingFiles);
     }
-    else if (getFileKind (file) == FileKind::regular && file.deleteFile())
+    else if ((getFileKind (file) == FileKind::regular && file.deleteFile()) || fromFile.isEmpty())
     {
-        // A full disk: the file goes, and what it held is kept here until it can be written.
+        // A full disk: the file goes, and what it and the waiting files held is kept here until
+        // it can be written.
         unwritten = rest;
+        deleteAll (waitingFiles);
     }
-    else if (fromFile.isEmpty())
-    {
-        unwritten = rest;
-    }
-    // Otherwise the file stays as it was, with the notice taken: a file that can be neither
-    // written nor deleted has it said again rather than never.
+    // Otherwise the file stays as it was, with the notice taken, and so do the waiting files: a
+    // file that can be neither written nor deleted has it said again rather than never.
 
     stopTimer();
     retryMs = firstRetryMs;

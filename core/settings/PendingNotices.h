@@ -26,6 +26,18 @@
 // without one. Notices of this object that are in no file yet (the lock was busy, the disk full)
 // are said by this object's taker all the same.
 //
+// Notices that this object still holds when it goes because another holder keeps the lock go,
+// without waiting for it, into a waiting file of their own beside the file ("notices waiting
+// <16 hex digits>.txt", in the file's form, put in place whole in one step under a name that
+// nothing had, never over another file): the next change or take of the file under the lock
+// takes them into it, in the order they were written, so that no notice is dropped and a closing
+// host is not held. A waiting file that is not in the file's form is set aside as the file would
+// be.
+//
+// What is written is always read back: a notice is kept as valid UTF-8, whatever its text held
+// (a code point beyond U+10FFFF, a lone surrogate, from a name whose bytes were not UTF-8, is
+// kept as U+FFFD).
+//
 // Any thread; the timer runs on the message thread.
 class PendingNotices : private juce::Timer
 {
@@ -34,13 +46,13 @@ public:
     PendingNotices();
     explicit PendingNotices (const juce::File& noticeFile);
 
-    // Writes what is not written yet, waiting for the lock a little longer than otherwise
-    // (finalLockWaitMs): nothing after this would write it.
+    // Writes what is not written yet; while another holder keeps the lock, into a waiting file
+    // (nothing after this would write it).
     ~PendingNotices() override;
 
     static juce::File getDefaultFile();
 
-    static constexpr int lockWaitMs = 3, finalLockWaitMs = 100;
+    static constexpr int lockWaitMs = 3;
     static constexpr int firstRetryMs = 20, longestRetryMs = 1000;
 
     static constexpr int maximumNoticeLength = 300, maximumNotices = 20;
@@ -55,8 +67,9 @@ public:
     // "n more notices were left out.": the last notice when more than maximumNotices were kept.
     static juce::String leftOutText (int count);
 
-    // Keeps a notice (one line: line breaks and other control characters become blanks, cut to
-    // maximumNoticeLength characters) for whichever editor says it first.
+    // Keeps a notice (one line: line breaks and other control characters become blanks, what is
+    // no character U+FFFD, cut to maximumNoticeLength characters) for whichever editor says it
+    // first.
     void add (const juce::String& notice);
 
     enum class Result
@@ -73,15 +86,27 @@ public:
 
     const juce::File& getFile() const noexcept { return file; }
 
-private:
-    // Under `guard`: adds the unwritten notices to the file.
-    bool writeUnwritten (int waitMs);
+    // The waiting files beside the file, oldest first.
+    juce::Array<juce::File> getWaitingFiles() const;
 
-    // Under `guard` and the lock: the notices the file holds (none when it is missing). A file
+private:
+    enum class Writing { done, busy, failed };
+
+    // Under `guard`: adds the unwritten notices, and those of the waiting files, to the file.
+    Writing writeUnwritten();
+
+    // Under `guard` and the lock: the notices `from` holds (none when it is missing). A file
     // that is not the plug-in's or cannot be read is set aside and the first unwritten notice
     // says so. False when the file is there and must be left as it is (it could not be set
     // aside): it is then neither written nor deleted.
-    bool readFile (juce::StringArray& notices);
+    bool readFile (const juce::File& from, juce::StringArray& notices);
+
+    // Under `guard` and the lock: appends the notices of the waiting files; `read` gets the
+    // files whose notices were taken, to be deleted once those are in the file.
+    void readWaitingFiles (juce::StringArray& notices, juce::Array<juce::File>& read);
+
+    // Under `guard`: the unwritten notices go into a new waiting file.
+    void writeWaitingFile();
 
     void retryLater();
     void timerCallback() override;

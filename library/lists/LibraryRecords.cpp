@@ -357,3 +357,71 @@ juce::MemoryBlock LibraryFile::applyEdits (const juce::MemoryBlock& records, con
 
     return library;
 }
+
+LibraryFile::Changes LibraryFile::changesMade (const juce::MemoryBlock& before, const juce::MemoryBlock& after,
+                                               const std::vector<LibraryEdit>& edits)
+{
+    const auto recordOf = [] (const juce::MemoryBlock& records, int index)
+    {
+        return std::string_view (static_cast<const char*> (records.getData()) + (size_t) index * recordSize, (size_t) recordSize);
+    };
+
+    // The records of `before` not yet found in `after`, and the records of `after`.
+    std::unordered_map<std::string_view, int> unmatched, inAfter;
+
+    for (int i = 0; i < getLibraryRecordCount (before); ++i)
+        ++unmatched[recordOf (before, i)];
+
+    Changes changes;
+    std::unordered_set<std::string_view> brought;
+
+    for (int i = 0; i < getLibraryRecordCount (after); ++i)
+    {
+        const auto record = recordOf (after, i);
+        ++inAfter[record];
+        const auto found = unmatched.find (record);
+
+        if (found != unmatched.end() && found->second > 0)
+            --found->second;
+        else if (brought.insert (record).second)
+            changes.brought.append (record.data(), record.size());
+    }
+
+    // Each record that an edit changed, and its next form.
+    std::unordered_map<std::string_view, std::string_view> changedTo;
+
+    for (const auto& edit : edits)
+        if (edit.inPlace && getLibraryRecordCount (edit.removed) == 1 && getLibraryRecordCount (edit.added) == 1)
+            changedTo.try_emplace (recordOf (edit.removed, 0), recordOf (edit.added, 0));
+
+    for (int i = 0; i < getLibraryRecordCount (before); ++i)
+    {
+        const auto record = recordOf (before, i);
+        auto& left = unmatched[record];
+
+        if (left == 0)
+            continue;
+
+        --left;
+
+        // Changed, not deleted, when one of its later forms is in `after`.
+        bool changed = false;
+        auto form = record;
+
+        for (size_t step = 0; step < edits.size() && ! changed; ++step)
+        {
+            const auto next = changedTo.find (form);
+
+            if (next == changedTo.end())
+                break;
+
+            form = next->second;
+            changed = inAfter.count (form) > 0;
+        }
+
+        if (! changed)
+            changes.deleted.append (record.data(), record.size());
+    }
+
+    return changes;
+}

@@ -84,6 +84,21 @@ namespace LibraryFile
 // given, gets the index in `edits` of each edit so left out.
 juce::MemoryBlock applyEdits (const juce::MemoryBlock& records, const std::vector<LibraryEdit>& edits, int& refused,
                               std::vector<size_t>* gone = nullptr);
+
+// What edits bring to a library: `before` is the library, `after` the one that the edits made of
+// it (applyEdits).
+struct Changes
+{
+    // The records of `after` that `before` lacks (an added record, a changed one in its new
+    // form), each once, in library order.
+    juce::MemoryBlock brought;
+
+    // The records of `before` that `after` lacks and that the edits did not change (a record
+    // changed and then deleted counts as deleted), in library order.
+    juce::MemoryBlock deleted;
+};
+
+Changes changesMade (const juce::MemoryBlock& before, const juce::MemoryBlock& after, const std::vector<LibraryEdit>& edits);
 } // namespace LibraryFile
 
 // Number of whole records in a block.

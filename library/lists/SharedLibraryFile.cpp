@@ -69,21 +69,26 @@ bool isUnreadable (FileMan::ReadResult result)
 
 // What a page that has gone would have said is said by the next editor on screen; the notices'
 // file is written on the settings files' thread.
-void tellAnEditor (const juce::String& text)
+void tellAnEditor (const juce::StringArray& notices)
 {
-    if (text.isNotEmpty())
-        PendingNotices().add (text);
+    if (notices.isEmpty())
+        return;
+
+    PendingNotices pending;
+
+    for (const auto& n : notices)
+        pending.add (n);
 }
 
-void keepForAnEditor (const juce::String& text)
+void keepForAnEditor (const juce::StringArray& notices)
 {
-    if (text.isEmpty())
+    if (notices.isEmpty())
         return;
 
     SettingsFileJobsHolder jobs;
-    jobs->add ([text]
+    jobs->add ([notices]
     {
-        tellAnEditor (text);
+        tellAnEditor (notices);
         return true;
     });
 }
@@ -350,10 +355,12 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
     }
 
     // Edits that nothing will write any more (the page has gone and the write failed, or the
-    // closing's time ran out): the library they make, as it would have been written, is kept in a
-    // file of its own beside the library's, never over another, and the next editor on screen
-    // says where. The notices' file is written from here: the message thread may be going with
-    // the plug-in.
+    // closing's time ran out). What they bring to the library in the file (the programs they add,
+    // changed ones in their new form) is kept in a file of its own beside the library's, never
+    // over another, so that LOAD with YES to "Append Programs?" brings back exactly those, each
+    // once; the whole library they make when the file holds none (it may be the last copy). The
+    // next editor on screen says where, and names the programs they would have deleted. The
+    // notices' file is written from here: the message thread may be going with the plug-in.
     void keep (std::vector<Pending>& batch)
     {
         if (batch.empty())
@@ -361,19 +368,37 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
 
         juce::MemoryBlock current;
         const auto read = FileMan::readWholeFile (file, current);
-        bool merged = false;
-        int refused = 0;
-        const auto result = withEdits (batch, read, current, merged, refused);
+        const auto inFile = read == FileMan::ReadResult::read ? LibraryFile::readRecords (current) : juce::MemoryBlock();
+
+        std::vector<LibraryEdit> edits;
+        edits.reserve (batch.size());
+
+        for (auto& p : batch)
+            edits.push_back (std::move (p.edit));
+
         batch.clear();
 
-        // An empty library is written nowhere.
-        if (getLibraryRecordCount (result) == 0)
-            return;
+        int refused = 0;
+        const auto result = LibraryFile::applyEdits (inFile.isEmpty() ? library : inFile, edits, refused);
+        const auto changes = LibraryFile::changesMade (inFile, result, edits);
 
         Report report;
         report.writeFailed = true;
-        report.keptAs = writeNewFileBeside (file, keptLabel, LibraryFile::makeImage (result));
-        tellAnEditor (textWithoutPage (file, report));
+
+        for (int i = 0; i < getLibraryRecordCount (changes.brought); ++i)
+            report.kept.add (getLibraryRecordName (changes.brought, i).trimEnd());
+
+        for (int i = 0; i < getLibraryRecordCount (changes.deleted); ++i)
+            report.notDeleted.add (getLibraryRecordName (changes.deleted, i).trimEnd());
+
+        // Nothing that the file lacks, nothing to say.
+        if (report.kept.isEmpty() && report.notDeleted.isEmpty())
+            return;
+
+        if (! report.kept.isEmpty())
+            report.keptAs = writeNewFileBeside (file, keptLabel, LibraryFile::makeImage (changes.brought));
+
+        tellAnEditor (noticesWithoutPage (file, report));
     }
 
     // Writes the edits, under the lock where the file system takes locks.
@@ -492,7 +517,7 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
         // A page that has gone is told nothing: what it would have said waits for an editor.
         if (pageGone)
         {
-            tellAnEditor (textWithoutPage (file, report));
+            tellAnEditor (noticesWithoutPage (file, report));
             return;
         }
 
@@ -510,7 +535,7 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
             {
                 // The edits that failed are tried again (or kept) since the page went.
                 shared->writeFailed = false;
-                keepForAnEditor (textWithoutPage (self->file, *shared));
+                keepForAnEditor (noticesWithoutPage (self->file, *shared));
             }
 
             --self->reportsOnTheirWay;
@@ -558,20 +583,69 @@ juce::String SharedLibraryFile::setAsideText (const juce::File& libraryFile, con
            + (report.setAside != juce::File() ? ": kept as " + FileMan::keptAsName (libraryFile, report.setAside) : juce::String (": left as it is, not written"));
 }
 
-juce::String SharedLibraryFile::textWithoutPage (const juce::File& libraryFile, const Report& report)
+namespace
+{
+// "<head>A, B and 3 more" in `room` characters at most, with as many names as fit; "<head>5
+// programs" when not even one name fits.
+juce::String namesWithin (const juce::String& head, const juce::StringArray& names, int room)
+{
+    juce::String list, longest;
+
+    for (int shown = 1; shown <= names.size(); ++shown)
+    {
+        list << (shown > 1 ? ", " : "") << names[shown - 1];
+
+        // Longer lists do not fit either.
+        if (head.length() + list.length() > room)
+            break;
+
+        const int left = names.size() - shown;
+        const auto text = head + list + (left > 0 ? " and " + juce::String (left) + " more" : juce::String());
+
+        if (text.length() <= room)
+            longest = text;
+    }
+
+    if (longest.isEmpty())
+        return head + juce::String (names.size()) + (names.size() == 1 ? " program" : " programs");
+
+    return longest;
+}
+} // namespace
+
+juce::StringArray SharedLibraryFile::noticesWithoutPage (const juce::File& libraryFile, const Report& report)
 {
     // The editor's message box is narrower than the page's: the notices of the other files of the
     // settings folder fit it.
     if (report.unreadable || report.damaged)
-        return FileMan::setAsideNotice (libraryFile, report.setAside, report.damaged, report.readResult);
+        return { FileMan::setAsideNotice (libraryFile, report.setAside, report.damaged, report.readResult) };
+
+    juce::StringArray notices;
 
     if (report.keptAs != juce::File())
-        return "Library changes kept as " + report.keptAs.getFileName();
+    {
+        notices.add (namesWithin ("Library changes kept in " + report.keptAs.getFileName() + ": ", report.kept, noticeLineLength));
 
-    if (report.writeFailed)
-        return "Library changes lost: " + libraryFile.getFileName() + " could not be written";
+        // The dialog of LOAD opens beside the library; a file elsewhere (beside a link to a
+        // library kept in another folder) is told by its folder too.
+        const auto folder = report.keptAs.getParentDirectory();
 
-    return {};
+        if (followLinks (libraryFile).getParentDirectory() != folder)
+            notices.add ("It is in the folder " + folder.getFullPathName());
+
+        notices.add (bringBackText);
+    }
+    else if (report.writeFailed && (! report.kept.isEmpty() || report.notDeleted.isEmpty()))
+    {
+        // Nothing could be kept of what was to be (or the changes are not known).
+        return { "Library changes lost: " + libraryFile.getFileName() + " could not be written" };
+    }
+
+    if (! report.notDeleted.isEmpty())
+        notices.add (namesWithin (notices.isEmpty() ? "Library deletions not written: " : "Deletions not written: ",
+                                  report.notDeleted, noticeLineLength));
+
+    return notices;
 }
 
 void SharedLibraryFile::read()

@@ -42,9 +42,12 @@
 //
 // What cannot be written once nothing would try again (the write after the page has gone fails,
 // or another holder keeps the lock past the closing's grace, SettingsFileJobs::closingGraceMs) is
-// kept whole in a file of its own beside the library ("p08Lib unsaved.p_l", never over a file
-// already there): the library as it would have been written, which LOAD reads back. A notice
-// (PendingNotices, written on the file's thread) says where.
+// kept in a file of its own beside the library ("p08Lib unsaved.p_l", never over a file already
+// there): what those edits bring to the library in the file, the programs they add and changed
+// ones in their new form, so that LOAD > From Library File with YES to "Append Programs?" brings
+// back exactly those, each once (the whole library they make when the file holds none). Notices
+// (PendingNotices, written on the file's thread, never dropped) say where and how, and name the
+// programs that those edits would have deleted.
 class SharedLibraryFile : private juce::Timer
 {
 public:
@@ -74,9 +77,11 @@ public:
         // Nothing written: the edits wait for the next change. Set once until a write succeeds.
         bool writeFailed = false;
 
-        // After the page has gone: the edits that could not be written were kept in this file of
-        // their own (an empty File: lost).
+        // After the page has gone: what the edits that could not be written bring, the programs
+        // named in `kept`, was kept in this file of its own (an empty File with programs to
+        // keep: lost); `notDeleted` names the programs that they would have deleted.
         juce::File keptAs;
+        juce::StringArray kept, notDeleted;
 
         bool lockBusy = false;      // another holder keeps the lock: written once it lets go
         int refused = 0;            // records of this instance's edits left out: the library was full
@@ -110,11 +115,17 @@ public:
     // among the notices that wait for an editor on screen (PendingNotices).
     static juce::String setAsideText (const juce::File& libraryFile, const Report& report);
 
-    // What the next editor on screen says of a report that came when its page had gone: the file
-    // set aside (as the other files of the settings folder are said, FileMan::setAsideNotice), or
-    // where the page's last changes were kept, or that they were lost (nothing would write them
-    // any more). Empty when there is nothing to say.
-    static juce::String textWithoutPage (const juce::File& libraryFile, const Report& report);
+    // What the next editor on screen says of a report that came when its page had gone, notice by
+    // notice: the file set aside (as the other files of the settings folder are said,
+    // FileMan::setAsideNotice); or where the page's last changes were kept and which programs (its
+    // folder too when it is not the library's), with how to bring them back (bringBackText), and
+    // which programs they would have deleted; or that they were lost (nothing would write them
+    // any more). None when there is nothing to say. The editor's message box shows one line:
+    // each notice is at most noticeLineLength characters, but for a long folder path.
+    static juce::StringArray noticesWithoutPage (const juce::File& libraryFile, const Report& report);
+
+    static constexpr int noticeLineLength = 60;
+    static constexpr const char* bringBackText = "To bring them back: LOAD > From Library File, choose it, YES";
 
     // Asks for the file to be read; the answer is a report with answersRead set.
     void read();

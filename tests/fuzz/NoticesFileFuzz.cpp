@@ -2,6 +2,8 @@
 // at most maximumNoticeLength characters on one line). A file the plug-in could have written is
 // said notice by notice; any other is never shown, but kept aside whole and said in one notice.
 // Either way the file is gone once everything is said. (An empty file is none: it holds nothing.)
+// The same bytes as the text of a notice (a name the system handed over, whatever its bytes) are
+// written so that they are read back: another object takes that notice, the file never damaged.
 #include "core/settings/PendingNotices.h"
 
 #include "FuzzSupport.h"
@@ -58,6 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         const auto text = juce::String (PendingNotices::firstLine) + "\n" + said.joinIntoString ("\n") + (said.isEmpty() ? "" : "\n");
         check (FuzzSupport::same (FuzzSupport::toBlock (data, size), juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8())));
     }
+
+    damaged.deleteFile();
+    tooLarge.deleteFile();
+    PendingNotices (file).add (juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size));
+    PendingNotices reader (file);
+    const auto result = reader.takeNext (notice);
+
+    check (result != PendingNotices::Result::busy);
+    check (result == PendingNotices::Result::none || (notice.isNotEmpty() && notice.length() <= PendingNotices::maximumNoticeLength));
+    check (! file.exists() && ! damaged.exists() && ! tooLarge.exists());
 
     return 0;
 }

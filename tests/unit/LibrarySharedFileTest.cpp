@@ -21,6 +21,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <thread>
 
 #include <sys/stat.h>
@@ -87,6 +88,18 @@ private:
 
     std::shared_ptr<Shared> shared;
 };
+
+// Every notice waiting for an editor, taken one after the other and joined by " | ".
+juce::String takeAllNotices()
+{
+    juce::StringArray said;
+    juce::String notice;
+
+    while (said.size() < 30 && PendingNotices().takeNext (notice) == PendingNotices::Result::taken)
+        said.add (notice);
+
+    return said.joinIntoString (" | ");
+}
 
 // Runs the message loop until everything posted to it before this call has been delivered.
 void deliverWhatIsPosted()
@@ -532,11 +545,12 @@ TEST (LibraryDefaultFile, ALastChangeThatCannotBeWrittenOnceItsPageHasGoneIsKept
         { "a FIFO in the library's place",
           [] { ASSERT_TRUE (libraryFile().deleteFile()); ASSERT_EQ (mkfifo (libraryFile().getFullPathName().toRawUTF8(), 0600), 0); },
           [] { EXPECT_EQ (getFileKind (libraryFile()), FileKind::other) << "the FIFO is left as it is"; },
-          "Library changes kept as p08Lib unsaved.p_l", true },
-        // No file may grow beyond 1000 bytes: neither the library nor a file that keeps it, but
-        // the notice fits.
+          "Library changes kept in p08Lib unsaved.p_l: P0, P1, New | To bring them back: LOAD > From Library File, choose it, YES",
+          true },
+        // No file may grow beyond 400 bytes: neither the library nor a file that keeps the one
+        // program added, but the notice fits.
         { "disk full",
-          [&] { ASSERT_TRUE (full.emplace (1000).isActive()); },
+          [&] { ASSERT_TRUE (full.emplace (400).isActive()); },
           [&]
           {
               full.reset();
@@ -565,10 +579,7 @@ TEST (LibraryDefaultFile, ALastChangeThatCannotBeWrittenOnceItsPageHasGoneIsKept
         LibraryTest::waitForSettingsFiles();
         c.mend();
 
-        juce::String notice;
-        EXPECT_EQ (PendingNotices().takeNext (notice), PendingNotices::Result::taken);
-        EXPECT_EQ (notice, c.notice);
-        EXPECT_EQ (PendingNotices().takeNext (notice), PendingNotices::Result::none);
+        EXPECT_EQ (takeAllNotices(), c.notice);
 
         if (c.kept)
             EXPECT_EQ (namesOf (LibraryFile::readRecords (LibraryTest::fileBytes (kept))), (std::vector<juce::String> { "P0", "P1", "New" }));
@@ -580,43 +591,156 @@ TEST (LibraryDefaultFile, ALastChangeThatCannotBeWrittenOnceItsPageHasGoneIsKept
     }
 }
 
-TEST (LibraryDefaultFile, AClosingThatCannotHaveTheLockReturnsAtOnceAndKeepsTheChangesInAFileOfTheirOwn)
+// A closing instance whose changes cannot be written (another holder keeps the library's lock, and
+// the notices' lock too) is held for the closing's grace only. It keeps what its changes bring to
+// the library in the file, in a file of its own that replaced none: LOAD of that file with YES to
+// "Append Programs?" brings each of them back once. The next editor on screen says where the file
+// is and how to bring them back, and which programs were not deleted.
+TEST (LibraryDefaultFile, AClosingThatCannotHaveTheLockKeepsWhatItsChangesBringForLoadAndSaysSo)
 {
-    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 3))));
-    const auto kept = libraryFile().getSiblingFile ("p08Lib unsaved.p_l");
-    const auto keptToo = libraryFile().getSiblingFile ("p08Lib unsaved (2).p_l");
-    ASSERT_TRUE (kept.replaceWithText ("kept before"));
+    namespace fs = std::filesystem;
+    const auto settings = libraryFile().getParentDirectory();
+    const auto elsewhere = settings.getChildFile ("synced");
 
-    auto instance = std::make_unique<LibraryInstance>();
-    ASSERT_TRUE (instance->settle());
+    struct Case
+    {
+        const char* what;
+        bool throughLink;   // the library is a link to a file in another folder
+        juce::String where; // the notice of the kept file's folder
+    };
 
-    // Another holder (a host that hangs) takes the lock after writing a program of its own, and
-    // keeps it while the last instance of this process closes with a change not written.
-    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (LibraryTest::concat ({ namedRecords ("P", 3), makeRecord ("Theirs", 2, 7) }))));
-    const auto theirs = LibraryTest::fileBytes (libraryFile());
-    FileLock hung (SharedLibraryFile::getLockFile (libraryFile()));
-    ASSERT_TRUE (hung.tryEnter());
+    const Case cases[] = {
+        { "the library in the settings folder", false, "" },
+        { "the library reached through a link", true, "It is in the folder " + settings.getFullPathName() + " | " },
+    };
 
-    instance->add (makeRecord ("Mine", 4, 9), "Mine");
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    instance.reset();
-    const auto closeMs = juce::Time::getMillisecondCounterHiRes() - start;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        settings.deleteRecursively();
+        ASSERT_TRUE (elsewhere.createDirectory().wasOk());
 
-    // The host is held for the closing's grace, not for as long as the other holder keeps the lock.
-    EXPECT_LT (closeMs, SettingsFileJobs::closingGraceMs + 1000.0);
-    EXPECT_EQ (LibraryTest::fileBytes (libraryFile()), theirs);
+        if (c.throughLink)
+            fs::create_symlink (elsewhere.getChildFile ("p08Lib.p_l").getFullPathName().toStdString(),
+                                libraryFile().getFullPathName().toStdString());
 
-    // The library as it would have been written, with the other holder's program, in a file that
-    // replaced none, which LOAD takes; the next editor on screen says where.
-    const auto keptBytes = LibraryTest::fileBytes (keptToo);
-    EXPECT_TRUE (LibraryFile::isWholeImage (keptBytes));
-    EXPECT_EQ (namesOf (LibraryFile::readRecords (keptBytes)), (std::vector<juce::String> { "P0", "P1", "P2", "Theirs", "Mine" }));
-    EXPECT_EQ (kept.loadFileAsString(), "kept before");
+        ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 5))));
+        const auto kept = libraryFile().getSiblingFile ("p08Lib unsaved.p_l");
+        const auto keptToo = libraryFile().getSiblingFile ("p08Lib unsaved (2).p_l");
+        ASSERT_TRUE (kept.replaceWithText ("kept before"));
 
-    juce::String notice;
-    EXPECT_EQ (PendingNotices().takeNext (notice), PendingNotices::Result::taken);
-    EXPECT_EQ (notice, "Library changes kept as p08Lib unsaved (2).p_l");
-    EXPECT_EQ (PendingNotices().takeNext (notice), PendingNotices::Result::none);
+        auto instance = std::make_unique<LibraryInstance>();
+        ASSERT_TRUE (instance->settle());
+
+        // Another holder (a host that hangs) takes the locks after writing a program of its own,
+        // and keeps them while the last instance of this process closes with changes not written.
+        ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (LibraryTest::concat ({ namedRecords ("P", 5), makeRecord ("Theirs", 2, 7) }))));
+        const auto theirs = LibraryTest::fileBytes (libraryFile());
+        FileLock hung (SharedLibraryFile::getLockFile (libraryFile()));
+        FileLock hungNotices (PendingNotices::getDefaultFile().getSiblingFile (".notices.lock"));
+        ASSERT_TRUE (hung.tryEnter());
+        ASSERT_TRUE (hungNotices.tryEnter());
+
+        instance->add (makeRecord ("Mine", 4, 9), "Mine");
+        instance->rename ("P1", "P1 new");
+        instance->remove ("P3");
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        instance.reset();
+        const auto closeMs = juce::Time::getMillisecondCounterHiRes() - start;
+
+        // The host is held for the closing's grace, not for as long as the other holder keeps
+        // the locks.
+        EXPECT_LT (closeMs, SettingsFileJobs::closingGraceMs + 1000.0);
+        EXPECT_EQ (LibraryTest::fileBytes (libraryFile()), theirs);
+        EXPECT_EQ (kept.loadFileAsString(), "kept before");
+        EXPECT_TRUE (LibraryFile::isWholeImage (LibraryTest::fileBytes (keptToo)));
+
+        hung.exit();
+        hungNotices.exit();
+
+        // The next instance says it, and takes the kept file back as its notice tells.
+        LibraryInstance next;
+        ASSERT_TRUE (next.settle());
+        ASSERT_EQ (next.names(), (std::vector<juce::String> { "P0", "P1", "P2", "P3", "P4", "Theirs" }));
+
+        EXPECT_EQ (takeAllNotices(), "Library changes kept in p08Lib unsaved (2).p_l: P1 new, Mine | " + c.where
+                                     + "To bring them back: LOAD > From Library File, choose it, YES | Deletions not written: P3");
+
+        next.page->fileDialog.chooser = [&] (int, int, const juce::String&, std::function<void (const juce::File&)> chosen) { chosen (keptToo); };
+        next.page->handleLoadChoice (LibClass::fromLibraryFile);
+        ASSERT_TRUE (next.settle());
+        ASSERT_EQ (next.shown(), "Append Programs?");
+        next.page->textMsgOk (LibClass::appendRequest, LibClass::appendTag);
+        ASSERT_TRUE (next.settle());
+
+        // The library's programs and the changed and added ones, each once.
+        EXPECT_EQ (next.names(), (std::vector<juce::String> { "P0", "P1", "P2", "P3", "P4", "Theirs", "P1 new", "Mine" }));
+    }
+}
+
+// What the next editor says of changes that nothing wrote: notice by notice, each on the one line
+// of its message box, the names cut short with how many more there are.
+TEST (LibraryDefaultFile, TheNoticesOfChangesNotWrittenNameTheProgramsEachOnALine)
+{
+    const auto names = [] (const juce::String& prefix, int count)
+    {
+        juce::StringArray out;
+        for (int i = 0; i < count; ++i)
+            out.add (prefix + juce::String (i).paddedLeft ('0', 3));
+        return out;
+    };
+
+    struct Case
+    {
+        const char* what;
+        juce::StringArray kept, notDeleted;
+        bool keptInFile;
+        std::vector<std::string> said;   // regular expressions, notice by notice
+        int named = 0;                   // the names that a notice cut short with "and n more" stands for
+    };
+
+    const std::string load ("To bring them back: LOAD > From Library File, choose it, YES");
+    const Case cases[] = {
+        { "deletions alone", {}, { "Old", "Older" }, false, { "Library deletions not written: Old, Older" } },
+        { "the kept file not written", { "Mine" }, { "Old" }, false, { "Library changes lost: p08Lib\\.p_l could not be written" } },
+        { "one kept, named within the line", { "Mine" }, {}, true, { "Library changes kept in p08Lib unsaved\\.p_l: Mine", load } },
+        { "many of both", names ("Program ", 200), names ("Old ", 100), true,
+          { "Library changes kept in p08Lib unsaved\\.p_l: 200 programs", load,
+            "Deletions not written: Old 000(, Old \\d{3})* and (\\d+) more" }, 100 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SharedLibraryFile::Report report;
+        report.writeFailed = true;
+        report.kept = c.kept;
+        report.notDeleted = c.notDeleted;
+
+        if (c.keptInFile)
+            report.keptAs = libraryFile().getSiblingFile ("p08Lib unsaved.p_l");
+
+        const auto notices = SharedLibraryFile::noticesWithoutPage (libraryFile(), report);
+        ASSERT_EQ ((size_t) notices.size(), c.said.size()) << notices.joinIntoString (" | ");
+        int namesSaid = 0, namesMore = 0;
+
+        for (int i = 0; i < notices.size(); ++i)
+        {
+            const auto notice = notices[i].toStdString();
+            EXPECT_LE (notices[i].length(), SharedLibraryFile::noticeLineLength) << notice;
+            std::smatch match;
+            ASSERT_TRUE (std::regex_match (notice, match, std::regex (c.said[(size_t) i]))) << notice;
+
+            // The names shown and those counted as more make them all.
+            if (match.size() == 3)
+            {
+                namesSaid += juce::StringArray::fromTokens (juce::String (notice).fromFirstOccurrenceOf (": ", false, false), ",", "").size();
+                namesMore += std::stoi (match[2]);
+            }
+        }
+
+        EXPECT_EQ (namesSaid + namesMore, c.named);
+    }
 }
 
 TEST (LibraryDefaultFile, OnAFileSystemThatTakesNoLocksTheLibraryIsWrittenWithoutOneAndNoInstanceIsBlamed)

@@ -177,6 +177,52 @@ TEST (LibraryFile, EditsMadeOnAnotherCopyOfTheLibrary)
     }
 }
 
+// What edits that were never written bring to the library in the file: the records to keep for an
+// import that appends them, and the records they would have deleted.
+TEST (LibraryFile, WhatEditsBringToTheLibrary)
+{
+    const auto a = makeRecord ("A", 1), b = makeRecord ("B", 2), c = makeRecord ("C", 3);
+    const auto a2 = makeRecord ("A2", 1), a3 = makeRecord ("A3", 1);
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock library;
+        std::vector<LibraryEdit> edits;
+        juce::MemoryBlock brought, deleted;
+    };
+
+    const Case cases[] = {
+        { "an added program", concat ({ a, b }), { { {}, c, true, false } }, c, {} },
+        { "a renamed program in its new form, not deleted", concat ({ a, b }), { { a, a2, false, true, 0 } }, a2, {} },
+        { "renamed twice: its last form", concat ({ a, b }), { { a, a2, false, true, 0 }, { a2, a3, false, true, 0 } }, a3, {} },
+        { "renamed and then deleted: deleted as the library holds it", concat ({ a, b }),
+          { { a, a2, false, true, 0 }, { a2, {}, false, false, 0 } }, {}, a },
+        { "deleted and imported again: nothing", concat ({ a, b }), { { a, {}, false, false, 0 }, { {}, a, false, false } }, {}, {} },
+        { "cleared and then an import", concat ({ a, b }), { { concat ({ a, b }), {}, false, false }, { {}, concat ({ c, a }), false, false } },
+          c, b },
+        { "an import that doubles a program brings it once more", a, { { {}, concat ({ a, b }), false, false } }, concat ({ a, b }), {} },
+        { "everything when the library held nothing", {}, { { {}, concat ({ a, b }), false, false } }, concat ({ a, b }), {} },
+    };
+
+    const auto names = [] (const juce::MemoryBlock& records)
+    {
+        juce::StringArray out;
+        for (int i = 0; i < getLibraryRecordCount (records); ++i)
+            out.add (getLibraryRecordName (records, i).trimEnd());
+        return out.joinIntoString (",");
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        int refused = 0;
+        const auto changes = LibraryFile::changesMade (k.library, LibraryFile::applyEdits (k.library, k.edits, refused), k.edits);
+        EXPECT_EQ (names (changes.brought), names (k.brought));
+        EXPECT_EQ (names (changes.deleted), names (k.deleted));
+    }
+}
+
 //==============================================================================
 class KivFileStore : public ::testing::Test
 {

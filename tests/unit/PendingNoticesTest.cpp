@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "core/settings/FileLock.h"
+#include "core/settings/FileMan.h"
 #include "core/settings/PendingNotices.h"
 #include "core/settings/SettingsFolder.h"
 
@@ -406,4 +407,94 @@ TEST (PendingNoticesFile, ThroughALinkIntoAFolderNamedInLatin1)
     EXPECT_EQ (takeAll (notices), juce::CharPointer_UTF8 ("Damaged file kept as Biblioth\xc3\xa8que/notices damaged.txt | Mine"));
     EXPECT_EQ (textAt (folder / "notices damaged.txt"), "Shopping list\n");
     fs::remove_all (folder);
+}
+
+// A notice made from a name whose bytes are not UTF-8 (a folder's, as the system hands it over)
+// is written as UTF-8, with U+FFFD for what is no character, and read back as it was written: the
+// file is never taken for damaged.
+TEST (PendingNoticesFile, ANoticeMadeFromANameThatIsNotUtf8IsWrittenSoThatItIsReadBack)
+{
+    struct Case
+    {
+        const char* what;
+        const char* bytes;
+    };
+
+    const Case cases[] = {
+        { "beyond U+10FFFF", "\xf4\x90\x80\x80" },
+        { "half of a UTF-16 pair", "\xed\xa0\x80" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto folder = noticesFolder();
+        const auto file = folder.getChildFile ("notices.txt");
+        ASSERT_EQ (mkdir ((folder.getFullPathName().toStdString() + "/" + c.bytes + " Sync").c_str(), 0700), 0);
+        const auto found = folder.findChildFiles (juce::File::findDirectories, false);
+        ASSERT_EQ (found.size(), 1);
+
+        // A file kept aside in that folder, beside the file a link there leads to.
+        const auto notice = FileMan::setAsideNotice (folder.getChildFile ("p08Lib.p_l"), found[0].getChildFile ("p08Lib damaged.p_l"),
+                                                     true, FileMan::ReadResult::read);
+        PendingNotices (file).add (notice);
+        ASSERT_TRUE (file.existsAsFile());
+
+        PendingNotices reader (file);
+        EXPECT_EQ (takeAll (reader), "Damaged file kept as " + juce::String::charToString (0xfffd) + " Sync/p08Lib damaged.p_l");
+        EXPECT_FALSE (file.getSiblingFile ("notices damaged.txt").exists());
+        EXPECT_FALSE (file.exists());
+    }
+}
+
+// Notices that an object still holds when it goes while another holder keeps the lock are not
+// dropped, nor is the lock waited for: they go into a waiting file of their own, which the next
+// change or take of the notices takes in after what the file held. A waiting file that is not the
+// plug-in's is set aside as the file would be.
+TEST (PendingNoticesFile, NoticesHeldAtTheEndWhileTheLockIsBusyWaitInAFileOfTheirOwn)
+{
+    const auto folder = noticesFolder();
+    const auto file = folder.getChildFile ("notices.txt");
+    FileLock held (file.getSiblingFile (".notices.lock"));
+
+    const auto waitingFiles = [&] { return folder.findChildFiles (juce::File::findFiles, false, "notices waiting *.txt").size(); };
+    const auto linesInFile = [&]
+    {
+        juce::StringArray lines;
+        lines.addLines (file.loadFileAsString().trimEnd());
+        return lines.joinIntoString (" | ");
+    };
+
+    PendingNotices (file).add ("In the file");
+    ASSERT_TRUE (held.tryEnter());
+    PendingNotices (file).add ("First going");
+    PendingNotices (file).add ("Second going");
+    EXPECT_EQ (waitingFiles(), 2);
+    EXPECT_EQ (linesInFile(), juce::String (PendingNotices::firstLine) + " | In the file");
+    held.exit();
+
+    {
+        PendingNotices taker (file);
+        EXPECT_EQ (takeAll (taker), "In the file | First going | Second going");
+    }
+
+    EXPECT_EQ (waitingFiles(), 0);
+    EXPECT_FALSE (file.exists());
+
+    // The next notice added takes it in.
+    ASSERT_TRUE (held.tryEnter());
+    PendingNotices (file).add ("Third going");
+    held.exit();
+    PendingNotices (file).add ("Added later");
+    EXPECT_EQ (waitingFiles(), 0);
+    EXPECT_EQ (linesInFile(), juce::String (PendingNotices::firstLine) + " | Third going | Added later");
+    file.deleteFile();
+
+    const auto other = file.getSiblingFile ("notices waiting 0123456789abcdef.txt");
+    const juce::String shoppingList ("Shopping list\n");
+    ASSERT_TRUE (other.replaceWithData (shoppingList.toRawUTF8(), shoppingList.getNumBytesAsUTF8()));
+    PendingNotices taker (file);
+    EXPECT_EQ (takeAll (taker), "Damaged file kept as notices waiting 0123456789abcdef damaged.txt");
+    EXPECT_EQ (file.getSiblingFile ("notices waiting 0123456789abcdef damaged.txt").loadFileAsString(), shoppingList);
+    EXPECT_FALSE (other.exists());
 }

@@ -21,6 +21,38 @@ static const PictureSet mainWindowPictures ("mainwindow", [] (PictureContext& pi
         std::function<void (MainComp&)> open;
     };
 
+    // Notice `index` of a library's last changes kept in a file of their own: a few beside the
+    // library, or many beside a link to a library in another folder.
+    const auto libraryKept = [] (int index, bool many)
+    {
+        return [index, many] (MainComp& m)
+        {
+            SharedLibraryFile::Report report;
+            report.writeFailed = true;
+            auto library = LibClass::getDefaultLibraryFile();
+
+            if (many)
+            {
+                library = juce::File ("/home/musician/Sync Folder/p08Lib.p_l");
+                report.keptAs = juce::File ("/home/musician/.config/ZadoDattings/p08Lib unsaved.p_l");
+
+                for (int i = 0; i < 128; ++i)
+                {
+                    report.kept.add ("Bank A " + juce::String (i + 1));
+                    report.notDeleted.add ("Old Lead " + juce::String (i + 1));
+                }
+            }
+            else
+            {
+                report.keptAs = library.getSiblingFile ("p08Lib unsaved (2).p_l");
+                report.kept = { "Glass Pad 2", "Brass Stab" };
+                report.notDeleted = { "Old Sweep" };
+            }
+
+            m.showMessage (SharedLibraryFile::noticesWithoutPage (library, report)[index]);
+        };
+    };
+
     const View views[] = {
         { "program", [] (MainComp&) {} },
         { "sequencer", [] (MainComp& m) { m.handleCommand (MainComp::sequencerView); } },
@@ -52,16 +84,25 @@ static const PictureSet mainWindowPictures ("mainwindow", [] (PictureContext& pi
               // The library's last changes, left to be written when its page had gone.
               SharedLibraryFile::Report report;
               report.writeFailed = true;
-              m.showMessage (SharedLibraryFile::textWithoutPage (LibClass::getDefaultLibraryFile(), report));
+              m.showMessage (SharedLibraryFile::noticesWithoutPage (LibClass::getDefaultLibraryFile(), report)[0]);
           } },
-        { "message_library_kept", [] (MainComp& m)
+        // The library's last changes, kept in a file of their own when the closing could not write
+        // them (an added and a renamed program, and a deletion): one box after the other.
+        { "message_library_kept_1", libraryKept (0, false) },
+        { "message_library_kept_2", libraryKept (1, false) },
+        { "message_library_kept_3", libraryKept (2, false) },
+        // Many changes kept beside a link to a library in another folder: the most names that fit,
+        // and the folder.
+        { "message_library_kept_elsewhere_1", libraryKept (0, true) },
+        { "message_library_kept_elsewhere_2", libraryKept (1, true) },
+        { "message_library_kept_elsewhere_4", libraryKept (3, true) },
+        { "message_library_not_deleted", [] (MainComp& m)
           {
-              // The library's last changes, kept in a file of their own when the closing could not
-              // write them.
+              // Deletions alone that the closing could not write.
               SharedLibraryFile::Report report;
               report.writeFailed = true;
-              report.keptAs = LibClass::getDefaultLibraryFile().getSiblingFile ("p08Lib unsaved (2).p_l");
-              m.showMessage (SharedLibraryFile::textWithoutPage (LibClass::getDefaultLibraryFile(), report));
+              report.notDeleted = { "Old Sweep", "Test Bass" };
+              m.showMessage (SharedLibraryFile::noticesWithoutPage (LibClass::getDefaultLibraryFile(), report)[0]);
           } },
         { "message_kept_beside_link", [] (MainComp& m)
           {

@@ -181,6 +181,11 @@ juce::File getParentFolder (const juce::File& file)
     return toFile (toPath (file).parent_path());
 }
 
+juce::File followLinks (const juce::File& file)
+{
+    return toFile (followLinks (toPath (file)));
+}
+
 namespace
 {
 // Reads from the current position to the end into bytes, which hold `size` bytes already

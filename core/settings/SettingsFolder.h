@@ -42,6 +42,10 @@ juce::String getShownFileName (const juce::File& file);
 // The folder that holds what a path names.
 juce::File getParentFolder (const juce::File& file);
 
+// The file that a path names once every link is followed: the path itself when it is no link.
+// The target need not exist. An empty File when the links cannot be followed (a loop).
+juce::File followLinks (const juce::File& file);
+
 // How reading a whole file went.
 enum class WholeFileRead
 {

@@ -624,13 +624,13 @@ juce::StringArray SharedLibraryFile::noticesWithoutPage (const juce::File& libra
 
     if (report.keptAs != juce::File())
     {
-        notices.add (namesWithin ("Library changes kept in " + report.keptAs.getFileName() + ": ", report.kept, noticeLineLength));
+        notices.add (namesWithin ("Library changes kept in " + getShownFileName (report.keptAs) + ": ", report.kept, noticeLineLength));
 
-        // The dialog of LOAD opens beside the library; a file elsewhere (beside a link to a
-        // library kept in another folder) is told by its folder too.
-        const auto folder = report.keptAs.getParentDirectory();
+        // A library that a link leads into another folder (one that is synced) is looked for
+        // there: the kept file, beside the link, is told by its folder too.
+        const auto folder = getParentFolder (report.keptAs);
 
-        if (followLinks (libraryFile).getParentDirectory() != folder)
+        if (getParentFolder (followLinks (libraryFile)) != folder)
             notices.add ("It is in the folder " + folder.getFullPathName());
 
         notices.add (bringBackText);

@@ -410,19 +410,21 @@ TEST (PendingNoticesFile, ThroughALinkIntoAFolderNamedInLatin1)
 }
 
 // A notice made from a name whose bytes are not UTF-8 (a folder's, as the system hands it over)
-// is written as UTF-8, with U+FFFD for what is no character, and read back as it was written: the
-// file is never taken for damaged.
+// is written as UTF-8 and read back as it was written: the file is never taken for damaged. The
+// name of a file set aside shows each such byte as its Latin-1 character (U+FFFD where there is
+// none); a whole path, as JUCE decodes it, has U+FFFD for what is no character.
 TEST (PendingNoticesFile, ANoticeMadeFromANameThatIsNotUtf8IsWrittenSoThatItIsReadBack)
 {
     struct Case
     {
         const char* what;
         const char* bytes;
+        const char* shown;   // UTF-8
     };
 
     const Case cases[] = {
-        { "beyond U+10FFFF", "\xf4\x90\x80\x80" },
-        { "half of a UTF-16 pair", "\xed\xa0\x80" },
+        { "beyond U+10FFFF", "\xf4\x90\x80\x80", "\xc3\xb4\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
+        { "half of a UTF-16 pair", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xef\xbf\xbd" },
     };
 
     for (const auto& c : cases)
@@ -434,14 +436,17 @@ TEST (PendingNoticesFile, ANoticeMadeFromANameThatIsNotUtf8IsWrittenSoThatItIsRe
         const auto found = folder.findChildFiles (juce::File::findDirectories, false);
         ASSERT_EQ (found.size(), 1);
 
-        // A file kept aside in that folder, beside the file a link there leads to.
+        // A file kept aside in that folder, beside the file a link there leads to, and a notice
+        // that names the folder by its whole path.
         const auto notice = FileMan::setAsideNotice (folder.getChildFile ("p08Lib.p_l"), found[0].getChildFile ("p08Lib damaged.p_l"),
                                                      true, FileMan::ReadResult::read);
         PendingNotices (file).add (notice);
+        PendingNotices (file).add ("It is in the folder " + found[0].getFullPathName());
         ASSERT_TRUE (file.existsAsFile());
 
         PendingNotices reader (file);
-        EXPECT_EQ (takeAll (reader), "Damaged file kept as " + juce::String::charToString (0xfffd) + " Sync/p08Lib damaged.p_l");
+        EXPECT_EQ (takeAll (reader), "Damaged file kept as " + juce::String (juce::CharPointer_UTF8 (c.shown)) + " Sync/p08Lib damaged.p_l | "
+                                     + "It is in the folder " + folder.getFullPathName() + "/" + juce::String::charToString (0xfffd) + " Sync");
         EXPECT_FALSE (file.getSiblingFile ("notices damaged.txt").exists());
         EXPECT_FALSE (file.exists());
     }

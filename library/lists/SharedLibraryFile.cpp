@@ -624,16 +624,16 @@ juce::StringArray SharedLibraryFile::noticesWithoutPage (const juce::File& libra
 
     if (report.keptAs != juce::File())
     {
-        notices.add (namesWithin ("Library changes kept in " + getShownFileName (report.keptAs) + ": ", report.kept, noticeLineLength));
+        notices.add (namesWithin ("Library changes kept in " + getShownFileName (report.keptAs) + ": ", report.kept, noticeLength));
 
         // A library that a link leads into another folder (one that is synced) is looked for
         // there: the kept file, beside the link, is told by its folder too.
         const auto folder = getParentFolder (report.keptAs);
 
         if (getParentFolder (followLinks (libraryFile)) != folder)
-            notices.add ("It is in the folder " + folder.getFullPathName());
-
-        notices.add (bringBackText);
+            notices.add ("To bring them back: LOAD > From Library File, choose it in " + folder.getFullPathName() + ", YES");
+        else
+            notices.add (bringBackText);
     }
     else if (report.writeFailed && (! report.kept.isEmpty() || report.notDeleted.isEmpty()))
     {
@@ -643,7 +643,7 @@ juce::StringArray SharedLibraryFile::noticesWithoutPage (const juce::File& libra
 
     if (! report.notDeleted.isEmpty())
         notices.add (namesWithin (notices.isEmpty() ? "Library deletions not written: " : "Deletions not written: ",
-                                  report.notDeleted, noticeLineLength));
+                                  report.notDeleted, noticeLength));
 
     return notices;
 }

@@ -117,14 +117,14 @@ public:
 
     // What the next editor on screen says of a report that came when its page had gone, notice by
     // notice: the file set aside (as the other files of the settings folder are said,
-    // FileMan::setAsideNotice); or where the page's last changes were kept and which programs (its
-    // folder too when it is not the library's), with how to bring them back (bringBackText), and
-    // which programs they would have deleted; or that they were lost (nothing would write them
-    // any more). None when there is nothing to say. The editor's message box shows one line:
-    // each notice is at most noticeLineLength characters, but for a long folder path.
+    // FileMan::setAsideNotice); or where the page's last changes were kept and which programs, then
+    // how to bring them back (bringBackText, naming the kept file's folder when it is not the
+    // library's), and which programs they would have deleted; or that they were lost (nothing would
+    // write them any more). None when there is nothing to say. The editor's message box shows two
+    // lines: a notice is at most noticeLength characters, but for a long folder path.
     static juce::StringArray noticesWithoutPage (const juce::File& libraryFile, const Report& report);
 
-    static constexpr int noticeLineLength = 60;
+    static constexpr int noticeLength = 120;
     static constexpr const char* bringBackText = "To bring them back: LOAD > From Library File, choose it, YES";
 
     // Asks for the file to be read; the answer is a report with answersRead set.

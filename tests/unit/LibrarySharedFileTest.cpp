@@ -606,12 +606,12 @@ TEST (LibraryDefaultFile, AClosingThatCannotHaveTheLockKeepsWhatItsChangesBringF
     {
         const char* what;
         bool throughLink;   // the library is a link to a file in another folder
-        juce::String where; // the notice of the kept file's folder
+        juce::String where; // the kept file's folder, as the notice names it
     };
 
     const Case cases[] = {
         { "the library in the settings folder", false, "" },
-        { "the library reached through a link", true, "It is in the folder " + settings.getFullPathName() + " | " },
+        { "the library reached through a link", true, " in " + settings.getFullPathName() },
     };
 
     for (const auto& c : cases)
@@ -663,8 +663,8 @@ TEST (LibraryDefaultFile, AClosingThatCannotHaveTheLockKeepsWhatItsChangesBringF
         ASSERT_TRUE (next.settle());
         ASSERT_EQ (next.names(), (std::vector<juce::String> { "P0", "P1", "P2", "P3", "P4", "Theirs" }));
 
-        EXPECT_EQ (takeAllNotices(), "Library changes kept in p08Lib unsaved (2).p_l: P1 new, Mine | " + c.where
-                                     + "To bring them back: LOAD > From Library File, choose it, YES | Deletions not written: P3");
+        EXPECT_EQ (takeAllNotices(), "Library changes kept in p08Lib unsaved (2).p_l: P1 new, Mine | To bring them back: LOAD > From Library File, choose it"
+                                     + c.where + ", YES | Deletions not written: P3");
 
         next.page->fileDialog.chooser = [&] (int, int, const juce::String&, std::function<void (const juce::File&)> chosen) { chosen (keptToo); };
         next.page->handleLoadChoice (LibClass::fromLibraryFile);
@@ -678,9 +678,9 @@ TEST (LibraryDefaultFile, AClosingThatCannotHaveTheLockKeepsWhatItsChangesBringF
     }
 }
 
-// What the next editor says of changes that nothing wrote: notice by notice, each on the one line
+// What the next editor says of changes that nothing wrote: notice by notice, each within the two lines
 // of its message box, the names cut short with how many more there are.
-TEST (LibraryDefaultFile, TheNoticesOfChangesNotWrittenNameTheProgramsEachOnALine)
+TEST (LibraryDefaultFile, TheNoticesOfChangesNotWrittenNameTheProgramsWithinTheMessageBox)
 {
     const auto names = [] (const juce::String& prefix, int count)
     {
@@ -705,8 +705,8 @@ TEST (LibraryDefaultFile, TheNoticesOfChangesNotWrittenNameTheProgramsEachOnALin
         { "the kept file not written", { "Mine" }, { "Old" }, false, { "Library changes lost: p08Lib\\.p_l could not be written" } },
         { "one kept, named within the line", { "Mine" }, {}, true, { "Library changes kept in p08Lib unsaved\\.p_l: Mine", load } },
         { "many of both", names ("Program ", 200), names ("Old ", 100), true,
-          { "Library changes kept in p08Lib unsaved\\.p_l: 200 programs", load,
-            "Deletions not written: Old 000(, Old \\d{3})* and (\\d+) more" }, 100 },
+          { "Library changes kept in p08Lib unsaved\\.p_l: Program 000(, Program \\d{3})* and (\\d+) more", load,
+            "Deletions not written: Old 000(, Old \\d{3})* and (\\d+) more" }, 300 },
     };
 
     for (const auto& c : cases)
@@ -727,7 +727,7 @@ TEST (LibraryDefaultFile, TheNoticesOfChangesNotWrittenNameTheProgramsEachOnALin
         for (int i = 0; i < notices.size(); ++i)
         {
             const auto notice = notices[i].toStdString();
-            EXPECT_LE (notices[i].length(), SharedLibraryFile::noticeLineLength) << notice;
+            EXPECT_LE (notices[i].length(), SharedLibraryFile::noticeLength) << notice;
             std::smatch match;
             ASSERT_TRUE (std::regex_match (notice, match, std::regex (c.said[(size_t) i]))) << notice;
 

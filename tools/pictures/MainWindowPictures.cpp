@@ -95,7 +95,7 @@ static const PictureSet mainWindowPictures ("mainwindow", [] (PictureContext& pi
         // and the folder.
         { "message_library_kept_elsewhere_1", libraryKept (0, true) },
         { "message_library_kept_elsewhere_2", libraryKept (1, true) },
-        { "message_library_kept_elsewhere_4", libraryKept (3, true) },
+        { "message_library_kept_elsewhere_3", libraryKept (2, true) },
         { "message_library_not_deleted", [] (MainComp& m)
           {
               // Deletions alone that the closing could not write.

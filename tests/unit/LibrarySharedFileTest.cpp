@@ -644,13 +644,10 @@ TEST (LibraryDefaultFile, AClosingThatCannotHaveTheLockKeepsWhatItsChangesBringF
         instance->add (makeRecord ("Mine", 4, 9), "Mine");
         instance->rename ("P1", "P1 new");
         instance->remove ("P3");
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        instance.reset();
-        const auto closeMs = juce::Time::getMillisecondCounterHiRes() - start;
 
-        // The host is held for the closing's grace, not for as long as the other holder keeps
-        // the locks.
-        EXPECT_LT (closeMs, SettingsFileJobs::closingGraceMs + 1000.0);
+        // The closing returns while the other holder still keeps the locks: it does not wait for
+        // them (how long it holds the host is tests/bench/ClosingBench's figure).
+        instance.reset();
         EXPECT_EQ (LibraryTest::fileBytes (libraryFile()), theirs);
         EXPECT_EQ (kept.loadFileAsString(), "kept before");
         EXPECT_TRUE (LibraryFile::isWholeImage (LibraryTest::fileBytes (keptToo)));

@@ -59,12 +59,11 @@ TEST (SettingsFileJobs, TheLastInstancesClosingRunsTheJobsLeftForAMomentAndHolds
         shared->changed.notify_all();
     });
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    // The closing returns though the job is never done (how long it holds the host is
+    // tests/bench/ClosingBench's figure).
     processor.reset();
-    const auto closeMs = juce::Time::getMillisecondCounterHiRes() - start;
     other.join();
 
     EXPECT_TRUE (heldWhileTheJobsRan) << "a holder made on another thread waited for the closing's jobs";
     EXPECT_EQ (lastRuns.load(), 1) << "a job that is not done has one last run once the grace is over";
-    EXPECT_LT (closeMs, SettingsFileJobs::closingGraceMs + 1000.0);
 }

@@ -2,8 +2,10 @@
 
 #include "editor/widgets/ViewableWindow.h"
 
-OnScreenWatcher::OnScreenWatcher (juce::Component& component, std::function<void()> cameOnScreen)
-    : juce::ComponentMovementWatcher (&component), watched (component), callback (std::move (cameOnScreen))
+OnScreenWatcher::OnScreenWatcher (juce::Component& component, std::function<void()> cameOnScreen,
+                                  std::function<void()> wentOffScreen)
+    : juce::ComponentMovementWatcher (&component), watched (component), callback (std::move (cameOnScreen)),
+      offCallback (std::move (wentOffScreen))
 {
 }
 
@@ -41,9 +43,11 @@ void OnScreenWatcher::update()
     else if (! isTimerRunning())
         startTimer (pollMs);
 
-    const bool came = nowOnScreen && ! onScreen;
+    const bool came = nowOnScreen && ! onScreen, went = onScreen && ! nowOnScreen;
     onScreen = nowOnScreen;
 
     if (came)
         callback();
+    else if (went && offCallback != nullptr)
+        offCallback();
 }

@@ -2,6 +2,8 @@
 
 #include "core/processor/XelmarAudioProcessor.h"
 #include "library/window/HostWindowTie.h"
+#include "library/pages/LibClass.h"
+#include "library/pages/Plugin_Bank.h"
 #include "library/window/Lib_Manager_Comp.h"
 
 Lib_Manager_Win::Lib_Manager_Win (XelmarAudioProcessor* processor)
@@ -52,7 +54,37 @@ void Lib_Manager_Win::placeOver (juce::Component& editor)
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (over.getCentre());
     const auto area = display != nullptr ? display->userArea : over;
     setBounds (placeWithin (over, area, getWidth(), getHeight()));
+    keepInFrontOf (editor);
+}
 
-    if (auto* peer = getPeer())
+void Lib_Manager_Win::keepInFrontOf (juce::Component& editor)
+{
+    auto* peer = getPeer();
+    auto* editorPeer = editor.getPeer();
+
+    if (peer != nullptr && editorPeer != nullptr)
         HostWindowTie::tie (peer->getNativeHandle(), HostWindowTie::findHostWindow (editorPeer->getNativeHandle()));
+}
+
+void Lib_Manager_Win::keepDialogInFront (juce::Component& window)
+{
+    auto* own = getPeer();
+    auto* other = window.getPeer();
+
+    if (own != nullptr && other != nullptr)
+        HostWindowTie::tie (other->getNativeHandle(), own->getNativeHandle());
+}
+
+juce::Array<juce::Component*> Lib_Manager_Win::getDialogWindows() const
+{
+    juce::Array<juce::Component*> windows;
+
+    if (managerComp == nullptr)
+        return windows;
+
+    for (LibPage* page : { static_cast<LibPage*> (managerComp->presetBankPage.get()), static_cast<LibPage*> (managerComp->libraryPage.get()) })
+        if (page != nullptr)
+            windows.addArray (page->fileDialog.fileMan.getOpenWindows());
+
+    return windows;
 }

@@ -27,8 +27,19 @@ public:
     // holds the editor. An editor that is on no window leaves the window centred on the screen.
     void placeOver (juce::Component& editor);
 
+    // Keeps the window in front of the host's window that holds the editor now.
+    void keepInFrontOf (juce::Component& editor);
+
     // The bounds of a window of size w x h centred over `over` and kept within `area` as above.
     static juce::Rectangle<int> placeWithin (juce::Rectangle<int> over, juce::Rectangle<int> area, int w, int h);
+
+    // Keeps `window`, a window of its own that this window's pages opened (a file dialog, a
+    // question), in front of this window.
+    void keepDialogInFront (juce::Component& window);
+
+    // The windows of their own that this window's pages have open now (file dialogs and their
+    // questions), from the bottom up.
+    juce::Array<juce::Component*> getDialogWindows() const;
 
     Lib_Manager_Comp* managerComp = nullptr;
 

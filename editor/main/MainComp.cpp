@@ -153,7 +153,7 @@ void MainComp::cameOnScreen()
         {
             if (auto* peer = window != nullptr ? window->getPeer() : nullptr)
             {
-                peer->setVisible (true);
+                Lib_Manager_Win::showWhereItWas (*peer);
                 last = peer;
             }
         }
@@ -394,10 +394,14 @@ void MainComp::updateLibraryWindow()
         return;
 
     // Hidden and shown where it was, with its pages as they were.
-    libraryWindow->setVisible (show);
+    if (! show)
+    {
+        libraryWindow->setVisible (false);
+        return;
+    }
 
-    if (show)
-        libraryWindow->toFront (false);
+    libraryWindow->showWhereItWas();
+    libraryWindow->toFront (false);
 }
 
 juce::Component* MainComp::topStoppingBox() const

@@ -57,6 +57,20 @@ void Lib_Manager_Win::placeOver (juce::Component& editor)
     keepInFrontOf (editor);
 }
 
+void Lib_Manager_Win::showWhereItWas()
+{
+    if (auto* peer = getPeer())
+        peer->setBounds (peer->getBounds(), false);
+
+    setVisible (true);
+}
+
+void Lib_Manager_Win::showWhereItWas (juce::ComponentPeer& peer)
+{
+    peer.setBounds (peer.getBounds(), false);
+    peer.setVisible (true);
+}
+
 void Lib_Manager_Win::keepInFrontOf (juce::Component& editor)
 {
     auto* peer = getPeer();

@@ -27,6 +27,13 @@ public:
     // holds the editor. An editor that is on no window leaves the window centred on the screen.
     void placeOver (juce::Component& editor);
 
+    // Shows the window again where it was. A window manager places a window that it shows again
+    // as it places a new one unless it is told where, and JUCE tells it only as the window moves.
+    void showWhereItWas();
+
+    // Shows a native window that was hidden at the platform level again where it was, as above.
+    static void showWhereItWas (juce::ComponentPeer& peer);
+
     // Keeps the window in front of the host's window that holds the editor now.
     void keepInFrontOf (juce::Component& editor);
 

@@ -126,7 +126,7 @@ void MainComp::wentOffScreen()
         if (auto* peer = window->getPeer())
         {
             peer->setVisible (false);
-            hiddenOffScreen.add (window);
+            hiddenOffScreen.push_back ({ window, window->getBounds() });
         }
     }
 
@@ -149,11 +149,11 @@ void MainComp::cameOnScreen()
         // The windows come back over it as they were, the last one in front and active.
         juce::ComponentPeer* last = nullptr;
 
-        for (auto& window : hiddenOffScreen)
+        for (auto& [window, place] : hiddenOffScreen)
         {
             if (auto* peer = window != nullptr ? window->getPeer() : nullptr)
             {
-                Lib_Manager_Win::showWhereItWas (*peer);
+                Lib_Manager_Win::showWhereItWas (*window, place);
                 last = peer;
             }
         }
@@ -396,7 +396,7 @@ void MainComp::updateLibraryWindow()
     // Hidden and shown where it was, with its pages as they were.
     if (! show)
     {
-        libraryWindow->setVisible (false);
+        libraryWindow->hideKeepingPlace();
         return;
     }
 

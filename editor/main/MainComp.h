@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AboutPanel;
 class AppBar;
@@ -320,8 +321,9 @@ private:
     // library window stepped aside for.
     juce::Array<juce::Component::SafePointer<juce::Component>> openingOrder, libraryGaveWayTo;
 
-    // The windows hidden when the editor went off screen, shown again when it comes back.
-    juce::Array<juce::Component::SafePointer<juce::Component>> hiddenOffScreen;
+    // The windows hidden when the editor went off screen, with their places, shown again there
+    // when it comes back.
+    std::vector<std::pair<juce::Component::SafePointer<juce::Component>, juce::Rectangle<int>>> hiddenOffScreen;
 
     std::unique_ptr<OnScreenWatcher> onScreenWatcher;
 

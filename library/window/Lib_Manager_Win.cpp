@@ -57,18 +57,101 @@ void Lib_Manager_Win::placeOver (juce::Component& editor)
     keepInFrontOf (editor);
 }
 
-void Lib_Manager_Win::showWhereItWas()
+namespace
 {
-    if (auto* peer = getPeer())
-        peer->setBounds (peer->getBounds(), false);
+// Puts a window that was just shown again back at its place whenever it is moved elsewhere in
+// the moment that follows, unless the mouse is moving it. A window manager may place a window
+// that comes back as it places a new one (openbox sometimes does, at the top left of the screen,
+// whatever the window asks for). Deletes itself.
+class PlaceKeeper final : private juce::ComponentListener,
+                          private juce::Timer
+{
+public:
+    static void keep (juce::Component& window, juce::Rectangle<int> place) { new PlaceKeeper (window, place); }
 
-    setVisible (true);
+private:
+    static constexpr int keepMs = 1000, attempts = 3;
+
+    PlaceKeeper (juce::Component& w, juce::Rectangle<int> p) : window (&w), place (p)
+    {
+        w.addComponentListener (this);
+        startTimer (keepMs);
+    }
+
+    ~PlaceKeeper() override
+    {
+        if (window != nullptr)
+            window->removeComponentListener (this);
+    }
+
+    void componentMovedOrResized (juce::Component& c, bool, bool) override
+    {
+        if (c.getBounds() == place || left <= 0)
+            return;
+
+        // The musician drags it: its place is the one they give it.
+        if (juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+        {
+            left = 0;
+            return;
+        }
+
+        --left;
+        juce::MessageManager::callAsync ([w = juce::Component::SafePointer<juce::Component> (&c), where = place]
+        {
+            if (w == nullptr)
+                return;
+
+            w->setBounds (where);
+
+            if (auto* peer = w->getPeer())
+                peer->setBounds (where, false);
+        });
+    }
+
+    void componentBeingDeleted (juce::Component&) override
+    {
+        window = nullptr;
+        delete this;
+    }
+
+    void timerCallback() override { delete this; }
+
+    juce::Component* window;
+    const juce::Rectangle<int> place;
+    int left = attempts;
+};
+} // namespace
+
+void Lib_Manager_Win::hideKeepingPlace()
+{
+    place = getBounds();
+    setVisible (false);
 }
 
-void Lib_Manager_Win::showWhereItWas (juce::ComponentPeer& peer)
+void Lib_Manager_Win::showWhereItWas()
 {
-    peer.setBounds (peer.getBounds(), false);
-    peer.setVisible (true);
+    // Bounds that JUCE already has are not handed to the platform again.
+    if (! place.isEmpty())
+        setBounds (place);
+
+    if (auto* peer = getPeer())
+        peer->setBounds (getBounds(), false);
+
+    setVisible (true);
+    PlaceKeeper::keep (*this, getBounds());
+}
+
+void Lib_Manager_Win::showWhereItWas (juce::Component& window, juce::Rectangle<int> where)
+{
+    window.setBounds (where);
+
+    if (auto* peer = window.getPeer())
+    {
+        peer->setBounds (where, false);
+        peer->setVisible (true);
+        PlaceKeeper::keep (window, where);
+    }
 }
 
 void Lib_Manager_Win::keepInFrontOf (juce::Component& editor)

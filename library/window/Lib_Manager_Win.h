@@ -27,12 +27,15 @@ public:
     // holds the editor. An editor that is on no window leaves the window centred on the screen.
     void placeOver (juce::Component& editor);
 
-    // Shows the window again where it was. A window manager places a window that it shows again
-    // as it places a new one unless it is told where, and JUCE tells it only as the window moves.
+    // Hides the window, and shows it again where it was. A window manager may move a window that
+    // is hidden (it takes it out of its frame), and may place one that is shown again as it
+    // places a new one: the window is put back for a moment after it shows.
+    void hideKeepingPlace();
     void showWhereItWas();
 
-    // Shows a native window that was hidden at the platform level again where it was, as above.
-    static void showWhereItWas (juce::ComponentPeer& peer);
+    // The same for a window of its own that was hidden only at the platform level (its native
+    // window unmapped, JUCE's component left visible), at the place it had then.
+    static void showWhereItWas (juce::Component& window, juce::Rectangle<int> place);
 
     // Keeps the window in front of the host's window that holds the editor now.
     void keepInFrontOf (juce::Component& editor);
@@ -51,5 +54,7 @@ public:
     Lib_Manager_Comp* managerComp = nullptr;
 
 private:
+    juce::Rectangle<int> place;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lib_Manager_Win)
 };

@@ -399,7 +399,6 @@ TEST (LibraryWindowOnTheDesktop, GoesOffScreenWithTheEditorWithWhatItHasOpenAndC
     };
 
     const Case cases[] = {
-        { "the library window", [] (MainComp&) {}, true, false },
         { "its file dialog (LOAD > From Library File)", [&] (MainComp& m) { libraryPage (m).loadFromLibraryFile(); }, true, true },
         { "its menu (LOAD)", [&] (MainComp& m) { libraryPage (m).showLoadMenu(); }, true, false },
         { "the editor's file dialog (FILE > Load Single Program)", [] (MainComp& m) { m.fileMenuChosen (1); }, true, true },

@@ -1,9 +1,9 @@
 #include "library/window/Lib_Manager_Win.h"
 
 #include "core/processor/XelmarAudioProcessor.h"
-#include "library/window/HostWindowTie.h"
 #include "library/pages/LibClass.h"
 #include "library/pages/Plugin_Bank.h"
+#include "library/window/HostWindowTie.h"
 #include "library/window/Lib_Manager_Comp.h"
 
 Lib_Manager_Win::Lib_Manager_Win (XelmarAudioProcessor* processor)

@@ -65,6 +65,45 @@ void FileMan::askInQuestionBox (const juce::File& file, std::function<void (bool
     replaceQuestion = box;
     const auto answered = [answer = std::move (answer)] (int button) { answer (button == 1); };
     box->enterModalState (true, juce::ModalCallbackFunction::create (answered), true);
+
+    if (onWindowShown != nullptr)
+        onWindowShown (*box);
+}
+
+juce::Array<juce::Component*> FileMan::getOpenWindows() const
+{
+    juce::Array<juce::Component*> windows;
+
+    if (auto* dialog = dialogWindow.getComponent(); dialog != nullptr && dialog->isOnDesktop())
+    {
+        windows.add (dialog);
+
+        // The boxes that the dialog opened over itself are modal after it (the one opened last
+        // comes first in the modal list).
+        juce::Array<juce::Component*> over;
+        auto& modal = *juce::ModalComponentManager::getInstance();
+
+        for (int i = 0; i < modal.getNumModalComponents(); ++i)
+        {
+            auto* c = modal.getModalComponent (i);
+
+            if (c == dialog)
+            {
+                for (int j = over.size(); --j >= 0;)
+                    windows.add (over.getUnchecked (j));
+
+                break;
+            }
+
+            if (c != nullptr && c->isOnDesktop())
+                over.add (c);
+        }
+    }
+
+    if (auto* question = replaceQuestion.getComponent(); question != nullptr && question->isOnDesktop())
+        windows.add (question);
+
+    return windows;
 }
 
 void FileMan::setDialog (int action)
@@ -135,6 +174,7 @@ void FileMan::browse (int mode, int action, const juce::String& defaultName, std
     }
 
     chooser = std::make_unique<juce::FileChooser> (dialogTitle, start, getFilter (mode), true);
+    auto* modalBefore = juce::Component::getCurrentlyModalComponent();
 
     chooser->launchAsync (flags, [this, guard, mode, action, onDone = std::move (onDone)] (const juce::FileChooser& fc)
     {
@@ -143,6 +183,13 @@ void FileMan::browse (int mode, int action, const juce::String& defaultName, std
 
         handleChosenFile (mode, action, fc.getResult(), onDone);
     });
+
+    // JUCE's own dialog is a window of its own, modal from the moment it shows.
+    auto* shown = juce::Component::getCurrentlyModalComponent();
+    dialogWindow = shown != modalBefore && shown != nullptr && shown->isOnDesktop() ? shown : nullptr;
+
+    if (dialogWindow != nullptr && onWindowShown != nullptr)
+        onWindowShown (*dialogWindow);
 }
 
 void FileMan::handleChosenFile (int mode, int action, const juce::File& picked, std::function<void (bool)> onDone)

@@ -125,6 +125,16 @@ public:
     // File" question box that this object holds: it goes, unanswered, when this object goes.
     std::function<void (const juce::File&, std::function<void (bool)>)> askToReplace;
 
+    // Called with each window of its own that this object puts on the desktop (JUCE's own file
+    // dialog, where the platform offers none, and the replace question) once it shows, so that
+    // the owner can keep it in front of the window it belongs to.
+    std::function<void (juce::Component& window)> onWindowShown;
+
+    // The windows of its own on the desktop now, from the bottom up: the file dialog with the
+    // boxes that it opened over itself (its overwrite and new-folder questions), and the replace
+    // question. A platform's own dialog, another program's window, is none of them.
+    juce::Array<juce::Component*> getOpenWindows() const;
+
     // The whole content of the file, empty when it is absent, too large or unreadable; fileData
     // is emptied first.
     juce::MemoryBlock loadFileAsBytes (const juce::File& file);
@@ -171,6 +181,7 @@ private:
     std::unique_ptr<juce::FileChooser> chooser;
     std::shared_ptr<bool> alive;
     juce::Component::SafePointer<juce::AlertWindow> replaceQuestion;
+    juce::Component::SafePointer<juce::Component> dialogWindow;
 
     void askInQuestionBox (const juce::File& file, std::function<void (bool)> answer);
 

@@ -20,6 +20,7 @@
 #include "editor/setup/MIDI_Setup.h"
 #include "editor/setup/MIDI_scan.h"
 #include "editor/widgets/ProgBar.h"
+#include "library/window/HostWindowTie.h"
 #include "library/window/Lib_Manager_Win.h"
 
 MainComp::MainComp (XelmarAudioProcessor& owner)
@@ -96,12 +97,73 @@ MainComp::MainComp (XelmarAudioProcessor& owner)
 
     deviceState.editorReady = true;
 
+    // The editor's file dialogs and questions are windows of their own, kept in front.
+    fileMan.onWindowShown = [this] (juce::Component& window) { keepDialogInFront (window); };
+
     // The about box, the connection check and the notices wait until the host shows this editor.
-    onScreenWatcher = std::make_unique<OnScreenWatcher> (*this, [this] { cameOnScreen(); });
+    onScreenWatcher = std::make_unique<OnScreenWatcher> (*this, [this] { cameOnScreen(); }, [this] { wentOffScreen(); });
+}
+
+void MainComp::wentOffScreen()
+{
+    offScreen = true;
+
+    // A menu is a choice of the moment: it closes, choosing nothing.
+    ParDes::closeMenusOf (*this);
+
+    if (libraryWindow != nullptr)
+        ParDes::closeMenusOf (*libraryWindow);
+
+    // The file dialogs and questions are hidden as they are, still waiting for their answer (a
+    // window that JUCE itself hid would be answered as cancelled).
+    auto windows = fileMan.getOpenWindows();
+
+    if (libraryWindow != nullptr)
+        windows.addArray (libraryWindow->getDialogWindows());
+
+    for (auto* window : windows)
+    {
+        if (auto* peer = window->getPeer())
+        {
+            peer->setVisible (false);
+            hiddenOffScreen.push_back ({ window, window->getBounds() });
+        }
+    }
+
+    raiseDialogs();
 }
 
 void MainComp::cameOnScreen()
 {
+    if (offScreen)
+    {
+        offScreen = false;
+
+        // The host may have made its window anew: the library window is kept in front of the one
+        // that holds the editor now.
+        if (libraryWindow != nullptr)
+            libraryWindow->keepInFrontOf (*this);
+
+        raiseDialogs();
+
+        // The windows come back over it as they were, the last one in front and active.
+        juce::ComponentPeer* last = nullptr;
+
+        for (auto& [window, place] : hiddenOffScreen)
+        {
+            if (auto* peer = window != nullptr ? window->getPeer() : nullptr)
+            {
+                Lib_Manager_Win::showWhereItWas (*window, place);
+                last = peer;
+            }
+        }
+
+        hiddenOffScreen.clear();
+
+        if (last != nullptr)
+            last->toFront (true);
+    }
+
     if (! shownOnScreen)
     {
         shownOnScreen = true;
@@ -151,8 +213,7 @@ MainComp::~MainComp()
 
     // The ports chosen in an open set-up panel are in use already: closing the editor closes the
     // panel, and with it the choice is kept for the next start.
-    if (midiSetup != nullptr)
-        showMidiSetup (false);
+    closeMidiSetup();
 
     bankPanel.reset();
     editorPage.reset();
@@ -278,16 +339,27 @@ void MainComp::raiseDialogs()
         return c != nullptr && (isStopping (c) || std::find (std::begin (panels), std::end (panels), c) != std::end (panels));
     };
 
-    // A box that closed leaves the order; one that opened since the last call joins it at the end.
+    // A box that closed leaves the order; one that opened since the last call joins it at the end,
+    // and the library window, when open, steps aside for it.
     openingOrder.removeIf ([&] (const auto& box) { return ! isOpen (box.getComponent()); });
+    libraryGaveWayTo.removeIf ([&] (const auto& box) { return ! isOpen (box.getComponent()); });
+
+    const auto join = [this] (juce::Component* c)
+    {
+        if (c == nullptr || openingOrder.contains (c))
+            return;
+
+        openingOrder.add (c);
+
+        if (libraryOpen)
+            libraryGaveWayTo.add (c);
+    };
 
     for (auto* c : panels)
-        if (c != nullptr && ! openingOrder.contains (c))
-            openingOrder.add (c);
+        join (c);
 
     for (auto* c : stoppingBoxes)
-        if (c != nullptr && ! openingOrder.contains (c))
-            openingOrder.add (c);
+        join (c);
 
     // The keyboard panel and the boxes stay on top of the pages; each toFront puts its component
     // over the ones raised before it.
@@ -307,25 +379,29 @@ void MainComp::raiseDialogs()
         }
     }
 
-    // The library window is a window of its own in front of the editor's: it steps back while a
-    // box stops the editor, and comes back as it was once the last one has gone.
+    updateLibraryWindow();
+}
+
+void MainComp::updateLibraryWindow()
+{
     if (libraryWindow == nullptr)
         return;
 
-    if (topStoppingBox() != nullptr)
+    const bool keysTaken = writePanel != nullptr || topStoppingBox() != nullptr;
+    const bool show = libraryOpen && ! offScreen && ! keysTaken && libraryGaveWayTo.isEmpty();
+
+    if (show == libraryWindow->isVisible())
+        return;
+
+    // Hidden and shown where it was, with its pages as they were.
+    if (! show)
     {
-        if (libraryWindow->isVisible())
-        {
-            libraryWindowSteppedBack = true;
-            libraryWindow->setVisible (false);
-        }
+        libraryWindow->hideKeepingPlace();
+        return;
     }
-    else if (libraryWindowSteppedBack)
-    {
-        libraryWindowSteppedBack = false;
-        libraryWindow->setVisible (true);
-        libraryWindow->toFront (false);
-    }
+
+    libraryWindow->showWhereItWas();
+    libraryWindow->toFront (false);
 }
 
 juce::Component* MainComp::topStoppingBox() const
@@ -798,8 +874,8 @@ void MainComp::handleSetupCommand (int code, int value)
 
         // The panel closes even behind an open write dialog, so that it never stays on screen
         // without being shown as open.
-        deviceState.syncPortsFile (1);
-        hideAndDelete (midiSetup);
+        closeMidiSetup();
+        raiseDialogs();
         return;
     }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AboutPanel;
 class AppBar;
@@ -41,9 +42,10 @@ class XelmarAudioProcessor;
 // check).
 //
 // The boxes that must stop the rest of the editor (progress, message, about) cover the whole
-// component and keep the keyboard focus while they are open, and the library window steps back
-// meanwhile; none enters JUCE's modal state, which would also block the editors of every other
-// plug-in instance in the host.
+// component and keep the keyboard focus while they are open; none enters JUCE's modal state,
+// which would also block the editors of every other plug-in instance in the host. The library
+// window, a window of its own in front of the editor's, steps aside for whatever opens in the
+// editor (see raiseDialogs), and goes off screen with the editor.
 class MainComp : public juce::Component,
                  public juce::ChangeListener,
                  public juce::ChangeBroadcaster,
@@ -187,10 +189,16 @@ public:
 
     // Each time this editor comes on screen. The first time, what the first sight of an editor
     // shows: the about box (the instance's first editor on screen only) and the connection check;
-    // every time, the next notice. An editor that a host builds and deletes unseen takes none of
-    // them.
+    // every time, the windows that went off screen with it, as they were, and the next notice. An
+    // editor that a host builds and deletes unseen takes none of them.
     void cameOnScreen();
     bool shownOnScreen = false;
+
+    // Each time the platform stops showing this editor's window (a host may hide its window and
+    // keep the editor): the windows of the editor's own go with it, the library window and the
+    // file dialogs and questions of both, unanswered; their menus close.
+    void wentOffScreen();
+    bool offScreen = false;
     void showAboutPanel (bool show, int timeoutMs);
     void showMidiSetup (bool show);
     void showConnectionCheck (bool show);
@@ -202,8 +210,15 @@ public:
     // the sequencer page); the keyboard panel; the panels that commands open over the pages (bank
     // panel, section overlay, connection check, set-up panel, write dialog), the one opened last
     // in front; the boxes that stop the rest of the editor (message box, about box, progress
-    // bar), the one opened last in front. The library window, a window of its own, is hidden
-    // while any of these boxes is open and shown again, where it was, when the last one closes.
+    // bar), the one opened last in front.
+    //
+    // The library window, a window of its own, lies in front of the editor's: nothing of the
+    // editor can come in front of it there. So it steps aside, hidden where it was, for whatever
+    // opens in the editor while it is open, and comes back when the last of those has closed. A
+    // panel that opened stays behind it once the musician asks for the library window again; a
+    // box that takes the keys (write dialog, message, about, progress) never does: while one is
+    // open the library window waits, so that the keys never go to a box that cannot be seen. The
+    // editor's own windows (menus, file dialogs, questions) come in front of it instead.
     void raiseDialogs();
 
     // The box that stops the editor opened last and still open; null when none is.
@@ -234,9 +249,11 @@ public:
     XelmarAudioProcessor* const processor;
     MidiCntrState& deviceState;
 
-    // Created on first use, only hidden when closed, deleted with this component.
+    // Created on first use, only hidden when closed, deleted with this component. Open from the
+    // menu icon until its hide command; shown while it is open, unless the editor is off screen
+    // or it steps aside (raiseDialogs).
     std::unique_ptr<Lib_Manager_Win> libraryWindow;
-    bool libraryWindowSteppedBack = false;   // hidden while a box stops the editor, shown again after
+    bool libraryOpen = false;
     static constexpr int libraryWidth = 1000, libraryHeight = 620;
 
     // A dialog closes by being hidden (so that the editor repaints where it was) and deleted.
@@ -291,9 +308,22 @@ private:
     void watchReceive();
     void sendNextDump();
     void closeAboutBox();
+    void closeMidiSetup();
 
-    // The boxes open now, in the order they were opened (see raiseDialogs).
-    juce::Array<juce::Component::SafePointer<juce::Component>> openingOrder;
+    // A window of the editor's own (a file dialog, a question) kept in front of the library
+    // window when that shows, else of the host's window.
+    void keepDialogInFront (juce::Component& window);
+
+    // Shows or hides the library window by the rule of raiseDialogs.
+    void updateLibraryWindow();
+
+    // The boxes open now, in the order they were opened (see raiseDialogs); those of them that the
+    // library window stepped aside for.
+    juce::Array<juce::Component::SafePointer<juce::Component>> openingOrder, libraryGaveWayTo;
+
+    // The windows hidden when the editor went off screen, with their places, shown again there
+    // when it comes back.
+    std::vector<std::pair<juce::Component::SafePointer<juce::Component>, juce::Rectangle<int>>> hiddenOffScreen;
 
     std::unique_ptr<OnScreenWatcher> onScreenWatcher;
 

@@ -16,6 +16,7 @@
 #include "editor/widgets/OnScreenWatcher.h"
 #include "editor/setup/MIDI_Setup.h"
 #include "editor/setup/MIDI_scan.h"
+#include "library/window/HostWindowTie.h"
 #include "library/window/Lib_Manager_Comp.h"
 #include "library/window/Lib_Manager_Win.h"
 
@@ -82,6 +83,7 @@ void MainComp::showWritePanel (bool show)
     if (! show)
     {
         hideAndDelete (writePanel);
+        raiseDialogs();
         return;
     }
 
@@ -151,6 +153,7 @@ void MainComp::writeProgram()
     rescaleKeyboard();
     writeShown = false;
     hideAndDelete (writePanel);
+    raiseDialogs();
 
     if (notSent)
         showMessage (storedNotSentText);
@@ -256,9 +259,8 @@ void MainComp::showMidiSetup (bool show)
 
     if (! show)
     {
-        deviceState.syncPortsFile (1);
-
-        hideAndDelete (midiSetup);
+        closeMidiSetup();
+        raiseDialogs();
         return;
     }
 
@@ -280,6 +282,16 @@ void MainComp::showMidiSetup (bool show)
     deviceState.requestGlobals();
 }
 
+void MainComp::closeMidiSetup()
+{
+    if (midiSetup == nullptr)
+        return;
+
+    setupShown = false;
+    deviceState.syncPortsFile (1);
+    hideAndDelete (midiSetup);
+}
+
 void MainComp::showConnectionCheck (bool show)
 {
     deviceState.scanOverlayOn = show;
@@ -299,6 +311,7 @@ void MainComp::showConnectionCheck (bool show)
     else if (connectionCheck != nullptr)
     {
         hideAndDelete (connectionCheck);
+        raiseDialogs();
     }
 }
 
@@ -313,17 +326,16 @@ void MainComp::showLibraryWindow()
         libraryWindow->placeOver (*this);
     }
 
-    // Asked for while a box stops the editor, it comes when the box has gone.
-    if (topStoppingBox() != nullptr)
-    {
-        libraryWindowSteppedBack = true;
-        return;
-    }
+    // Asked for, it comes in front of the panels open now; while a box that takes the keys is
+    // open it comes once the last of them has gone (raiseDialogs).
+    libraryOpen = true;
+    libraryGaveWayTo.clear();
+    raiseDialogs();
 
     // Kept in front of the host's window by the window itself; brought to the front on every
     // call (an always-on-top window would float over every other application).
-    libraryWindow->setVisible (true);
-    libraryWindow->toFront (true);
+    if (libraryWindow->isVisible())
+        libraryWindow->toFront (true);
 }
 
 void MainComp::winToolCommand (WinMovCan* source, int command)
@@ -333,7 +345,23 @@ void MainComp::winToolCommand (WinMovCan* source, int command)
 
     if (command == WinMovCan::hideCommand)
     {
-        libraryWindowSteppedBack = false;
-        libraryWindow->setVisible (false);
+        libraryOpen = false;
+        libraryGaveWayTo.clear();
+        raiseDialogs();
     }
+}
+
+void MainComp::keepDialogInFront (juce::Component& window)
+{
+    if (libraryWindow != nullptr && libraryWindow->isVisible())
+    {
+        libraryWindow->keepDialogInFront (window);
+        return;
+    }
+
+    auto* own = getPeer();
+    auto* other = window.getPeer();
+
+    if (own != nullptr && other != nullptr)
+        HostWindowTie::tie (other->getNativeHandle(), HostWindowTie::findHostWindow (own->getNativeHandle()));
 }

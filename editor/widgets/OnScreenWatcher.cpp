@@ -26,8 +26,10 @@ bool isShownByJuce (const juce::Component& component)
 }
 } // namespace
 
-OnScreenWatcher::OnScreenWatcher (juce::Component& component, std::function<void()> cameOnScreen)
-    : juce::ComponentMovementWatcher (&component), watched (component), callback (std::move (cameOnScreen))
+OnScreenWatcher::OnScreenWatcher (juce::Component& component, std::function<void()> cameOnScreen,
+                                  std::function<void()> wentOffScreen)
+    : juce::ComponentMovementWatcher (&component), watched (component), callback (std::move (cameOnScreen)),
+      offCallback (std::move (wentOffScreen))
 {
 }
 
@@ -65,9 +67,11 @@ void OnScreenWatcher::update()
     else if (! isTimerRunning())
         startTimer (pollMs);
 
-    const bool came = nowOnScreen && ! onScreen;
+    const bool came = nowOnScreen && ! onScreen, went = onScreen && ! nowOnScreen;
     onScreen = nowOnScreen;
 
     if (came)
         callback();
+    else if (went && offCallback != nullptr)
+        offCallback();
 }

@@ -6,7 +6,7 @@
 
 // Calls back each time a component comes on screen: it and every component above it visible, the
 // top one on the desktop (a window of its own, or one inside a host's window) and not minimised,
-// and its window shown by the platform. A host may build a plug-in's editor and delete it unseen
+// and its window shown by the platform; and, when asked to, each time it goes off screen again. A host may build a plug-in's editor and delete it unseen
 // (to learn whether there is one, or its size), or place it in a window of its own that it never
 // shows or hides at once: what the user must see waits for this.
 //
@@ -17,7 +17,8 @@ class OnScreenWatcher : private juce::ComponentMovementWatcher,
                         private juce::Timer
 {
 public:
-    OnScreenWatcher (juce::Component& component, std::function<void()> cameOnScreen);
+    OnScreenWatcher (juce::Component& component, std::function<void()> cameOnScreen,
+                     std::function<void()> wentOffScreen = nullptr);
     ~OnScreenWatcher() override;
 
     // Whether the component was on screen when last looked at (a change of its own or of a
@@ -36,7 +37,7 @@ private:
     void update();
 
     juce::Component& watched;
-    const std::function<void()> callback;
+    const std::function<void()> callback, offCallback;
     bool onScreen = false;
 
     JUCE_DECLARE_NON_COPYABLE (OnScreenWatcher)

@@ -19,6 +19,21 @@ bool ViewableWindow::isViewable (void* nativeWindow)
     return XWindowQueries::mapState ((unsigned long) (juce::pointer_sized_uint) nativeWindow) == XWindowQueries::MapState::viewable;
 }
 
+#elif JUCE_WINDOWS
+
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #include <windows.h>
+
+bool ViewableWindow::isViewable (void* nativeWindow)
+{
+    // Shown only while it and every window around it (a host's) are: a host that hides its
+    // window without closing the editor hides the editor's with it. A window that has gone is
+    // not shown either.
+    return nativeWindow != nullptr && IsWindowVisible ((HWND) nativeWindow) != FALSE;
+}
+
 #else
 
 bool ViewableWindow::isViewable (void* nativeWindow)

@@ -67,6 +67,7 @@ void Lib_Manager_Comp::showLibraryPage()
         libraryPage = std::make_unique<LibClass> (processor);
         addAndMakeVisible (libraryPage.get());
         libraryPage->buttons[LibClass::doneIndex]->addListener (this);
+        keepDialogsInFront (*libraryPage);
         libraryPage->loadDefaultLibrary();
     }
 
@@ -83,6 +84,7 @@ void Lib_Manager_Comp::showPresetBankPage()
         presetBankPage = std::make_unique<Plugin_Bank> (*processor);
         addAndMakeVisible (presetBankPage.get());
         presetBankPage->buttons[Plugin_Bank::doneIndex]->addListener (this);
+        keepDialogsInFront (*presetBankPage);
     }
 
     // The list shows the current program, without telling anyone.
@@ -99,6 +101,17 @@ void Lib_Manager_Comp::showPresetBankPage()
 
     presetBankPage->updateButtons();
     showPage (*presetBankPage);
+}
+
+void Lib_Manager_Comp::keepDialogsInFront (LibPage& page)
+{
+    // A file dialog of a page is a window of its own: kept in front of this window, it is never
+    // hidden behind it (a window that the host's window brings up with itself).
+    page.fileDialog.fileMan.onWindowShown = [this] (juce::Component& window)
+    {
+        if (ownerWindow != nullptr)
+            ownerWindow->keepDialogInFront (window);
+    };
 }
 
 //==============================================================================

@@ -9,6 +9,7 @@
 #include <memory>
 
 class LibClass;
+class LibPage;
 class Lib_Manager_Win;
 class Plugin_Bank;
 class XelmarAudioProcessor;
@@ -69,6 +70,7 @@ private:
     void moveWindowBy (int dx, int dy);
     void sendHideCommand();
     void showPage (juce::Component& page);
+    void keepDialogsInFront (LibPage& page);
     static void putAway (juce::Component* page);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lib_Manager_Comp)

@@ -1075,6 +1075,7 @@ void checkPlugin (juce::AudioPluginFormat& format, const juce::String& path, boo
     }
    #if CANTRELLE_HOST_TEST_CLICKS
     checkEditorClosesOverFileDialogs (format, path, tag, check);
+    checkHostHidesTheEditor (format, path, tag, isVst3, check);
     checkNoticeFlows (format, path, tag, isVst3, check);
     checkClosedWindowsLeaveNoPicture (format, path, tag, check);
     checkEditorOutlivesItsHostWindow (format, path, tag, check);

@@ -1,6 +1,7 @@
 // The library window on a real processor: the page it opens on, the default library read once,
 // DONE and double clicks hiding it through the caption strip's listeners, dragging by the title
-// strip and the note-player strip, and its place on the desktop.
+// strip and the note-player strip, its place on the desktop, and how it goes off screen with the
+// editor.
 #include "EditorWindowFixture.h"
 #include "LibraryPageHarness.h"
 #include "XWindowTree.h"
@@ -369,4 +370,102 @@ TEST (LibraryWindowOnTheDesktop, GoesWithTheEditorWhicheverWindowTheHostRemovesF
         file.loadFileAsData (image);
         EXPECT_EQ (LibraryFile::readRecords (image), makeRecord ("Kept", 4));
     }
+}
+
+// A host may hide its window and keep the editor (one does when its window's close button is
+// pressed): the windows of the editor's own go with it, the library window and the file dialogs
+// and questions still waiting for their answer, its menus closed; they come back as they were,
+// dialogs in front of the library window, when the host shows its window again.
+TEST (LibraryWindowOnTheDesktop, GoesOffScreenWithTheEditorWithWhatItHasOpenAndComesBackAsItWas)
+{
+    const auto folder = juce::File::createTempFile ("").getParentDirectory().getChildFile ("cantrelle-offscreen");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    folder.getChildFile ("sound.p_p").replaceWithText ("kept");
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (MainComp&)> open;
+        bool libraryWindowShown, dialogOpen;
+    };
+
+    const auto libraryPage = [] (MainComp& m) -> LibClass&
+    {
+        auto& comp = *m.libraryWindow->managerComp;
+        comp.showLibraryPage();
+        EXPECT_TRUE (LibraryTest::settle (*comp.libraryPage));
+        return *comp.libraryPage;
+    };
+
+    const Case cases[] = {
+        { "its file dialog (LOAD > From Library File)", [&] (MainComp& m) { libraryPage (m).loadFromLibraryFile(); }, true, true },
+        { "its menu (LOAD)", [&] (MainComp& m) { libraryPage (m).showLoadMenu(); }, true, false },
+        { "the editor's file dialog (FILE > Load Single Program)", [] (MainComp& m) { m.fileMenuChosen (1); }, true, true },
+        { "the editor's question whether to replace a file (FILE > Save)", [&] (MainComp& m)
+          {
+              m.fileMan.showDialog = [&] (int, const juce::String&, const juce::File&, const juce::String&,
+                                          std::function<void (const juce::File&)> done) { done (folder.getChildFile ("sound")); };
+              m.fileMenuChosen (2);
+          }, true, true },
+        { "the library window hidden with its button", [] (MainComp& m)
+          { m.winToolCommand (m.libraryWindow->managerComp->windowButtons.get(), WinMovCan::hideCommand); }, false, false },
+    };
+
+    // The windows of this process that the platform shows now.
+    const auto shownWindows = []
+    {
+        std::vector<juce::Component*> shown;
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent (i); c->getPeer() != nullptr && XWindowTree::isViewable (xWindowOf (*c)))
+                shown.push_back (c);
+
+        return shown;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        XWindowTree::HostWindow host (1300, 800);
+        host.map();
+        EditorInstance instance { EditorInstance::NotOpened() };
+        instance.openIn (host.id());
+        auto& m = instance.main();
+        ASSERT_TRUE (TestSupport::runMessageLoopUntil ([&] { return m.shownOnScreen; }));
+        m.showAboutPanel (false, 0);
+
+        m.showLibraryWindow();
+        auto& library = *m.libraryWindow;
+        const auto position = library.getPosition();
+        c.open (m);
+        EditorInstance::settle();
+        const auto title = library.managerComp->title;
+        auto* const dialog = c.dialogOpen ? juce::Component::getCurrentlyModalComponent() : nullptr;
+        ASSERT_EQ (dialog != nullptr, c.dialogOpen);
+
+        // What shows before the host hides its window; a menu does not come back.
+        auto before = shownWindows();
+        ASSERT_EQ (std::count (before.begin(), before.end(), &library), c.libraryWindowShown ? 1 : 0);
+        before.erase (std::remove_if (before.begin(), before.end(), [] (auto* w) { return w->getName() == "menu"; }), before.end());
+
+        host.unmap();
+        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return shownWindows().empty(); }));
+        EXPECT_EQ (WidgetTest::findMenuWindow(), nullptr);
+
+        host.map();
+        EXPECT_TRUE (TestSupport::runMessageLoopUntil ([&] { return shownWindows() == before; }));
+        EXPECT_EQ (library.getPosition(), position);
+        EXPECT_EQ (library.managerComp->title, title);
+
+        // A dialog is still waiting for its answer, in front of the library window.
+        if (dialog != nullptr)
+        {
+            EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), dialog);
+            EXPECT_EQ (XWindowTree::transientFor (xWindowOf (*dialog)), xWindowOf (library));
+        }
+    }
+
+    folder.deleteRecursively();
 }

@@ -1,17 +1,20 @@
 // The boxes that stop the editor (message, about, progress) and the librarian's prompts as the
-// user meets them: in front of the library window, answered with Return and Escape typed on the
-// display's keyboard, and keeping every key from the controls behind them; and the write dialog
-// and its rename box, answered with the same keys.
+// user meets them: in front of the library window, as is everything else that opens in the editor,
+// answered with Return and Escape typed on the display's keyboard, and keeping every key from the
+// controls behind them; and the write dialog and its rename box, answered with the same keys.
 #include "EditorWindowFixture.h"
 #include "LibraryTestSupport.h"
 #include "XWindowTree.h"
 
 #include "core/program/DSI_Program.h"
 #include "editor/dialogs/AboutPanel.h"
+#include "editor/dialogs/BankComp.h"
 #include "editor/dialogs/MsgCont.h"
 #include "editor/dialogs/WriteSnd.h"
 #include "editor/keyboard/KeyBrd.h"
 #include "editor/keyboard/KeyPlayClass.h"
+#include "editor/page/FlashPanel.h"
+#include "editor/setup/MIDI_scan.h"
 #include "editor/widgets/ProgBar.h"
 #include "library/lists/KivFile.h"
 #include "library/lists/LibraryRecords.h"
@@ -71,10 +74,12 @@ protected:
     }
 };
 
-TEST_F (StoppingBox, LiesInFrontOfTheLibraryWindowWhichComesBackWhenTheLastHasGone)
+// The library window lies over the editor in a window of its own: whatever opens in the editor
+// would open behind it, so it steps aside, and comes back where it was once that has closed.
+TEST_F (StoppingBox, WhatOpensInTheEditorLiesInFrontOfTheLibraryWindowWhichComesBackWhenItHasClosed)
 {
     auto& m = main();
-    model->setSilent (true);   // a receive waits for its programs
+    model->setSilent (true);   // a receive waits for its programs, the connection check scans on
 
     struct Case
     {
@@ -85,6 +90,16 @@ TEST_F (StoppingBox, LiesInFrontOfTheLibraryWindowWhichComesBackWhenTheLastHasGo
 
     // The message last: it closes the output.
     const Case cases[] = {
+        { "write dialog (WRITE)", [&] { instance->click (*m.appBar->writeButton); return (juce::Component*) m.writePanel.get(); },
+          [&] { instance->click (*m.writePanel->cancelButton); } },
+        { "bank panel (BANKS)", [&] { instance->click (*m.appBar->banksButton); return (juce::Component*) m.bankPanel.get(); },
+          [&] { instance->click (*m.bankPanel->okButton); } },
+        { "set-up panel (MIDI)", [&] { instance->click (*m.appBar->midiButton); return (juce::Component*) m.midiSetup.get(); },
+          [&] { instance->click (*m.midiSetup->okButton); } },
+        { "section overlay", [&] { m.openFlashSection (101); return (juce::Component*) m.sectionOverlay.get(); },
+          [&] { instance->mouse->click (*m.sectionOverlay, 2, 2); EditorInstance::settle(); } },
+        { "connection check", [&] { m.showConnectionCheck (true); return (juce::Component*) m.connectionCheck.get(); },
+          [&] { instance->click (*m.connectionCheck); } },
         { "about box (FILE > About)", [&] { pickFromMenu (*m.appBar->fileButton, 3); return (juce::Component*) m.aboutPanel.get(); },
           [&] { instance->click (*m.aboutPanel); } },
         { "progress (Receive Program Bank A)", [&] { m.midiBankMenuChosen (1); return (juce::Component*) m.progressBar.get(); },
@@ -103,12 +118,13 @@ TEST_F (StoppingBox, LiesInFrontOfTheLibraryWindowWhichComesBackWhenTheLastHasGo
 
         juce::Component::SafePointer<juce::Component> box (c.open());
         ASSERT_NE (box, nullptr);
+        ASSERT_TRUE (box->isVisible());
         EXPECT_TRUE (inFrontAtItsCentre (*box));
         ASSERT_NE (box, nullptr) << "the box is still open";
 
         c.answer();
         EditorInstance::settle();
-        EXPECT_EQ (box, nullptr);
+        EXPECT_TRUE (box == nullptr || ! box->isVisible());
         EXPECT_TRUE (window.isShowing());
         EXPECT_EQ (window.getPosition(), position);
         EXPECT_TRUE (inFrontAtItsCentre (window));
@@ -123,6 +139,54 @@ TEST_F (StoppingBox, LiesInFrontOfTheLibraryWindowWhichComesBackWhenTheLastHasGo
     instance->click (*m.aboutPanel);
     EditorInstance::settle();
     EXPECT_TRUE (window.isShowing());
+}
+
+// Asked for again while a panel is open, the library window comes in front of it; while the write
+// dialog, which takes the keys, is open it waits until the dialog has closed, so that Return never
+// writes from a dialog that cannot be seen.
+TEST_F (StoppingBox, LibraryWindowAskedForComesOverAPanelButWaitsForTheWriteDialog)
+{
+    auto& m = main();
+
+    struct Case
+    {
+        const char* what;
+        std::function<juce::Component*()> open;
+        std::function<void()> close;
+        bool waits;
+    };
+
+    const Case cases[] = {
+        { "bank panel", [&] { instance->click (*m.appBar->banksButton); return (juce::Component*) m.bankPanel.get(); },
+          [&] { instance->click (*m.bankPanel->okButton); }, false },
+        { "set-up panel", [&] { instance->click (*m.appBar->midiButton); return (juce::Component*) m.midiSetup.get(); },
+          [&] { instance->click (*m.midiSetup->okButton); }, false },
+        { "write dialog", [&] { instance->click (*m.appBar->writeButton); return (juce::Component*) m.writePanel.get(); },
+          [&] { instance->click (*m.writePanel->cancelButton); }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& window = openLibraryWindow();
+        juce::Component::SafePointer<juce::Component> box (c.open());
+        ASSERT_NE (box, nullptr);
+        EXPECT_FALSE (window.isVisible());
+
+        openLibraryWindow();
+        EXPECT_EQ (window.isVisible(), ! c.waits);
+
+        if (c.waits)
+            EXPECT_TRUE (inFrontAtItsCentre (*m.writePanel->writeButton));
+        else
+            EXPECT_TRUE (inFrontAtItsCentre (window));
+
+        ASSERT_TRUE (box != nullptr && box->isVisible());
+        c.close();
+        EditorInstance::settle();
+        EXPECT_TRUE (window.isShowing());
+        EXPECT_TRUE (inFrontAtItsCentre (window));
+    }
 }
 
 TEST_F (StoppingBox, ReturnAndEscapeAnswerItAndNoKeyReachesTheControlsBehind)

@@ -45,6 +45,19 @@ unsigned long XWindowTree::transientFor (unsigned long window)
     return (unsigned long) owner;
 }
 
+bool XWindowTree::isViewable (unsigned long window)
+{
+    Display* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    XWindowAttributes attributes {};
+    const bool viewable = XGetWindowAttributes (display, (::Window) window, &attributes) != 0 && attributes.map_state == IsViewable;
+    XCloseDisplay (display);
+    return viewable;
+}
+
 unsigned long XWindowTree::topLevelAt (int x, int y)
 {
     Display* display = XOpenDisplay (nullptr);

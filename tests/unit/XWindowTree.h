@@ -13,6 +13,9 @@ unsigned long parentOf (unsigned long window);
 // The window that an X window is marked transient for (its WM_TRANSIENT_FOR); 0 when none.
 unsigned long transientFor (unsigned long window);
 
+// Whether an X window is shown: it and every window around it mapped.
+bool isViewable (unsigned long window);
+
 // The top-level window that shows at a point of the screen, as the X server stacks its windows
 // (the one found there first from the top); 0 when none.
 unsigned long topLevelAt (int x, int y);

@@ -11,6 +11,8 @@
  #include <windows.h>
 #else
  #include <cerrno>
+ #include <cstdio>
+ #include <ctime>
  #include <fcntl.h>
  #include <sys/stat.h>
  #include <unistd.h>
@@ -48,12 +50,6 @@ juce::File toFile (const std::filesystem::path& p)
 {
     const auto utf8 = p.u8string();
     return juce::File (juce::String::fromUTF8 (reinterpret_cast<const char*> (utf8.c_str()), (int) utf8.size()));
-}
-
-bool existsOrIsLink (const std::filesystem::path& p)
-{
-    std::error_code ec;
-    return std::filesystem::symlink_status (p, ec).type() != std::filesystem::file_type::not_found;
 }
 } // namespace
 
@@ -271,17 +267,68 @@ juce::File renameAside (const juce::File& file, const juce::String& label)
 {
     return takeNameBeside (file, label, [&file] (const juce::File& aside)
     {
-        // A link that leads nowhere is taken too: the rename would put the file in its place.
-        if (existsOrIsLink (toPath (aside)))
-            return Taking::nameInUse;
+        switch (renameWithoutReplacing (file, aside))
+        {
+            case RenameWithoutReplacing::renamed:   return Taking::taken;
+            case RenameWithoutReplacing::nameTaken: return Taking::nameInUse;
+            case RenameWithoutReplacing::failed:    break;
+        }
 
-        // A rename only, never a copy (a device or a FIFO has no end to copy).
-        std::error_code ec;
-        std::filesystem::rename (toPath (file), toPath (aside), ec);
-        return ec ? Taking::failed : Taking::taken;
+        return Taking::failed;
     });
 }
 } // namespace
+
+RenameWithoutReplacing renameWithoutReplacing (const juce::File& from, const juce::File& to)
+{
+  #if JUCE_WINDOWS
+    // Without MOVEFILE_REPLACE_EXISTING nothing is replaced; without MOVEFILE_COPY_ALLOWED nothing
+    // is copied.
+    if (MoveFileExW (from.getFullPathName().toWideCharPointer(), to.getFullPathName().toWideCharPointer(), 0))
+        return RenameWithoutReplacing::renamed;
+
+    const auto error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? RenameWithoutReplacing::nameTaken : RenameWithoutReplacing::failed;
+  #else
+    const auto* source = from.getFullPathName().toRawUTF8();
+    const auto* destination = to.getFullPathName().toRawUTF8();
+
+    if (::renameat2 (AT_FDCWD, source, AT_FDCWD, destination, RENAME_NOREPLACE) == 0)
+        return RenameWithoutReplacing::renamed;
+
+    if (errno == EEXIST)
+        return RenameWithoutReplacing::nameTaken;
+
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return RenameWithoutReplacing::failed;
+
+    // The new name is taken by something of this call's own, made only where nothing has the
+    // name, and the rename replaces that alone (a folder only an empty folder).
+    struct stat moved {};
+
+    if (::lstat (source, &moved) != 0)
+        return RenameWithoutReplacing::failed;
+
+    const bool folder = S_ISDIR (moved.st_mode);
+    const int placeholder = folder ? ::mkdir (destination, 0700) : ::open (destination, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+
+    if (placeholder < 0)
+        return errno == EEXIST ? RenameWithoutReplacing::nameTaken : RenameWithoutReplacing::failed;
+
+    if (! folder)
+        ::close (placeholder);
+
+    if (::rename (source, destination) == 0)
+        return RenameWithoutReplacing::renamed;
+
+    if (folder)
+        ::rmdir (destination);
+    else
+        ::unlink (destination);
+
+    return RenameWithoutReplacing::failed;
+  #endif
+}
 
 juce::File setFileAside (const juce::File& file, const juce::String& label)
 {

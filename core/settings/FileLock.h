@@ -2,14 +2,36 @@
 
 #include <juce_core/juce_core.h>
 
-// An exclusive lock on a lock file, shared by every instance of the plug-in on this computer. It
-// shuts out every other holder: another thread, another object of this process, another copy of
-// the plug-in's code in this process (a host that loads both plug-in formats runs two), another
-// process. Each object opens the lock file for itself and locks what it opened (an open-file
-// lock on Linux, flock elsewhere on POSIX, LockFileEx on Windows), so neither another holder's
-// release nor its closing of the file frees this one's lock; the system frees it when its holder
-// dies. The lock file is created (with its folder) when missing and never deleted: a lock file
-// that a holder deletes could be locked by two holders at once, one on each file.
+#include <atomic>
+#include <memory>
+
+// An exclusive lock on a lock file, shared by every instance of the plug-in on this computer and
+// on others that share the folder. It shuts out every other holder: another thread, another
+// object of this process, another copy of the plug-in's code in this process (a host that loads
+// both plug-in formats runs two), another process.
+//
+// A holder takes two things, in this order:
+//  - the system's lock on the lock file: each object opens the lock file for itself and locks what
+//    it opened (an open-file lock on Linux, flock elsewhere on POSIX, LockFileEx on Windows), so
+//    neither another holder's release nor its closing of the file frees this one's lock, and the
+//    system frees it when its holder dies. The lock file is created (with its folder) when missing
+//    and never deleted: a lock file that a holder deletes could be locked by two holders at once,
+//    one on each file. Where the file system takes no locks (a network folder whose lock service
+//    does not answer), this step is left out;
+//  - a claim: a file beside the lock file ("<lock file>.claim") that only one holder can create
+//    (O_EXCL, CREATE_NEW), which names its holder (its host, process and a token of its own) and
+//    says whether it holds the system's lock too. The holder deletes it when it lets go, and
+//    refreshes its time every staleAfterMs / 8 meanwhile, from a thread of its own. The claim
+//    is what shuts out a holder that has no system lock to take, whichever kind of lock the other
+//    holders have.
+//
+// A claim left by a holder that died is stale, and the next holder deletes it: at once when its
+// holder held the system's lock that the next holder now has, or when it names a process of this
+// host (this boot, this process namespace) that no longer runs; otherwise once it has stayed as
+// it was (content, identity, times) for staleAfterMs while holders of this process looked at it.
+// A holder that stops for that long (a suspended process) loses its claim. A stale claim is
+// deleted by one holder at a time: under a second claim ("<lock file>.break"), after checking
+// that the claim is still the one judged stale.
 //
 // One object is one holder: it is used by one thread at a time.
 class FileLock
@@ -22,8 +44,7 @@ public:
     // (also when it held it already).
     bool tryEnter();
 
-    // Takes the lock, waiting up to timeoutMs for another holder to let it go (0: one try). A
-    // file system that takes no locks is not waited for.
+    // Takes the lock, waiting up to timeoutMs for another holder to let it go (0: one try).
     bool enter (int timeoutMs);
 
     // Lets the lock go; nothing when it is not held.
@@ -31,17 +52,18 @@ public:
 
     bool isHeld() const noexcept { return held; }
 
-    // Whether the last try failed because the lock file could not be opened (it cannot be made
-    // where it belongs, or something else is in its place), not because another holder has it.
+    // Whether the last try failed because the lock could not be taken here at all (the lock file
+    // or the claim cannot be made where they belong, or something else is in their place), not
+    // because another holder has it.
     bool couldNotOpen() const noexcept { return openFailed; }
 
-    // Whether the last try failed because the file system takes no locks (a network folder whose
-    // lock service does not answer): no other holder has it, and none ever will. A caller that
-    // may go ahead without it (the in-process exclusion is all there is then) can.
-    bool takesNoLocks() const noexcept { return noLocks; }
+    // How long a claim that nobody refreshes keeps others out, when nothing else shows that its
+    // holder has gone. Tests shorten it.
+    static inline std::atomic<int> staleAfterMs { 4000 };
 
-    // While one of these lives, every FileLock of this process finds that the file system takes
-    // no locks, as on a folder whose lock service does not answer: the tests' way to that folder.
+    // While one of these lives, every lock of this process (FileLock's and tryLockOpenFile's)
+    // finds that the file system takes no locks, as on a folder whose lock service does not
+    // answer: the tests' way to that folder.
     struct NoLocksAnywhere
     {
         NoLocksAnywhere();
@@ -52,16 +74,26 @@ public:
     const juce::File& getFile() const noexcept { return file; }
 
 private:
+    struct Claim;
+
     juce::File file;
     bool held = false;
     bool openFailed = false;
-    bool noLocks = false;
+    bool systemLocked = false;
+    std::unique_ptr<Claim> claim;
 
 #if JUCE_WINDOWS
     void* handle = nullptr;
 #else
     int descriptor = -1;
 #endif
+
+    enum class SystemLock { taken, heldElsewhere, unavailable, cannotOpen };
+    SystemLock takeSystemLock();
+    void releaseSystemLock();
+
+    enum class Claiming { taken, busy, cannotMake };
+    Claiming takeClaim (bool withSystemLock);
 
     JUCE_DECLARE_NON_COPYABLE (FileLock)
 };

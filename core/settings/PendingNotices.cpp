@@ -213,8 +213,7 @@ bool PendingNotices::writeUnwritten (int waitMs)
 
     const ScopedFileLock locked (lock, waitMs);
 
-    // A file system that takes no locks has no holder to wait for: the file is changed without.
-    if (! locked.isLocked() && ! lock.takesNoLocks())
+    if (! locked.isLocked())
     {
         retryLater();
         return false;
@@ -264,7 +263,7 @@ PendingNotices::Result PendingNotices::takeNext (juce::String& notice)
 
     const ScopedFileLock locked (lock, lockWaitMs);
 
-    if (! locked.isLocked() && ! lock.takesNoLocks())
+    if (! locked.isLocked())
     {
         // This object's own notices are in no file: no other instance can say them.
         if (unwritten.isEmpty())

@@ -591,7 +591,10 @@ bool sameFile (const struct stat& a, const struct stat& b)
 // A temporary file that no writer holds: a writer holds an exclusive lock on its temporary file
 // from just after creating it until it is renamed. What this sweep locks and the name still
 // names is a leftover; a writer that created it and had not locked it yet finds it gone and
-// takes another name. A link, folder or FIFO of that name is not the plug-in's, and stays.
+// takes another name. Where the file system takes no locks, a file that nothing has written for
+// temporaryFileLeftOverSeconds is a leftover (a writer whose file the sweep deletes all the same,
+// on a clock far behind, finds it gone when it renames it, and its write fails). A link, folder
+// or FIFO of that name is not the plug-in's, and stays.
 void deleteIfLeftover (const juce::File& file)
 {
     const auto* path = file.getFullPathName().toRawUTF8();
@@ -602,10 +605,16 @@ void deleteIfLeftover (const juce::File& file)
 
     struct stat opened {}, named {};
 
-    if (::fstat (descriptor, &opened) == 0 && S_ISREG (opened.st_mode)
-        && tryLockOpenFile (descriptor, false) == OpenFileLock::taken
-        && ::lstat (path, &named) == 0 && sameFile (opened, named))
-        ::unlink (path);
+    if (::fstat (descriptor, &opened) == 0 && S_ISREG (opened.st_mode))
+    {
+        const auto lock = tryLockOpenFile (descriptor, false);
+        const bool leftOver = lock == OpenFileLock::taken
+                           || (lock == OpenFileLock::unavailable
+                               && (juce::int64) ::time (nullptr) - (juce::int64) opened.st_mtim.tv_sec >= temporaryFileLeftOverSeconds);
+
+        if (leftOver && ::lstat (path, &named) == 0 && sameFile (opened, named))
+            ::unlink (path);
+    }
 
     ::close (descriptor);
 }
@@ -626,7 +635,7 @@ FileReplacement::Opening FileReplacement::openTemporary (const juce::File& candi
 
     // Locked from here to the rename. Where another holder has it, a sweep found the file first
     // and deletes it; where the name no longer names it, a sweep has deleted it. Where the file
-    // system takes no locks, no sweep deletes anything.
+    // system takes no locks, a sweep deletes only a file that has not been written for long.
     struct stat opened {}, named {};
     const auto lock = tryLockOpenFile (d, true);
 

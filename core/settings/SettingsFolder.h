@@ -142,5 +142,10 @@ bool replaceFileAtomically (const juce::File& file, const juce::MemoryBlock& dat
 
 // Deletes the plug-in's own temporary files in `folder` (not in its subfolders) that no
 // FileReplacement holds: the ones left by a host that died while it wrote. Nothing else is
-// touched: not a file of another name, nor a link, folder or FIFO of such a name.
+// touched: not a file of another name, nor a link, folder or FIFO of such a name. Where the file
+// system takes no locks (so that a writer's hold cannot be seen), a temporary file is taken as left
+// over once nothing has written it for temporaryFileLeftOverSeconds: a writer writes its file at
+// once, from its making to its renaming.
 void removeLeftoverTemporaryFiles (const juce::File& folder);
+
+constexpr int temporaryFileLeftOverSeconds = 10 * 60;

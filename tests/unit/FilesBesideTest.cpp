@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <set>
 #include <thread>
 
@@ -16,40 +17,61 @@ juce::MemoryBlock bytesOf (const juce::String& text)
 }
 } // namespace
 
+// One thread sets a file aside again and again while another writes new files beside it, under
+// the same label: the two take the same names at the same moments. Each round starts from no such
+// name, so that the names stay few and the rounds many.
 TEST (FilesBeside, FilesSetAsideWhileOthersAreWrittenBesideReplaceNone)
 {
     const auto file = getSettingsFolder().getChildFile ("p08Lib.p_l");
-    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-    constexpr int each = 150;
+    const auto folder = file.getParentDirectory();
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    constexpr int rounds = 40, each = 25;
+    std::barrier meet (2);
     int notSetAside = 0, notWritten = 0;
+    juce::StringArray lost;
 
     std::thread setter ([&]
     {
-        for (int i = 0; i < each; ++i)
-            if (! replaceFileAtomically (file, bytesOf ("set aside " + juce::String (i))) || setFileAside (file, "kept") == juce::File())
-                ++notSetAside;
+        for (int r = 0; r < rounds; ++r)
+        {
+            meet.arrive_and_wait();
+
+            for (int i = 0; i < each; ++i)
+                if (! replaceFileAtomically (file, bytesOf ("set aside " + juce::String (i))) || setFileAside (file, "kept") == juce::File())
+                    ++notSetAside;
+
+            meet.arrive_and_wait();
+        }
     });
 
-    for (int i = 0; i < each; ++i)
-        if (writeNewFileBeside (file, "kept", bytesOf ("written " + juce::String (i))) == juce::File())
-            ++notWritten;
+    for (int r = 0; r < rounds; ++r)
+    {
+        meet.arrive_and_wait();
+
+        for (int i = 0; i < each; ++i)
+            if (writeNewFileBeside (file, "kept", bytesOf ("written " + juce::String (i))) == juce::File())
+                ++notWritten;
+
+        meet.arrive_and_wait();
+
+        // Each file once, under a name of its own: none replaced another.
+        std::set<juce::String> kept;
+
+        for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "p08Lib kept*.p_l"))
+        {
+            kept.insert (f.loadFileAsString());
+            f.deleteFile();
+        }
+
+        for (int i = 0; i < each; ++i)
+            for (const auto& text : { "set aside " + juce::String (i), "written " + juce::String (i) })
+                if (kept.count (text) == 0)
+                    lost.add (text);
+    }
 
     setter.join();
     EXPECT_EQ (notSetAside, 0);
     EXPECT_EQ (notWritten, 0);
-
-    // Each file once, under a name of its own: none replaced another.
-    std::set<juce::String> kept;
-
-    for (const auto& f : file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "p08Lib kept*.p_l"))
-        EXPECT_TRUE (kept.insert (f.loadFileAsString()).second) << f.getFileName();
-
-    juce::StringArray lost;
-
-    for (int i = 0; i < each; ++i)
-        for (const auto& text : { "set aside " + juce::String (i), "written " + juce::String (i) })
-            if (kept.count (text) == 0)
-                lost.add (text);
-
     EXPECT_TRUE (lost.isEmpty()) << lost.size() << " replaced: " << lost.joinIntoString (", ");
 }

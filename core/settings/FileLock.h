@@ -2,8 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
-#include <atomic>
 #include <memory>
+
+class LockClaim;
 
 // An exclusive lock on a lock file, shared by every instance of the plug-in on this computer and
 // on others that share the folder. It shuts out every other holder: another thread, another
@@ -18,20 +19,11 @@
 //    and never deleted: a lock file that a holder deletes could be locked by two holders at once,
 //    one on each file. Where the file system takes no locks (a network folder whose lock service
 //    does not answer), this step is left out;
-//  - a claim: a file beside the lock file ("<lock file>.claim") that only one holder can create
-//    (O_EXCL, CREATE_NEW), which names its holder (its host, process and a token of its own) and
-//    says whether it holds the system's lock too. The holder deletes it when it lets go, and
-//    refreshes its time every staleAfterMs / 8 meanwhile, from a thread of its own. The claim
-//    is what shuts out a holder that has no system lock to take, whichever kind of lock the other
-//    holders have.
-//
-// A claim left by a holder that died is stale, and the next holder deletes it: at once when its
-// holder held the system's lock that the next holder now has, or when it names a process of this
-// host (this boot, this process namespace) that no longer runs; otherwise once it has stayed as
-// it was (content, identity, times) for staleAfterMs while holders of this process looked at it.
-// A holder that stops for that long (a suspended process) loses its claim. A stale claim is
-// deleted by one holder at a time: under a second claim ("<lock file>.break"), after checking
-// that the claim is still the one judged stale.
+//  - a claim ("<lock file>.claim", LockClaim): a file beside the lock file that only one holder can
+//    create, which needs no lock service. It shuts out a holder that has no system lock to take,
+//    whichever kind of lock the other holders have; a claim left by a holder that died goes at
+//    once where it can be told, after LockClaim::staleAfterMs at most. Where no claim can be made
+//    at all, the system's lock, where it was taken, is all there is.
 //
 // One object is one holder: it is used by one thread at a time.
 class FileLock
@@ -57,10 +49,6 @@ public:
     // because another holder has it.
     bool couldNotOpen() const noexcept { return openFailed; }
 
-    // How long a claim that nobody refreshes keeps others out, when nothing else shows that its
-    // holder has gone. Tests shorten it.
-    static inline std::atomic<int> staleAfterMs { 4000 };
-
     // While one of these lives, every lock of this process (FileLock's and tryLockOpenFile's)
     // finds that the file system takes no locks, as on a folder whose lock service does not
     // answer: the tests' way to that folder.
@@ -74,13 +62,11 @@ public:
     const juce::File& getFile() const noexcept { return file; }
 
 private:
-    struct Claim;
-
     juce::File file;
     bool held = false;
     bool openFailed = false;
     bool systemLocked = false;
-    std::unique_ptr<Claim> claim;
+    std::unique_ptr<LockClaim> claim;
 
 #if JUCE_WINDOWS
     void* handle = nullptr;
@@ -91,9 +77,6 @@ private:
     enum class SystemLock { taken, heldElsewhere, unavailable, cannotOpen };
     SystemLock takeSystemLock();
     void releaseSystemLock();
-
-    enum class Claiming { taken, busy, cannotMake };
-    Claiming takeClaim (bool withSystemLock);
 
     JUCE_DECLARE_NON_COPYABLE (FileLock)
 };

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "core/settings/FileLock.h"
+#include "core/settings/LockClaim.h"
 #include "core/settings/SettingsFolder.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +48,8 @@ std::unique_ptr<FileLock::NoLocksAnywhere> findingLocksAsTold()
 class ShorterStaleness
 {
 public:
-    explicit ShorterStaleness (int ms) : before (FileLock::staleAfterMs.exchange (ms)) {}
-    ~ShorterStaleness() { FileLock::staleAfterMs = before; }
+    explicit ShorterStaleness (int ms) : before (LockClaim::staleAfterMs.exchange (ms)) {}
+    ~ShorterStaleness() { LockClaim::staleAfterMs = before; }
 
 private:
     const int before;

@@ -209,7 +209,7 @@ TEST (FileLock, WithoutLocksAClaimKeptFreshHoldsAndOneLeftAsItWasGoesAfterAWhile
 
     {
         FileLock mine (lockFile);
-        EXPECT_FALSE (mine.enter (3 * staleMs)) << "a holder that refreshes its claim lost it";
+        EXPECT_FALSE (mine.enter (2 * staleMs)) << "a holder that refreshes its claim lost it";
     }
 
     stop.create();

@@ -215,7 +215,8 @@ TEST (FileLock, WithoutLocksAClaimKeptFreshHoldsAndOneLeftAsItWasGoesAfterAWhile
     stop.create();
     const auto start = juce::Time::getMillisecondCounterHiRes();
 
-    std::atomic<int> inside { 0 }, mostInside { 0 }, got { 0 };
+    std::atomic<int> inside { 0 }, got { 0 };
+    std::atomic<bool> twoInside { false };
     std::atomic<double> firstInMs { -1.0 };
     std::vector<std::thread> waiters;
 
@@ -228,8 +229,9 @@ TEST (FileLock, WithoutLocksAClaimKeptFreshHoldsAndOneLeftAsItWasGoesAfterAWhile
             if (! lock.enter (20 * staleMs))
                 return;
 
-            const int now = ++inside;
-            mostInside = juce::jmax (mostInside.load(), now);
+            if (++inside > 1)
+                twoInside = true;
+
             double none = -1.0;
             firstInMs.compare_exchange_strong (none, juce::Time::getMillisecondCounterHiRes() - start);
             juce::Thread::sleep (5);
@@ -242,7 +244,7 @@ TEST (FileLock, WithoutLocksAClaimKeptFreshHoldsAndOneLeftAsItWasGoesAfterAWhile
         w.join();
 
     EXPECT_EQ (got.load(), 4);
-    EXPECT_EQ (mostInside.load(), 1);
+    EXPECT_FALSE (twoInside.load());
     EXPECT_GE (firstInMs.load(), staleMs / 2.0) << "a claim was taken before it had stayed as it was for long";
 }
 #endif

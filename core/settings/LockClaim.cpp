@@ -496,8 +496,12 @@ void deleteOwn (const juce::File& file, Native own)
 
 bool removeIfStill (const juce::File& file, const Sighting& seen)
 {
-    // Moved to a name of its own first, then compared: what is deleted is what was compared,
-    // whatever takes the claim's name meanwhile.
+    // Another holder's claim, made since the stale one went, is left as it is.
+    if (! (lookAt (file) == seen))
+        return false;
+
+    // Moved to a name of its own, then compared again: what is deleted is what was compared,
+    // whatever took the claim's name in the moment between.
     const auto moved = file.getSiblingFile (file.getFileName() + "." + juce::Uuid().toString() + ".stale");
 
     if (renameWithoutReplacing (file, moved) != RenameWithoutReplacing::renamed)
@@ -511,7 +515,8 @@ bool removeIfStill (const juce::File& file, const Sighting& seen)
         return true;
     }
 
-    // Another holder's claim, made since the stale one went: it goes back.
+    // A holder's new claim goes back. Where yet another has taken the name in that moment too,
+    // two holders hold the lock: a race of three holders over one stale claim, left at that.
     if (renameWithoutReplacing (moved, file) != RenameWithoutReplacing::renamed)
         ::unlink (movedPath);
 

@@ -1,7 +1,8 @@
 // Native code: compiled on its own, never in a batch of the unity build (windows.h).
 #include "core/settings/FileLock.h"
+#include "core/settings/LockClaim.h"
 
-#include <atomic>
+#include <utility>
 
 #if JUCE_WINDOWS
  #include <windows.h>
@@ -36,15 +37,85 @@ FileLock::~FileLock()
     exit();
 }
 
-#if JUCE_WINDOWS
-
 bool FileLock::tryEnter()
 {
     if (held)
         return true;
 
-    noLocks = false;
+    openFailed = false;
 
+    const auto systemLock = takeSystemLock();
+
+    if (systemLock == SystemLock::heldElsewhere)
+        return false;
+
+    if (systemLock == SystemLock::cannotOpen)
+    {
+        openFailed = true;
+        return false;
+    }
+
+    const bool withSystemLock = systemLock == SystemLock::taken;
+
+    switch (LockClaim::take (file.getSiblingFile (file.getFileName() + ".claim"), withSystemLock, claim))
+    {
+        case LockClaim::Taking::taken:
+            held = true;
+            return true;
+
+        case LockClaim::Taking::busy:
+            releaseSystemLock();
+            return false;
+
+        case LockClaim::Taking::cannotMake:
+            break;
+    }
+
+    // No claim can be made here: the system's lock, where it was taken, is all there is.
+    if (withSystemLock)
+    {
+        held = true;
+        return true;
+    }
+
+    openFailed = true;
+    return false;
+}
+
+void FileLock::exit()
+{
+    // The claim goes first: a holder that gets the system's lock next finds none.
+    claim.reset();
+    releaseSystemLock();
+    held = false;
+}
+
+bool FileLock::enter (int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+    int pause = 1;
+
+    for (;;)
+    {
+        if (tryEnter())
+            return true;
+
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (timeoutMs <= 0 || now >= deadline)
+            return false;
+
+        // Holders keep the lock for one read or write of a file: short waits, a little longer
+        // each time.
+        juce::Thread::sleep (juce::jmin (pause, (int) (deadline - now)));
+        pause = juce::jmin (pause * 2, 16);
+    }
+}
+
+#if JUCE_WINDOWS
+
+FileLock::SystemLock FileLock::takeSystemLock()
+{
     if (handle == nullptr)
     {
         file.getParentDirectory().createDirectory();
@@ -53,47 +124,42 @@ bool FileLock::tryEnter()
         const auto h = CreateFileW (file.getFullPathName().toWideCharPointer(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-        openFailed = h == INVALID_HANDLE_VALUE;
 
         if (h == INVALID_HANDLE_VALUE)
-            return false;
+            return SystemLock::cannotOpen;
 
         handle = h;
     }
+
+    if (noLocksAnywhere > 0)
+        return SystemLock::unavailable;
 
     // A lock belongs to the handle it was taken through: another handle of this process is
     // refused as another process is.
     OVERLAPPED at {};
 
-    if (noLocksAnywhere > 0)
-    {
-        noLocks = true;
-        return false;
-    }
-
     if (LockFileEx ((HANDLE) handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
     {
-        held = true;
-        return true;
+        systemLocked = true;
+        return SystemLock::taken;
     }
 
-    // Only a lock that another handle holds is waited for; any other failure is a file system
-    // (a network share) that takes no locks.
+    // Only a lock that another handle holds shuts this holder out; any other failure is a file
+    // system (a network share) that takes no locks.
     const auto error = GetLastError();
-    noLocks = error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING;
-    return false;
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? SystemLock::heldElsewhere : SystemLock::unavailable;
 }
 
-void FileLock::exit()
+void FileLock::releaseSystemLock()
 {
     if (handle == nullptr)
         return;
 
-    if (held)
+    if (systemLocked)
     {
         OVERLAPPED at {};
         UnlockFileEx ((HANDLE) handle, 0, 1, 0, &at);
-        held = false;
+        systemLocked = false;
     }
 
     CloseHandle ((HANDLE) handle);
@@ -102,34 +168,32 @@ void FileLock::exit()
 
 #else
 
-bool FileLock::tryEnter()
+FileLock::SystemLock FileLock::takeSystemLock()
 {
-    if (held)
-        return true;
-
-    noLocks = false;
-
     if (descriptor < 0)
     {
         file.getParentDirectory().createDirectory();
 
         // Non-blocking: a FIFO put in the lock file's place must not hold the caller.
         descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-        openFailed = descriptor < 0;
 
         if (descriptor < 0)
-            return false;
+            return SystemLock::cannotOpen;
     }
 
     // Unlike a plain fcntl lock of the process, a second opening in this process is refused,
     // and closing another descriptor of the file frees nothing.
-    const auto outcome = noLocksAnywhere > 0 ? OpenFileLock::unavailable : tryLockOpenFile (descriptor, true);
-    held = outcome == OpenFileLock::taken;
-    noLocks = outcome == OpenFileLock::unavailable;
-    return held;
+    switch (tryLockOpenFile (descriptor, true))
+    {
+        case OpenFileLock::taken:         systemLocked = true; return SystemLock::taken;
+        case OpenFileLock::heldElsewhere: return SystemLock::heldElsewhere;
+        case OpenFileLock::unavailable:   break;
+    }
+
+    return SystemLock::unavailable;
 }
 
-void FileLock::exit()
+void FileLock::releaseSystemLock()
 {
     if (descriptor < 0)
         return;
@@ -137,11 +201,14 @@ void FileLock::exit()
     // Closing the descriptor releases the lock taken through it.
     ::close (descriptor);
     descriptor = -1;
-    held = false;
+    systemLocked = false;
 }
 
 OpenFileLock tryLockOpenFile (int descriptor, bool exclusive)
 {
+    if (noLocksAnywhere > 0)
+        return OpenFileLock::unavailable;
+
   #if defined (F_OFD_SETLK)
     struct flock range {};
     range.l_type = exclusive ? F_WRLCK : F_RDLCK;
@@ -165,28 +232,3 @@ OpenFileLock tryLockOpenFile (int descriptor, bool exclusive)
 }
 
 #endif
-
-bool FileLock::enter (int timeoutMs)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
-    int pause = 1;
-
-    for (;;)
-    {
-        if (tryEnter())
-            return true;
-
-        if (noLocks)
-            return false;
-
-        const auto now = juce::Time::getMillisecondCounter();
-
-        if (timeoutMs <= 0 || now >= deadline)
-            return false;
-
-        // Holders keep the lock for one read or write of a file: short waits, a little longer
-        // each time.
-        juce::Thread::sleep (juce::jmin (pause, (int) (deadline - now)));
-        pause = juce::jmin (pause * 2, 16);
-    }
-}

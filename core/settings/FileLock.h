@@ -2,14 +2,28 @@
 
 #include <juce_core/juce_core.h>
 
-// An exclusive lock on a lock file, shared by every instance of the plug-in on this computer. It
-// shuts out every other holder: another thread, another object of this process, another copy of
-// the plug-in's code in this process (a host that loads both plug-in formats runs two), another
-// process. Each object opens the lock file for itself and locks what it opened (an open-file
-// lock on Linux, flock elsewhere on POSIX, LockFileEx on Windows), so neither another holder's
-// release nor its closing of the file frees this one's lock; the system frees it when its holder
-// dies. The lock file is created (with its folder) when missing and never deleted: a lock file
-// that a holder deletes could be locked by two holders at once, one on each file.
+#include <memory>
+
+class LockClaim;
+
+// An exclusive lock on a lock file, shared by every instance of the plug-in on this computer and
+// on others that share the folder. It shuts out every other holder: another thread, another
+// object of this process, another copy of the plug-in's code in this process (a host that loads
+// both plug-in formats runs two), another process.
+//
+// A holder takes two things, in this order:
+//  - the system's lock on the lock file: each object opens the lock file for itself and locks what
+//    it opened (an open-file lock on Linux, flock elsewhere on POSIX, LockFileEx on Windows), so
+//    neither another holder's release nor its closing of the file frees this one's lock, and the
+//    system frees it when its holder dies. The lock file is created (with its folder) when missing
+//    and never deleted: a lock file that a holder deletes could be locked by two holders at once,
+//    one on each file. Where the file system takes no locks (a network folder whose lock service
+//    does not answer), this step is left out;
+//  - a claim ("<lock file>.claim", LockClaim): a file beside the lock file that only one holder can
+//    create, which needs no lock service. It shuts out a holder that has no system lock to take,
+//    whichever kind of lock the other holders have; a claim left by a holder that died goes at
+//    once where it can be told, after LockClaim::staleAfterMs at most. Where no claim can be made
+//    at all, the system's lock, where it was taken, is all there is.
 //
 // One object is one holder: it is used by one thread at a time.
 class FileLock
@@ -22,8 +36,7 @@ public:
     // (also when it held it already).
     bool tryEnter();
 
-    // Takes the lock, waiting up to timeoutMs for another holder to let it go (0: one try). A
-    // file system that takes no locks is not waited for.
+    // Takes the lock, waiting up to timeoutMs for another holder to let it go (0: one try).
     bool enter (int timeoutMs);
 
     // Lets the lock go; nothing when it is not held.
@@ -31,17 +44,14 @@ public:
 
     bool isHeld() const noexcept { return held; }
 
-    // Whether the last try failed because the lock file could not be opened (it cannot be made
-    // where it belongs, or something else is in its place), not because another holder has it.
+    // Whether the last try failed because the lock could not be taken here at all (the lock file
+    // or the claim cannot be made where they belong, or something else is in their place), not
+    // because another holder has it.
     bool couldNotOpen() const noexcept { return openFailed; }
 
-    // Whether the last try failed because the file system takes no locks (a network folder whose
-    // lock service does not answer): no other holder has it, and none ever will. A caller that
-    // may go ahead without it (the in-process exclusion is all there is then) can.
-    bool takesNoLocks() const noexcept { return noLocks; }
-
-    // While one of these lives, every FileLock of this process finds that the file system takes
-    // no locks, as on a folder whose lock service does not answer: the tests' way to that folder.
+    // While one of these lives, every lock of this process (FileLock's and tryLockOpenFile's)
+    // finds that the file system takes no locks, as on a folder whose lock service does not
+    // answer: the tests' way to that folder.
     struct NoLocksAnywhere
     {
         NoLocksAnywhere();
@@ -55,13 +65,18 @@ private:
     juce::File file;
     bool held = false;
     bool openFailed = false;
-    bool noLocks = false;
+    bool systemLocked = false;
+    std::unique_ptr<LockClaim> claim;
 
 #if JUCE_WINDOWS
     void* handle = nullptr;
 #else
     int descriptor = -1;
 #endif
+
+    enum class SystemLock { taken, heldElsewhere, unavailable, cannotOpen };
+    SystemLock takeSystemLock();
+    void releaseSystemLock();
 
     JUCE_DECLARE_NON_COPYABLE (FileLock)
 };

@@ -368,8 +368,7 @@ PendingNotices::Writing PendingNotices::writeUnwritten()
 
     const ScopedFileLock locked (lock, lockWaitMs);
 
-    // A file system that takes no locks has no holder to wait for: the file is changed without.
-    if (! locked.isLocked() && ! lock.takesNoLocks())
+    if (! locked.isLocked())
         return Writing::busy;
 
     juce::StringArray all, waiting;
@@ -424,7 +423,7 @@ PendingNotices::Result PendingNotices::takeNext (juce::String& notice)
 
     const ScopedFileLock locked (lock, lockWaitMs);
 
-    if (! locked.isLocked() && ! lock.takesNoLocks())
+    if (! locked.isLocked())
     {
         // This object's own notices are in no file: no other instance can say them.
         if (unwritten.isEmpty())

@@ -22,8 +22,7 @@
 // replaces it (replaceFileAtomically) while holding the lock file beside it, so that notices that
 // two instances add at once are both kept. The lock is waited for a few milliseconds at most: a
 // notice that cannot be written yet is kept in this object and written from a timer, and a taker
-// that is told `busy` asks again later; on a file system that takes no locks the file is changed
-// without one. Notices of this object that are in no file yet (the lock was busy, the disk full)
+// that is told `busy` asks again later. Notices of this object that are in no file yet (the lock was busy, the disk full)
 // are said by this object's taker all the same.
 //
 // Notices that this object still holds when it goes because another holder keeps the lock go,

@@ -11,6 +11,8 @@
  #include <windows.h>
 #else
  #include <cerrno>
+ #include <cstdio>
+ #include <ctime>
  #include <fcntl.h>
  #include <sys/stat.h>
  #include <unistd.h>
@@ -71,12 +73,6 @@ juce::File toFile (const Path& p)
    #else
     return juce::File (juce::String::fromUTF8 (p.c_str(), (int) p.native().size()));
    #endif
-}
-
-bool existsOrIsLink (const Path& p)
-{
-    std::error_code ec;
-    return std::filesystem::symlink_status (p, ec).type() != std::filesystem::file_type::not_found;
 }
 
 FileKind kindAt (const Path& p)
@@ -333,6 +329,61 @@ WholeFileRead readWholeRegularFile (const juce::File& file, juce::MemoryBlock& b
 
 namespace
 {
+// By the paths' bytes: a name that a link leads to may be no UTF-8.
+RenameWithoutReplacing renameWithoutReplacing (const Path& from, const Path& to)
+{
+  #if JUCE_WINDOWS
+    // Without MOVEFILE_REPLACE_EXISTING nothing is replaced; without MOVEFILE_COPY_ALLOWED nothing
+    // is copied.
+    if (MoveFileExW (from.c_str(), to.c_str(), 0))
+        return RenameWithoutReplacing::renamed;
+
+    const auto error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? RenameWithoutReplacing::nameTaken : RenameWithoutReplacing::failed;
+  #else
+    const auto* source = from.c_str();
+    const auto* destination = to.c_str();
+
+    if (::renameat2 (AT_FDCWD, source, AT_FDCWD, destination, RENAME_NOREPLACE) == 0)
+        return RenameWithoutReplacing::renamed;
+
+    if (errno == EEXIST)
+        return RenameWithoutReplacing::nameTaken;
+
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return RenameWithoutReplacing::failed;
+
+    // The new name is taken by something of this call's own, made only where nothing has the
+    // name, and the rename replaces that alone (a folder only an empty folder).
+    struct stat moved {};
+
+    if (::lstat (source, &moved) != 0)
+        return RenameWithoutReplacing::failed;
+
+    const bool folder = S_ISDIR (moved.st_mode);
+    const int placeholder = folder ? ::mkdir (destination, 0700) : ::open (destination, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+
+    if (placeholder < 0)
+        return errno == EEXIST ? RenameWithoutReplacing::nameTaken : RenameWithoutReplacing::failed;
+
+    if (! folder)
+        ::close (placeholder);
+
+    if (::rename (source, destination) == 0)
+        return RenameWithoutReplacing::renamed;
+
+    if (folder)
+        ::rmdir (destination);
+    else
+        ::unlink (destination);
+
+    return RenameWithoutReplacing::failed;
+  #endif
+}
+} // namespace
+
+namespace
+{
 enum class Taking { taken, nameInUse, failed };
 
 // Offers `take` the names "<name> <label><extension>", "<name> <label> (2)<extension>" and so on
@@ -367,17 +418,22 @@ Path renameAside (const Path& file, const juce::String& label)
 {
     return takeNameBeside (file, label, [&file] (const Path& aside)
     {
-        // A link that leads nowhere is taken too: the rename would put the file in its place.
-        if (existsOrIsLink (aside))
-            return Taking::nameInUse;
+        switch (renameWithoutReplacing (file, aside))
+        {
+            case RenameWithoutReplacing::renamed:   return Taking::taken;
+            case RenameWithoutReplacing::nameTaken: return Taking::nameInUse;
+            case RenameWithoutReplacing::failed:    break;
+        }
 
-        // A rename only, never a copy (a device or a FIFO has no end to copy).
-        std::error_code ec;
-        std::filesystem::rename (file, aside, ec);
-        return ec ? Taking::failed : Taking::taken;
+        return Taking::failed;
     });
 }
 } // namespace
+
+RenameWithoutReplacing renameWithoutReplacing (const juce::File& from, const juce::File& to)
+{
+    return renameWithoutReplacing (toPath (from), toPath (to));
+}
 
 juce::File setFileAside (const juce::File& file, const juce::String& label)
 {
@@ -650,7 +706,10 @@ bool sameFile (const struct stat& a, const struct stat& b)
 // A temporary file that no writer holds: a writer holds an exclusive lock on its temporary file
 // from just after creating it until it is renamed. What this sweep locks and the name still
 // names is a leftover; a writer that created it and had not locked it yet finds it gone and
-// takes another name. A link, folder or FIFO of that name is not the plug-in's, and stays.
+// takes another name. Where the file system takes no locks, a file that nothing has written for
+// temporaryFileLeftOverSeconds is a leftover (a writer whose file the sweep deletes all the same,
+// on a clock far behind, finds it gone when it renames it, and its write fails). A link, folder
+// or FIFO of that name is not the plug-in's, and stays.
 void deleteIfLeftover (const juce::File& file)
 {
     const auto* path = file.getFullPathName().toRawUTF8();
@@ -661,10 +720,16 @@ void deleteIfLeftover (const juce::File& file)
 
     struct stat opened {}, named {};
 
-    if (::fstat (descriptor, &opened) == 0 && S_ISREG (opened.st_mode)
-        && tryLockOpenFile (descriptor, false) == OpenFileLock::taken
-        && ::lstat (path, &named) == 0 && sameFile (opened, named))
-        ::unlink (path);
+    if (::fstat (descriptor, &opened) == 0 && S_ISREG (opened.st_mode))
+    {
+        const auto lock = tryLockOpenFile (descriptor, false);
+        const bool leftOver = lock == OpenFileLock::taken
+                           || (lock == OpenFileLock::unavailable
+                               && (juce::int64) ::time (nullptr) - (juce::int64) opened.st_mtim.tv_sec >= temporaryFileLeftOverSeconds);
+
+        if (leftOver && ::lstat (path, &named) == 0 && sameFile (opened, named))
+            ::unlink (path);
+    }
 
     ::close (descriptor);
 }
@@ -685,7 +750,7 @@ FileReplacement::Opening FileReplacement::openTemporary (const std::filesystem::
 
     // Locked from here to the rename. Where another holder has it, a sweep found the file first
     // and deletes it; where the name no longer names it, a sweep has deleted it. Where the file
-    // system takes no locks, no sweep deletes anything.
+    // system takes no locks, a sweep deletes only a file that has not been written for long.
     struct stat opened {}, named {};
     const auto lock = tryLockOpenFile (d, true);
 

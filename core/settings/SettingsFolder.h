@@ -63,13 +63,30 @@ enum class WholeFileRead
 // while it is opened, the read fails.
 WholeFileRead readWholeRegularFile (const juce::File& file, juce::MemoryBlock& bytes, juce::int64 limit);
 
+// How a rename that replaces nothing went.
+enum class RenameWithoutReplacing
+{
+    renamed,
+    nameTaken,   // something has the new name (a file, a folder, a link even where it leads nowhere)
+    failed
+};
+
+// Renames what a path names (a file, folder, FIFO or link: never what a link leads to) to a new
+// name on the same file system, replacing nothing: whatever has the new name, also when it takes
+// it just now, stays, and the rename fails. A rename only, never a copy. Where the file system
+// cannot rename without replacing in one step (NFS), the new name is first taken by a new empty
+// file (a new empty folder for a folder) that the rename then replaces.
+RenameWithoutReplacing renameWithoutReplacing (const juce::File& from, const juce::File& to);
+
 // Moves a file that exists but cannot be used out of the way, to "<name> <label><extension>"
 // beside it ("<name> <label> (2)<extension>" and so on when that is taken), so that it is neither
 // written over nor deleted. A link to a file (one kept in a synced folder) stays: the file it
 // leads to is moved, beside itself and under its own name, and the next write goes through the
 // link into a new file there. A link to anything else (a folder, a FIFO, a device), one that
 // cannot be followed, or one whose target cannot be moved, is moved itself, its target left as
-// it is. Returns the new place of what was moved, or an empty File when nothing could be moved.
+// it is. Nothing is replaced: a name that another instance takes meanwhile is left to it, and the
+// next name tried. Returns the new place of what was moved, or an empty File when nothing could
+// be moved.
 juce::File setFileAside (const juce::File& file, const juce::String& label);
 
 // Writes bytes to a new file beside `file`, named as setFileAside names a file it moves ("<name>
@@ -140,5 +157,10 @@ bool replaceFileAtomically (const juce::File& file, const juce::MemoryBlock& dat
 
 // Deletes the plug-in's own temporary files in `folder` (not in its subfolders) that no
 // FileReplacement holds: the ones left by a host that died while it wrote. Nothing else is
-// touched: not a file of another name, nor a link, folder or FIFO of such a name.
+// touched: not a file of another name, nor a link, folder or FIFO of such a name. Where the file
+// system takes no locks (so that a writer's hold cannot be seen), a temporary file is taken as left
+// over once nothing has written it for temporaryFileLeftOverSeconds: a writer writes its file at
+// once, from its making to its renaming.
 void removeLeftoverTemporaryFiles (const juce::File& folder);
+
+constexpr int temporaryFileLeftOverSeconds = 10 * 60;

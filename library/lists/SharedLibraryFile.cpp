@@ -190,12 +190,11 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
             pending.push_front (std::move (*it));
     }
 
-    enum class Locking { taken, busy, cannotOpen, noLocks };
+    enum class Locking { taken, busy, cannotOpen };
 
     // Takes the lock, waiting a little for another holder (not at all in the closing's last run).
     // A holder that keeps it for long is told of once; a lock file that cannot be opened here (the
-    // folder cannot be written) is no lock to wait for, and neither is one on a file system that
-    // takes no locks: no other holder has it.
+    // folder cannot be written) is no lock to wait for.
     Locking takeLock (SettingsFileJobs& jobs)
     {
         if (lock.enter (jobs.isLastRun() ? 0 : lockAttemptMs))
@@ -207,9 +206,6 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
 
         if (lock.couldNotOpen())
             return Locking::cannotOpen;
-
-        if (lock.takesNoLocks())
-            return Locking::noLocks;
 
         const auto now = juce::Time::getMillisecondCounter() | 1u;
 
@@ -296,14 +292,6 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
 
             case Locking::cannotOpen:
                 return failed (batch, {});
-
-            case Locking::noLocks:
-            {
-                // Written without the lock: no holder can have it, and this copy of the plug-in
-                // writes on this thread alone.
-                Report report;
-                return writeLocked (batch, report);
-            }
         }
 
         Report report;
@@ -401,7 +389,7 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
         tellAnEditor (noticesWithoutPage (file, report));
     }
 
-    // Writes the edits, under the lock where the file system takes locks.
+    // Writes the edits, under the lock.
     Outcome writeLocked (std::vector<Pending>& batch, Report& report)
     {
         juce::MemoryBlock current;

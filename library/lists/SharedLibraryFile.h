@@ -37,8 +37,8 @@
 // first written over. A library that comes out empty is not written (the file keeps what it
 // held); a write that fails keeps the edits, to be written with the next change, and is said once
 // until a write succeeds; while another holder keeps the lock, the edits are kept and the write is
-// tried again until it is free, never made without the lock, unless the file system takes no
-// locks at all (no other holder can have it then: the file is written without it).
+// tried again until it is free, never made without the lock (which needs no lock service of the
+// file system: see FileLock).
 //
 // What cannot be written once nothing would try again (the write after the page has gone fails,
 // or another holder keeps the lock past the closing's grace, SettingsFileJobs::closingGraceMs) is

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <thread>
@@ -740,7 +741,7 @@ TEST (LibraryDefaultFile, TheNoticesOfChangesNotWrittenNameTheProgramsWithinTheM
     }
 }
 
-TEST (LibraryDefaultFile, OnAFileSystemThatTakesNoLocksTheLibraryIsWrittenWithoutOneAndNoInstanceIsBlamed)
+TEST (LibraryDefaultFile, OnAFileSystemThatTakesNoLocksTheLibraryIsWrittenAndNoInstanceIsBlamed)
 {
     const FileLock::NoLocksAnywhere noLocks;
     ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (namedRecords ("P", 3))));
@@ -811,6 +812,30 @@ TEST (LibraryDefaultFile, AnUnreadableLibraryIsSetAsideWithoutReplacingWhatHasIt
 }
 
 //==============================================================================
+// The two-process tests run where the file system takes locks, and again where it takes none (a
+// network folder whose lock service does not answer), in both processes.
+namespace
+{
+const char* locksText (bool taken)
+{
+    return taken ? "locks" : "no locks";
+}
+
+std::unique_ptr<FileLock::NoLocksAnywhere> findingLocks (bool taken)
+{
+    return taken ? nullptr : std::make_unique<FileLock::NoLocksAnywhere>();
+}
+
+// The folder through which the two processes meet, empty.
+juce::File meetingFolder()
+{
+    const auto folder = getSettingsFolder().getChildFile ("meeting");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    return folder;
+}
+} // namespace
+
 // Two processes on one settings folder edit the library at the same time, each through its own
 // LIBRARY page: in round r, each adds its program "<who> r", renames its program of the round
 // before to "<who> r-1 ok" and deletes its own seed program "<who>s r". Once both are done, each
@@ -895,24 +920,30 @@ void editBesideTheOther (const juce::String& who, const juce::String& other, int
 
 TEST (LibraryTwoProcesses, EachAddsRenamesAndDeletesWhileTheOtherDoesTheSame)
 {
-    const int rounds = libraryRounds();
-    auto seeds = LibraryTest::concat ({ namedRecords ("As ", rounds), namedRecords ("Bs ", rounds) });
-    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (seeds)));
+    for (const bool locks : { true, false })
+    {
+        SCOPED_TRACE (locksText (locks));
+        const auto finding = findingLocks (locks);
+        const int rounds = libraryRounds();
+        auto seeds = LibraryTest::concat ({ namedRecords ("As ", rounds), namedRecords ("Bs ", rounds) });
+        ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (seeds)));
 
-    const auto folder = getSettingsFolder().getChildFile ("meeting");
-    ASSERT_TRUE (folder.createDirectory().wasOk());
-
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    ChildProcessTest::Child child ("LibraryTwoProcessesChild.EditsBesideItsParent", { juce::String (rounds), folder.getFullPathName() });
-    editBesideTheOther ("A", "B", rounds, folder);
-    EXPECT_TRUE (child.waitForSuccess (120000)) << child.output();
-    std::cout << "[          ] " << rounds << " rounds each: " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - start) << " ms" << std::endl;
+        const auto folder = meetingFolder();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        ChildProcessTest::Child child ("LibraryTwoProcessesChild.EditsBesideItsParent",
+                                       { juce::String (rounds), folder.getFullPathName(), locksText (locks) });
+        editBesideTheOther ("A", "B", rounds, folder);
+        EXPECT_TRUE (child.waitForSuccess (120000)) << child.output();
+        std::cout << "[          ] " << locksText (locks) << ": " << rounds << " rounds each: "
+                  << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - start) << " ms" << std::endl;
+    }
 }
 
 TEST (LibraryTwoProcessesChild, EditsBesideItsParent)
 {
     CHILD_PROCESS_ONLY();
     const auto& args = ChildProcessTest::arguments();
+    const auto finding = findingLocks (args[2] == locksText (true));
     editBesideTheOther ("B", "A", args[0].getIntValue(), juce::File (args[1]));
 }
 
@@ -1048,27 +1079,32 @@ void changeBesideTheOther (const juce::String& who, const juce::String& other, i
 
 TEST (LibraryTwoProcesses, PagesOnScreenShowTheFileAndUndoNothingOfTheOther)
 {
-    juce::MemoryBlock seeds;
-    for (int i = 0; i < libraryPrograms(); ++i)
-        seeds.append (recordWithOrigin ("S" + juce::String (i), 30000 + i).getData(), 400);
-    ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (seeds)));
+    for (const bool locks : { true, false })
+    {
+        SCOPED_TRACE (locksText (locks));
+        const auto finding = findingLocks (locks);
+        juce::MemoryBlock seeds;
+        for (int i = 0; i < libraryPrograms(); ++i)
+            seeds.append (recordWithOrigin ("S" + juce::String (i), 30000 + i).getData(), 400);
+        ASSERT_TRUE (replaceFileAtomically (libraryFile(), LibraryFile::makeImage (seeds)));
 
-    const auto folder = getSettingsFolder().getChildFile ("meeting");
-    ASSERT_TRUE (folder.createDirectory().wasOk());
+        const auto folder = meetingFolder();
+        const int changes = libraryChanges();
+        ChildProcessTest::Child child ("LibraryTwoProcessesChild.ChangesBesideItsParent",
+                                       { juce::String (changes), folder.getFullPathName(), locksText (locks) });
+        changeBesideTheOther ("A", "B", changes, folder);
+        EXPECT_TRUE (child.waitForSuccess (120000)) << child.output();
 
-    const int changes = libraryChanges();
-    ChildProcessTest::Child child ("LibraryTwoProcessesChild.ChangesBesideItsParent", { juce::String (changes), folder.getFullPathName() });
-    changeBesideTheOther ("A", "B", changes, folder);
-    EXPECT_TRUE (child.waitForSuccess (120000)) << child.output();
-
-    for (const auto& line : juce::StringArray::fromLines (child.output()))
-        if (line.startsWith ("[          ] B: "))
-            std::cout << line << std::endl;
+        for (const auto& line : juce::StringArray::fromLines (child.output()))
+            if (line.startsWith ("[          ] B: "))
+                std::cout << line << std::endl;
+    }
 }
 
 TEST (LibraryTwoProcessesChild, ChangesBesideItsParent)
 {
     CHILD_PROCESS_ONLY();
     const auto& args = ChildProcessTest::arguments();
+    const auto finding = findingLocks (args[2] == locksText (true));
     changeBesideTheOther ("B", "A", args[0].getIntValue(), juce::File (args[1]));
 }

@@ -1,16 +1,19 @@
 // The temporary files that writers of the settings folder's files leave behind when their host
-// dies mid-write are removed when an instance starts; a temporary file that a writer still holds
-// (in this process or another) and every file that is not such a temporary file stay.
+// dies mid-write are removed when an instance starts, also where the file system takes no locks;
+// a temporary file that a writer still holds (in this process or another) and every file that is
+// not such a temporary file stay.
 #include "ChildProcessTest.h"
 #include "TestSupport.h"
 
 #include "core/device/MidiCntrState.h"
+#include "core/settings/FileLock.h"
 #include "core/settings/SettingsFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #if ! JUCE_WINDOWS
@@ -177,6 +180,44 @@ TEST (TemporaryFiles, ASweepBetweenCreationAndLockLeavesEveryWriteWhole)
     file.loadFileAsData (last);
     EXPECT_EQ (last, (writes - 1) % 2 == 0 ? large : small);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+}
+
+// Where the file system takes no locks, no writer's hold on its temporary file can be seen: a
+// temporary file is left over once nothing has written it for long, and one written not long ago
+// stays (its writer may still be at it). Where it takes locks, every one that no writer holds goes.
+TEST (TemporaryFiles, ALeftoverGoesAlsoWhereTheFileSystemTakesNoLocks)
+{
+    const auto folder = getSettingsFolder();
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    const auto library = folder.getChildFile ("p08Lib.p_l");
+    const auto limit = juce::RelativeTime::seconds (temporaryFileLeftOverSeconds);
+
+    struct Case
+    {
+        bool locks;
+        juce::RelativeTime untouchedFor;
+        bool removed;
+    };
+
+    const Case cases[] = {
+        { true, juce::RelativeTime(), true },
+        { false, juce::RelativeTime(), false },
+        { false, limit - juce::RelativeTime::minutes (1), false },
+        { false, limit + juce::RelativeTime::minutes (1), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.locks ? "locks, " : "no locks, ") + c.untouchedFor.getDescription());
+        const auto noLocks = c.locks ? nullptr : std::make_unique<FileLock::NoLocksAnywhere>();
+        const auto leftover = folder.getChildFile (freeTemporaryName (library));
+        ASSERT_TRUE (leftover.replaceWithData (juce::MemoryBlock (5 << 20, true).getData(), 5 << 20));
+        ASSERT_TRUE (leftover.setLastModificationTime (juce::Time::getCurrentTime() - c.untouchedFor));
+
+        removeLeftoverTemporaryFiles (folder);
+        EXPECT_EQ (! leftover.exists(), c.removed);
+        leftover.deleteFile();
+    }
 }
 
 // The child halves of the tests above.

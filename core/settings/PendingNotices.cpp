@@ -2,6 +2,7 @@
 
 #include "core/settings/FileMan.h"
 #include "core/settings/SettingsFolder.h"
+#include "core/settings/Utf8Text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,19 +24,14 @@ bool isBlank (juce::juce_wchar c)
     return isControl (c) || juce::CharacterFunctions::isWhitespace (c);
 }
 
-// Whether UTF-8 can hold the code point: not beyond U+10FFFF (as a name whose bytes were not
-// UTF-8 can decode), nor half of a UTF-16 pair.
-bool isCharacter (juce::juce_wchar c)
-{
-    return c <= 0x10ffff && (c < 0xd800 || c > 0xdfff);
-}
-
 // One notice as it is kept: blanks at either end dropped, control characters as blanks, what is
 // no character as U+FFFD, cut on a character boundary with a mark that says so. Empty when
 // nothing is left.
 juce::String noticeLine (const juce::String& notice)
 {
-    auto p = notice.getCharPointer();
+    // Stepped through only once it is sure to be UTF-8 (a name in it may have brought other bytes).
+    const auto text = Utf8Text::cleaned (notice);
+    auto p = text.getCharPointer();
 
     while (! p.isEmpty() && isBlank (*p))
         ++p;
@@ -45,7 +41,7 @@ juce::String noticeLine (const juce::String& notice)
     std::vector<juce::juce_wchar> kept;
 
     for (; ! p.isEmpty() && (int) kept.size() <= PendingNotices::maximumNoticeLength; ++p)
-        kept.push_back (isControl (*p) ? (juce::juce_wchar) ' ' : isCharacter (*p) ? *p : (juce::juce_wchar) 0xfffd);
+        kept.push_back (isControl (*p) ? (juce::juce_wchar) ' ' : *p);
 
     bool more = false;
 

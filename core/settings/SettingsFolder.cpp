@@ -1,6 +1,8 @@
 // Native code: compiled on its own, never in a batch of the unity build (windows.h).
 #include "core/settings/SettingsFolder.h"
+
 #include "core/settings/FileLock.h"
+#include "core/settings/Utf8Text.h"
 
 #include <cstddef>
 #include <cstring>
@@ -112,27 +114,6 @@ Path followLinks (Path p)
     return {};
 }
 
-#if ! JUCE_WINDOWS
-// The length of the UTF-8 sequence that starts at `b`: 0 when none does (a byte of another
-// encoding, an overlong form, a surrogate, a code beyond U+10FFFF, a sequence cut short).
-size_t utf8SequenceLength (const unsigned char* b, size_t available)
-{
-    const auto continues = [b, available] (size_t i, unsigned char low = 0x80, unsigned char high = 0xbf)
-    {
-        return i < available && b[i] >= low && b[i] <= high;
-    };
-
-    const auto c = b[0];
-
-    if (c < 0x80)  return 1;
-    if (c < 0xc2)  return 0;
-    if (c < 0xe0)  return continues (1) ? 2 : 0;
-    if (c < 0xf0)  return continues (1, c == 0xe0 ? 0xa0 : 0x80, c == 0xed ? 0x9f : 0xbf) && continues (2) ? 3 : 0;
-    if (c < 0xf5)  return continues (1, c == 0xf0 ? 0x90 : 0x80, c == 0xf4 ? 0x8f : 0xbf) && continues (2) && continues (3) ? 4 : 0;
-    return 0;
-}
-#endif
-
 // A name of the file system as text to show: see getShownFileName.
 juce::String shownText (const Path& name)
 {
@@ -140,24 +121,7 @@ juce::String shownText (const Path& name)
     return juce::String (name.c_str());
    #else
     const auto& bytes = name.native();
-    const auto* b = reinterpret_cast<const unsigned char*> (bytes.data());
-    juce::String text;
-
-    for (size_t i = 0; i < bytes.size();)
-    {
-        if (const auto length = utf8SequenceLength (b + i, bytes.size() - i); length > 0)
-        {
-            text += juce::String::fromUTF8 (bytes.data() + i, (int) length);
-            i += length;
-        }
-        else
-        {
-            text += juce::String::charToString (b[i] >= 0xa0 ? (juce::juce_wchar) b[i] : (juce::juce_wchar) 0xfffd);
-            ++i;
-        }
-    }
-
-    return text;
+    return Utf8Text::decode (bytes.data(), bytes.size(), Utf8Text::Otherwise::latin1);
    #endif
 }
 } // namespace

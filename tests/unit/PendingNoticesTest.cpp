@@ -418,13 +418,19 @@ TEST (PendingNoticesFile, ANoticeMadeFromANameThatIsNotUtf8IsWrittenSoThatItIsRe
     struct Case
     {
         const char* what;
-        const char* bytes;
-        const char* shown;   // UTF-8
+        const char* name;    // the folder's name, its bytes
+        const char* shown;   // UTF-8: the name as a file's name is shown
+        const char* inPath;  // UTF-8: the name in a notice made of the whole path
     };
 
+    // Each byte that starts no UTF-8 sequence is one U+FFFD in a path, its Latin-1 character
+    // where there is one in a name shown.
     const Case cases[] = {
-        { "beyond U+10FFFF", "\xf4\x90\x80\x80", "\xc3\xb4\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
-        { "half of a UTF-16 pair", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xef\xbf\xbd" },
+        { "beyond U+10FFFF", "\xf4\x90\x80\x80 Sync", "\xc3\xb4\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd Sync",
+          "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd Sync" },
+        { "half of a UTF-16 pair", "\xed\xa0\x80 Sync", "\xc3\xad\xc2\xa0\xef\xbf\xbd Sync", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd Sync" },
+        // What JUCE would step past, to bytes beyond the text's end.
+        { "a sequence cut short at the end", "Caf\xe9", "Caf\xc3\xa9", "Caf\xef\xbf\xbd" },
     };
 
     for (const auto& c : cases)
@@ -432,7 +438,7 @@ TEST (PendingNoticesFile, ANoticeMadeFromANameThatIsNotUtf8IsWrittenSoThatItIsRe
         SCOPED_TRACE (c.what);
         const auto folder = noticesFolder();
         const auto file = folder.getChildFile ("notices.txt");
-        ASSERT_EQ (mkdir ((folder.getFullPathName().toStdString() + "/" + c.bytes + " Sync").c_str(), 0700), 0);
+        ASSERT_EQ (mkdir ((folder.getFullPathName().toStdString() + "/" + c.name).c_str(), 0700), 0);
         const auto found = folder.findChildFiles (juce::File::findDirectories, false);
         ASSERT_EQ (found.size(), 1);
 
@@ -445,8 +451,8 @@ TEST (PendingNoticesFile, ANoticeMadeFromANameThatIsNotUtf8IsWrittenSoThatItIsRe
         ASSERT_TRUE (file.existsAsFile());
 
         PendingNotices reader (file);
-        EXPECT_EQ (takeAll (reader), "Damaged file kept as " + juce::String (juce::CharPointer_UTF8 (c.shown)) + " Sync/p08Lib damaged.p_l | "
-                                     + "It is in the folder " + folder.getFullPathName() + "/" + juce::String::charToString (0xfffd) + " Sync");
+        EXPECT_EQ (takeAll (reader), "Damaged file kept as " + juce::String (juce::CharPointer_UTF8 (c.shown)) + "/p08Lib damaged.p_l | "
+                                     + "It is in the folder " + folder.getFullPathName() + "/" + juce::String (juce::CharPointer_UTF8 (c.inPath)));
         EXPECT_FALSE (file.getSiblingFile ("notices damaged.txt").exists());
         EXPECT_FALSE (file.exists());
     }

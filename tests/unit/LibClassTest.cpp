@@ -117,7 +117,7 @@ public:
     }
 
 private:
-    juce::SharedResourcePointer<SettingsFileJobs> jobs;
+    SettingsFileJobsHolder jobs;
     juce::WaitableEvent release { true };
 };
 } // namespace

@@ -10,9 +10,11 @@
 // the file was written. ImportFile: a file of 40,960 programs imported from the LOAD menu (read
 // on the settings files' thread; the turns until it is in count). FirstChanges: the first turns
 // of a page on the largest library, cold (its opening, the first import, the add after it), each
-// figure of its own. Parts/0..5: what of a change walks or copies the whole largest library
-// (see Parts). OpenTheFirstBox runs first: the process's first prompt box loads its typefaces.
-// Run: build/tests/bench/LibraryPageBench
+// figure of its own. Following: a page on screen that follows the file at 83,000 programs while
+// another process writes it every second. Parts/0..5: what of a change walks or copies the whole
+// largest library (see Parts). OpenTheFirstBox runs first: the process's first prompt box loads
+// its typefaces. "cores" is the number of cores the run may use (taskset -c 4,5 gives 2).
+// Run: build/tests/bench/LibraryPageBench (Following needs a display: tests/support/with-display.sh)
 #include "BenchMain.h"
 
 #include "core/program/DSI_Program.h"
@@ -22,8 +24,11 @@
 #include "library/lists/LibraryRecords.h"
 #include "library/pages/LibClass.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
+#include <sched.h>
 #include <time.h>
 
 namespace
@@ -42,6 +47,14 @@ double threadCpuMs()
     timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+}
+
+// The cores this process may run on (its affinity, as taskset sets it).
+int coresToRunOn()
+{
+    cpu_set_t set;
+    CPU_ZERO (&set);
+    return sched_getaffinity (0, sizeof (set), &set) == 0 ? CPU_COUNT (&set) : juce::SystemStats::getNumCpus();
 }
 
 // `count` distinct records, each told apart by its first bytes and its name.
@@ -132,6 +145,7 @@ public:
         state.counters["worst_ms"] = worst;
         state.counters["worst_cpu_ms"] = worstCpu;
         state.counters["until_written_ms"] = untilDone / (double) state.iterations();
+        state.counters["cores"] = coresToRunOn();
     }
 
 private:
@@ -374,6 +388,147 @@ void FirstChanges (benchmark::State& state)
     state.counters["add_cpu_ms"] = addCpu;
 }
 
+// Another instance of the plug-in in a process of its own (this program, started with
+// writerArgument): it reads the library and renames one program of it every second, for as many
+// seconds as it is told, through the library's own file code.
+constexpr const char* writerArgument = "--rename-every-second";
+
+int renameEverySecond (const juce::File& file, int seconds)
+{
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+
+    struct Instance : SharedLibraryFile::Listener
+    {
+        explicit Instance (const juce::File& f) : shared (f, *this) {}
+
+        void libraryFileReport (SharedLibraryFile::Report& report) override
+        {
+            read = read || report.answersRead;
+
+            if (shared.isCurrent (report))
+                store.takeRecords (std::move (report.library));
+        }
+
+        KivFile store;
+        SharedLibraryFile shared;
+        bool read = false;
+    } instance (file);
+
+    instance.shared.read();
+
+    while (! instance.read)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    for (int n = 0; n < seconds; ++n)
+    {
+        const auto until = nowMs() + 1000.0;
+
+        while (nowMs() < until)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        const int index = n % juce::jmax (1, instance.store.getNumRecords());
+        instance.store.changeRecord (index, "Written " + juce::String (n), n % 26);
+        instance.shared.write (instance.store.edits);
+    }
+
+    return 0;
+}
+
+// Counts the libraries that the page takes (each a rebuild of its rows and counts).
+struct Rebuilds : KivFileListener
+{
+    void listChanged (int code, int value) override { count += code == 202 && value == 100 ? 1 : 0; }
+    void listDoubleClicked (int, int) override {}
+    int count = 0;
+};
+
+// A page on screen, opened on a default library of 83,000 records with its last program
+// selected, follows the file for followSeconds while another process renames a program in it
+// every second: every turn of the message loop is timed once the page has opened (each iteration
+// cold: a new file, a new page, whose first library from the other process is in the figures).
+// Reported: the longest turn of all ("worst_ms", and "worst_cpu_ms" the most processor time of a
+// turn), the 99th percentile of the turns ("p99_ms"; a turn with nothing to do counts as the
+// loop's pause of 1 ms), and the libraries the page took from the file on average ("taken").
+constexpr int followedSize = 83000;
+constexpr int followSeconds = 10;
+
+void Following (benchmark::State& state)
+{
+    const auto file = LibClass::getDefaultLibraryFile();
+    const auto image = LibraryFile::makeImage (manyRecords (followedSize));
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    std::vector<double> turns;
+    double worst = 0.0, worstCpu = 0.0;
+    int taken = 0;
+
+    for (auto _ : state)
+    {
+        replaceFileAtomically (file, image);
+
+        juce::ChildProcess writer;
+
+        if (! writer.start (juce::StringArray { self.getFullPathName(), writerArgument, file.getFullPathName(), juce::String (followSeconds) }, 0))
+        {
+            state.SkipWithError ("the writing process did not start");
+            break;
+        }
+
+        juce::Component window;
+        window.setSize (1000, 600);
+        auto page = std::make_unique<LibClass> (processor);
+        window.addAndMakeVisible (*page);
+        page->setBounds (0, 50, 1000, 528);
+        window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window.setVisible (true);
+
+        // Opened: the library read, shown and its last program selected.
+        page->loadDefaultLibrary();
+
+        while (! Turns::pageIdle (*page) || page->isReadingDefaultLibrary())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        page->libraryList->selectRow (page->libraryList->numRows - 1);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+        Rebuilds rebuilds;
+        page->libraryList->addListener (&rebuilds);
+
+        Turns timed;
+        const auto end = nowMs() + followSeconds * 1000.0;
+
+        while (nowMs() < end)
+        {
+            Turns one;
+            one.turn ([] { juce::MessageManager::getInstance()->runDispatchLoopUntil (0); });
+            turns.push_back (one.longest);
+            timed.longest = juce::jmax (timed.longest, one.longest);
+            timed.longestCpu = juce::jmax (timed.longestCpu, one.longestCpu);
+        }
+
+        if (! page->isShowing())
+            state.SkipWithError ("the page was not on screen: run it on a display");
+
+        worst = juce::jmax (worst, timed.longest);
+        worstCpu = juce::jmax (worstCpu, timed.longestCpu);
+        taken += rebuilds.count;
+        state.SetIterationTime (timed.longest / 1000.0);
+
+        // The writer stops by itself, its last write done (killed, it could leave its lock).
+        if (! writer.waitForProcessToFinish (5000))
+            writer.kill();
+
+        page.reset();
+        juce::SharedResourcePointer<SettingsFileJobs>()->waitUntilIdle();
+    }
+
+    std::sort (turns.begin(), turns.end());
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_cpu_ms"] = worstCpu;
+    state.counters["p99_ms"] = turns.empty() ? 0.0 : turns[(size_t) ((double) (turns.size() - 1) * 0.99)];
+    state.counters["taken"] = (double) taken / (double) state.iterations();
+    state.counters["cores"] = coresToRunOn();
+}
+
 // The parts of a change that walk the whole library on the message thread, at the largest library:
 // 0 looking a program up (ADD CURRENT looks twice; a program not there is the longest look; only
 // the records of its category are compared), 1 the rows and category counts rebuilt (every change;
@@ -438,9 +593,14 @@ BENCHMARK (Add)->Apply (sizes);
 BENCHMARK (Rename)->Apply (sizes);
 BENCHMARK (Import)->Apply (sizes);
 BENCHMARK (ImportFile)->ArgsProduct ({ { 0, 1 }, { 0, 42000 } })->Iterations (5)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (Following)->Iterations (3)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (Parts)->DenseRange (0, 5)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
+    if (argc == 4 && juce::String (argv[1]) == writerArgument)
+        return renameEverySecond (juce::File (argv[2]), juce::String (argv[3]).getIntValue());
+
+    benchmark::AddCustomContext ("cores", std::to_string (coresToRunOn()));
     return BenchMain::run (argc, argv, processor);
 }

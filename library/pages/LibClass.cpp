@@ -124,7 +124,8 @@ void LibClass::libraryFileReport (SharedLibraryFile::Report& report)
     {
         readingDefaultLibrary = false;
         const juce::ScopedValueSetter<bool> taking (takingLibrary, true);
-        libraryList->takeRecords (std::move (report.library));
+        // The library replaced goes back in the report, to be freed off the message thread.
+        report.library = libraryList->takeRecords (std::move (report.library), std::move (report.categories));
     }
 
     for (const auto& text : texts)

@@ -11,7 +11,7 @@
 // on the settings files' thread; the turns until it is in count). FirstChanges: the first turns
 // of a page on the largest library, cold (its opening, the first import, the add after it), each
 // figure of its own. Following: a page on screen that follows the file at 83,000 programs while
-// another process writes it every second. Parts/0..5: what of a change walks or copies the whole
+// another process writes it every second. Parts/0..7: what of a change walks or copies the whole
 // largest library (see Parts). OpenTheFirstBox runs first: the process's first prompt box loads
 // its typefaces. "cores" is the number of cores the run may use (taskset -c 4,5 gives 2).
 // Run: build/tests/bench/LibraryPageBench (Following needs a display: tests/support/with-display.sh)
@@ -221,9 +221,13 @@ void Open (benchmark::State& state)
     figures.print (state);
 }
 
+// "moved": the adds that moved the library to another place in memory (a copy of all of it, into
+// pages that may be new), in all iterations.
 void Add (benchmark::State& state)
 {
-    measure (state, sizeAfter (state) - 1, [] (LibClass& page, Turns& turns)
+    int moved = 0;
+
+    measure (state, sizeAfter (state) - 1, [&moved] (LibClass& page, Turns& turns)
     {
         {
             const juce::ScopedLock sl (processor->deviceState.dataLock);
@@ -231,8 +235,12 @@ void Add (benchmark::State& state)
         }
 
         turns.turn ([&] { page.askAddCurrent(); });
+        const auto* before = page.libraryList->records.getData();
         turns.turn ([&] { page.textMsgOk (LibClass::addCurrentRequest, 0); });
+        moved += page.libraryList->records.getData() != before ? 1 : 0;
     });
+
+    state.counters["moved"] = moved;
 }
 
 void Rename (benchmark::State& state)
@@ -327,12 +335,14 @@ void ImportFile (benchmark::State& state)
 // which reads the library; the import of a bank copy, appended after its question; and ADD
 // CURRENT right after it. Nothing of a change runs before its figure: the library's block is as
 // the previous change left it (grown, copied, swapped in), not walked again by a warm-up.
+// "add_moved": the adds that moved the library to another place in memory (see Add).
 void FirstChanges (benchmark::State& state)
 {
     const auto file = LibClass::getDefaultLibraryFile();
     const auto image = LibraryFile::makeImage (manyRecords (LibraryFile::maxRecords - bankCopyPrograms() - 1));
     Figures figures;
     double opening = 0.0, import = 0.0, add = 0.0, openingCpu = 0.0, importCpu = 0.0, addCpu = 0.0;
+    int addMoved = 0;
 
     for (auto _ : state)
     {
@@ -360,7 +370,9 @@ void FirstChanges (benchmark::State& state)
         Turns adding;
         const auto start = nowMs();
         adding.turn ([&] { page->askAddCurrent(); });
+        const auto* before = page->libraryList->records.getData();
         adding.turn ([&] { page->textMsgOk (LibClass::addCurrentRequest, 0); });
+        addMoved += page->libraryList->records.getData() != before ? 1 : 0;
         adding.untilIdle (*page);
 
         if (page->libraryList->getNumRecords() != LibraryFile::maxRecords)
@@ -386,6 +398,7 @@ void FirstChanges (benchmark::State& state)
     state.counters["open_cpu_ms"] = openingCpu;
     state.counters["import_cpu_ms"] = importCpu;
     state.counters["add_cpu_ms"] = addCpu;
+    state.counters["add_moved"] = addMoved;
 }
 
 // Another instance of the plug-in in a process of its own (this program, started with
@@ -533,11 +546,16 @@ void Following (benchmark::State& state)
 // 0 looking a program up (ADD CURRENT looks twice; a program not there is the longest look; only
 // the records of its category are compared), 1 the rows and category counts rebuilt (every change;
 // from the categories kept beside the records), 2 one record deleted from the front of the
-// block, 5 a library block freed (the one shown, when a library handed back replaces it); and
-// what the message thread no longer does: 3 a copy of the whole block, 4 the file image made of it.
+// block, 6 a library handed back from the file taken with the last program selected (the rows
+// and counts rebuilt from the categories that come with it, the program found again where it
+// was), 7 a record appended to the library but one, as it is held once taken from the file (into
+// the room it came with); and what the message thread no longer does: 3 a copy of the whole block,
+// 4 the file image made of it, 5 a library block freed (the one that a library handed back
+// replaces is freed on the settings files' thread).
 void Parts (benchmark::State& state)
 {
     const auto records = manyRecords (LibraryFile::maxRecords);
+    const auto allButOne = manyRecords (LibraryFile::maxRecords - 1);
     KivFile store;
     store.takeRecords (records);
     const auto absent = newProgram();
@@ -547,6 +565,25 @@ void Parts (benchmark::State& state)
     {
         switch (part)
         {
+            case 6:
+            {
+                state.PauseTiming();
+                store.selectRow (store.numRows - 1);
+                auto handedBack = RecordBlock::withRoom (records);
+                auto categories = LibraryFile::categoriesOf (records);
+                state.ResumeTiming();
+                auto replaced = store.takeRecords (std::move (handedBack), std::move (categories));
+                state.PauseTiming();
+                replaced.reset();
+                state.ResumeTiming();
+                break;
+            }
+            case 7:
+                state.PauseTiming();
+                store.takeRecords (RecordBlock::withRoom (allButOne), LibraryFile::categoriesOf (allButOne));
+                state.ResumeTiming();
+                store.records.append (absent.getData(), absent.getSize());
+                break;
             case 0: benchmark::DoNotOptimize (store.containsProgram (absent)); break;
             case 1: store.rebuildFilter (0); break;
             case 2:
@@ -595,6 +632,8 @@ BENCHMARK (Import)->Apply (sizes);
 BENCHMARK (ImportFile)->ArgsProduct ({ { 0, 1 }, { 0, 42000 } })->Iterations (5)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (Following)->Iterations (3)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (Parts)->DenseRange (0, 5)->Unit (benchmark::kMillisecond);
+// Each of these starts from a library made outside the figure: a set number of times.
+BENCHMARK (Parts)->DenseRange (6, 7)->Iterations (30)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {

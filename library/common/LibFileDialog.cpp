@@ -2,16 +2,26 @@
 
 void LibFileDialog::browse (int mode, int action, const juce::String& defaultName, std::function<void (const juce::File&)> onChosen)
 {
+    open = true;
+
+    // Closed before the answer is acted on: the answer may open the next dialog.
+    auto answered = [this, onChosen = std::move (onChosen)] (const juce::File& file)
+    {
+        open = false;
+
+        if (onChosen != nullptr)
+            onChosen (file);
+    };
+
     if (chooser != nullptr)
     {
-        chooser (mode, action, defaultName, std::move (onChosen));
+        chooser (mode, action, defaultName, std::move (answered));
         return;
     }
 
     // FileMan drops the answer of a dialog that outlives it, and with it this callback.
-    fileMan.browse (mode, action, defaultName, [this, onChosen = std::move (onChosen)] (bool picked)
+    fileMan.browse (mode, action, defaultName, [this, answered = std::move (answered)] (bool picked)
     {
-        if (onChosen != nullptr)
-            onChosen (picked ? fileMan.chosenFile : juce::File());
+        answered (picked ? fileMan.chosenFile : juce::File());
     });
 }

@@ -16,6 +16,12 @@ public:
     // Shows the dialog, or asks `chooser` instead when one is set (tests answer through it).
     void browse (int mode, int action, const juce::String& defaultName, std::function<void (const juce::File&)> onChosen);
 
+    // A dialog is open: asked for and not answered yet.
+    bool isOpen() const { return open; }
+
     Chooser chooser;
     FileMan fileMan;
+
+private:
+    bool open = false;
 };

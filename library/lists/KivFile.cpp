@@ -91,21 +91,30 @@ bool KivFile::canTake (int more) const
 
 bool KivFile::containsProgram (const juce::MemoryBlock& record) const
 {
+    return findRecord (record, -1) >= 0;
+}
+
+int KivFile::findRecord (const juce::MemoryBlock& record, int near) const
+{
     if (categories.size() != (size_t) getNumRecords())
-        return containsRecord (records, record);
+        return indexOfLibraryRecord (records, record);
 
     if (record.getSize() != (size_t) recordSize)
-        return false;
+        return -1;
 
     const auto* wanted = static_cast<const juce::uint8*> (record.getData());
     const auto* bytes = static_cast<const juce::uint8*> (records.getData());
     const auto category = wanted[categoryIndex];
+    const auto equalAt = [&] (size_t i) { return categories[i] == category && std::memcmp (bytes + i * (size_t) recordSize, wanted, (size_t) recordSize) == 0; };
+
+    if (near >= 0 && (size_t) near < categories.size() && equalAt ((size_t) near))
+        return near;
 
     for (size_t i = 0; i < categories.size(); ++i)
-        if (categories[i] == category && std::memcmp (bytes + i * (size_t) recordSize, wanted, (size_t) recordSize) == 0)
-            return true;
+        if (equalAt (i))
+            return (int) i;
 
-    return false;
+    return -1;
 }
 
 bool KivFile::addProgram (const juce::String& name, const juce::MemoryBlock& record)
@@ -170,31 +179,36 @@ void KivFile::clearRecords()
 {
     // The records go into the edit as they are: a large library is not copied.
     if (! records.isEmpty())
-        edits.push_back ({ std::move (records), {}, false, false });
+        edits.push_back ({ records.release(), {}, false, false });
 
     records.reset();
     categories.clear();
     rebuildFilter (0);
 }
 
-void KivFile::takeRecords (juce::MemoryBlock library)
+RecordBlock KivFile::takeRecords (RecordBlock library, std::vector<juce::uint8> categoriesOfLibrary)
 {
-    const auto selected = hasValidSelection() ? getLibraryRecord (records, selectedRecord) : juce::MemoryBlock();
+    const int wasSelected = hasValidSelection() ? selectedRecord : -1;
+    const auto selected = wasSelected >= 0 ? getLibraryRecord (records, wasSelected) : juce::MemoryBlock();
     const int top = getTopRow();
 
     // Swapped in: a large library is not copied.
     records.swapWith (library);
-    categories = LibraryFile::categoriesOf (records);
+    categories = std::move (categoriesOfLibrary);
+    followRecords();
 
     // The list stays where it was scrolled to.
     rebuildFilter (filterMode);
     setTopRow (top);
 
-    const int at = selected.isEmpty() ? -1 : indexOfLibraryRecord (records, selected);
-    const int row = rowToRecord.indexOf (at);
+    // Most often where it was: a large library is not walked.
+    const int at = selected.isEmpty() ? -1 : findRecord (selected, wasSelected);
+    const int row = at >= 0 && filterMode != 1 ? at : rowToRecord.indexOf (at);
 
     if (at >= 0 && row >= 0)
         selectRow (row);
+
+    return library;
 }
 
 void KivFile::stageRecords (const juce::MemoryBlock& data, juce::int64 start)
@@ -257,7 +271,7 @@ bool KivFile::commitImport (bool append)
     else
     {
         // The replaced records go into the edit as they are: a large library is not copied.
-        edits.push_back ({ std::move (records), stagedRecords, false, false });
+        edits.push_back ({ records.release(), stagedRecords, false, false });
         records.reset();
         categories.clear();
     }

@@ -17,10 +17,11 @@ class DSI_Program;
 // tells the listeners (code 202); a selection tells them the record (code 201). The category of
 // each record is kept beside the records, so that the rows and counts of a large library are
 // rebuilt without a walk through its block: the functions below keep it; `records` written
-// directly is followed by takeRecords (a block of another size is read again anyway). The library
-// holds at most LibraryFile::maxRecords records: an addition past that is refused whole. Each
-// change of the records through the functions below is kept in `edits` until its owner has
-// written it to the library's file.
+// directly is followed by takeRecords (a block of another size is read again anyway). The records
+// keep room to grow (RecordBlock): an addition to a large library is written into it, the library
+// not moved. The library holds at most LibraryFile::maxRecords records: an addition past that is
+// refused whole. Each change of the records through the functions below is kept in `edits` until
+// its owner has written it to the library's file.
 class KivFile : public ProgramListView
 {
 public:
@@ -51,9 +52,13 @@ public:
     // Removes every record.
     void clearRecords();
 
-    // The library becomes `library` (as another copy of it now is), without an edit; the record
-    // that was selected stays selected where it is still listed, and the list keeps its scroll.
-    void takeRecords (juce::MemoryBlock library);
+    // The library becomes `library` (as another copy of it now is), without an edit, with the
+    // category of each record when they are given (LibraryFile::categoriesOf, made elsewhere);
+    // the record that was selected stays selected where it is still listed (the very one while
+    // it is where it was, also when an equal record comes before it), and the list keeps its
+    // scroll. Returns the records replaced, for the caller to let go of where it likes (a
+    // large block takes a while to free).
+    RecordBlock takeRecords (RecordBlock library, std::vector<juce::uint8> categoriesOfLibrary = {});
 
     // Whether `more` records can be added without passing the limit.
     bool canTake (int more) const;
@@ -100,7 +105,7 @@ public:
     int filterMode = 0;
     std::array<int, 30> categoryCounts {};
     int filterCategory = 0;
-    juce::MemoryBlock records;
+    RecordBlock records;
     juce::MemoryBlock stagedRecords;
     juce::Array<int> rowToRecord;
     int selectedRecord = -1;
@@ -123,6 +128,10 @@ private:
 
     // The categories read again from a block that was written directly.
     void followRecords();
+
+    // The index of a record equal to the 400-byte record, looked for at `near` first, then among
+    // the records of its category; -1 when there is none.
+    int findRecord (const juce::MemoryBlock& record, int near) const;
 
     void notify (int code, int value);
 

@@ -52,7 +52,7 @@ public:
 private:
     struct State;
 
-    juce::SharedResourcePointer<SettingsFileJobs> sharedJobs;
+    SettingsFileJobsHolder sharedJobs;
     SettingsFileJobs& jobs;
     std::shared_ptr<State> state;
     Callback callback;

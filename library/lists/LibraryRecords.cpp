@@ -7,32 +7,172 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 using namespace RecordLayout;
 
 namespace
 {
-const juce::uint8* recordAt (const juce::MemoryBlock& records, int index)
+const juce::uint8* recordAt (RecordsView records, int index)
 {
     if (index < 0 || index >= getLibraryRecordCount (records))
         return nullptr;
 
-    return static_cast<const juce::uint8*> (records.getData()) + (size_t) index * recordSize;
+    return records.data + (size_t) index * recordSize;
 }
 
-juce::uint8* recordAt (juce::MemoryBlock& records, int index)
+juce::uint8* recordAt (void* data, size_t size, int index)
 {
-    return const_cast<juce::uint8*> (recordAt (static_cast<const juce::MemoryBlock&> (records), index));
+    if (data == nullptr || index < 0 || (size_t) index >= size / (size_t) recordSize)
+        return nullptr;
+
+    return static_cast<juce::uint8*> (data) + (size_t) index * recordSize;
+}
+
+// The room a block of `size` bytes of records is given: an eighth of its records, at least a
+// bank's worth, never past the most a library holds (unless it holds more already).
+size_t capacityFor (size_t size)
+{
+    const auto room = juce::jmax ((size_t) programsPerBank * recordSize, size / 8 / recordSize * recordSize);
+    const auto most = (size_t) LibraryFile::maxRecords * recordSize;
+    return juce::jmax (size, juce::jmin (size + room, most));
 }
 } // namespace
 
-int getLibraryRecordCount (const juce::MemoryBlock& records)
+//==============================================================================
+RecordsView::RecordsView (const juce::MemoryBlock& block) noexcept
+    : data (static_cast<const juce::uint8*> (block.getData())),
+      size (block.getData() != nullptr ? block.getSize() : 0)
 {
-    return (int) (records.getSize() / (size_t) recordSize);
 }
 
-juce::MemoryBlock getLibraryRecord (const juce::MemoryBlock& records, int index)
+RecordsView::RecordsView (const RecordBlock& block) noexcept
+    : data (static_cast<const juce::uint8*> (block.getData())),
+      size (block.getSize())
+{
+}
+
+RecordBlock::RecordBlock (juce::MemoryBlock block) noexcept
+{
+    // A block moved from keeps its size without its data.
+    if (block.getData() != nullptr)
+    {
+        used = block.getSize();
+        storage.swapWith (block);
+    }
+}
+
+RecordBlock RecordBlock::withRoom (RecordsView records)
+{
+    RecordBlock block;
+
+    if (records.size > 0)
+    {
+        block.storage.setSize (capacityFor (records.size));
+        std::memcpy (block.storage.getData(), records.data, records.size);
+        block.used = records.size;
+    }
+
+    return block;
+}
+
+RecordBlock::RecordBlock (const RecordBlock& other)
+    : storage (other.getData(), other.used),
+      used (other.used)
+{
+}
+
+RecordBlock& RecordBlock::operator= (const RecordBlock& other)
+{
+    if (this != &other)
+    {
+        RecordBlock copy (other);
+        swapWith (copy);
+    }
+
+    return *this;
+}
+
+RecordBlock::RecordBlock (RecordBlock&& other) noexcept
+{
+    swapWith (other);
+}
+
+RecordBlock& RecordBlock::operator= (RecordBlock&& other) noexcept
+{
+    if (this != &other)
+    {
+        reset();
+        swapWith (other);
+    }
+
+    return *this;
+}
+
+void RecordBlock::append (const void* data, size_t size)
+{
+    if (size == 0)
+        return;
+
+    if (size > getRoom())
+        storage.setSize (capacityFor (used + size));
+
+    std::memcpy (static_cast<char*> (storage.getData()) + used, data, size);
+    used += size;
+}
+
+void RecordBlock::removeSection (size_t start, size_t size)
+{
+    if (start >= used)
+        return;
+
+    size = juce::jmin (size, used - start);
+    auto* bytes = static_cast<char*> (storage.getData());
+    std::memmove (bytes + start, bytes + start + size, used - start - size);
+    used -= size;
+}
+
+void RecordBlock::reset() noexcept
+{
+    storage.reset();
+    used = 0;
+}
+
+void RecordBlock::swapWith (RecordBlock& other) noexcept
+{
+    storage.swapWith (other.storage);
+    std::swap (used, other.used);
+}
+
+juce::MemoryBlock RecordBlock::release()
+{
+    // Made smaller where it is: the room goes back, the records stay.
+    storage.setSize (used);
+    juce::MemoryBlock out;
+    out.swapWith (storage);
+    used = 0;
+    return out;
+}
+
+bool RecordBlock::operator== (const RecordBlock& other) const noexcept
+{
+    return used == other.used && (used == 0 || std::memcmp (getData(), other.getData(), used) == 0);
+}
+
+bool RecordBlock::operator== (const juce::MemoryBlock& other) const noexcept
+{
+    const RecordsView view (other);
+    return used == view.size && (used == 0 || std::memcmp (getData(), view.data, used) == 0);
+}
+
+//==============================================================================
+int getLibraryRecordCount (RecordsView records)
+{
+    return (int) (records.size / (size_t) recordSize);
+}
+
+juce::MemoryBlock getLibraryRecord (RecordsView records, int index)
 {
     if (const auto* r = recordAt (records, index))
         return juce::MemoryBlock (r, (size_t) recordSize);
@@ -40,7 +180,7 @@ juce::MemoryBlock getLibraryRecord (const juce::MemoryBlock& records, int index)
     return {};
 }
 
-juce::String getLibraryRecordName (const juce::MemoryBlock& records, int index)
+juce::String getLibraryRecordName (RecordsView records, int index)
 {
     const auto* r = recordAt (records, index);
 
@@ -60,11 +200,17 @@ juce::String getLibraryRecordName (const juce::MemoryBlock& records, int index)
 
 void setLibraryRecordName (juce::MemoryBlock& records, int index, const juce::String& name)
 {
-    if (auto* r = recordAt (records, index))
+    if (auto* r = recordAt (records.getData(), records.getSize(), index))
         writeProgramName (r + nameOffset, name);
 }
 
-int getLibraryRecordCategory (const juce::MemoryBlock& records, int index)
+void setLibraryRecordName (RecordBlock& records, int index, const juce::String& name)
+{
+    if (auto* r = recordAt (records.getData(), records.getSize(), index))
+        writeProgramName (r + nameOffset, name);
+}
+
+int getLibraryRecordCategory (RecordsView records, int index)
 {
     const auto* r = recordAt (records, index);
     return r != nullptr ? (int) r[categoryIndex] : -1;
@@ -72,16 +218,22 @@ int getLibraryRecordCategory (const juce::MemoryBlock& records, int index)
 
 void setLibraryRecordCategory (juce::MemoryBlock& records, int index, int category)
 {
-    if (auto* r = recordAt (records, index))
+    if (auto* r = recordAt (records.getData(), records.getSize(), index))
         r[categoryIndex] = (juce::uint8) category;
 }
 
-bool containsRecord (const juce::MemoryBlock& records, const juce::MemoryBlock& record)
+void setLibraryRecordCategory (RecordBlock& records, int index, int category)
+{
+    if (auto* r = recordAt (records.getData(), records.getSize(), index))
+        r[categoryIndex] = (juce::uint8) category;
+}
+
+bool containsRecord (RecordsView records, const juce::MemoryBlock& record)
 {
     return indexOfLibraryRecord (records, record) >= 0;
 }
 
-int indexOfLibraryRecord (const juce::MemoryBlock& records, const juce::MemoryBlock& record)
+int indexOfLibraryRecord (RecordsView records, const juce::MemoryBlock& record)
 {
     if (record.getSize() != (size_t) recordSize)
         return -1;
@@ -91,7 +243,7 @@ int indexOfLibraryRecord (const juce::MemoryBlock& records, const juce::MemoryBl
 
     for (int i = 0; i < count; ++i)
     {
-        const auto* r = static_cast<const juce::uint8*> (records.getData()) + (size_t) i * recordSize;
+        const auto* r = records.data + (size_t) i * recordSize;
 
         // Category and two name bytes first: most records differ there already.
         if (r[categoryIndex] != wanted[categoryIndex] || r[nameOffset] != wanted[nameOffset] || r[nameOffset + 3] != wanted[nameOffset + 3])
@@ -106,7 +258,7 @@ int indexOfLibraryRecord (const juce::MemoryBlock& records, const juce::MemoryBl
 }
 
 //==============================================================================
-juce::MemoryBlock LibraryFile::makeImage (const juce::MemoryBlock& records)
+juce::MemoryBlock LibraryFile::makeImage (RecordsView records)
 {
     const int count = getLibraryRecordCount (records);
 
@@ -115,7 +267,7 @@ juce::MemoryBlock LibraryFile::makeImage (const juce::MemoryBlock& records)
 
     juce::MemoryBlock image;
     image.append (startMarker, (size_t) markerLength);
-    image.append (records.getData(), (size_t) count * recordSize);
+    image.append (records.data, (size_t) count * recordSize);
     image.append (endMarker, (size_t) markerLength);
     return image;
 }
@@ -217,11 +369,11 @@ bool LibraryFile::distinctRecordsOfChosenFile (const juce::MemoryBlock& bytes, j
     return true;
 }
 
-std::vector<juce::uint8> LibraryFile::categoriesOf (const juce::MemoryBlock& records)
+std::vector<juce::uint8> LibraryFile::categoriesOf (RecordsView records)
 {
     const int count = getLibraryRecordCount (records);
     std::vector<juce::uint8> categories ((size_t) count);
-    const auto* bytes = static_cast<const juce::uint8*> (records.getData());
+    const auto* bytes = records.data;
 
     for (int i = 0; i < count; ++i)
         categories[(size_t) i] = bytes[(size_t) i * recordSize + categoryIndex];

@@ -13,7 +13,21 @@
 //   N records         400 N bytes, in library order
 //   "< Mopho  Libr"   13 bytes
 //
-// Pure functions, no I/O.
+// Pure functions, and a block of records with room to grow; no I/O.
+class RecordBlock;
+
+// Records back to back as the functions below read them, without a copy: a juce::MemoryBlock or
+// a RecordBlock.
+struct RecordsView
+{
+    RecordsView() noexcept = default;
+    RecordsView (const juce::MemoryBlock& block) noexcept;
+    RecordsView (const RecordBlock& block) noexcept;
+
+    const juce::uint8* data = nullptr;
+    size_t size = 0;
+};
+
 namespace LibraryFile
 {
 constexpr char startMarker[] = "Mopho  Libr >";
@@ -26,7 +40,7 @@ constexpr int numCategoryCounts = 30;
 constexpr int maxRecords = (int) ((FileMan::maximumFileSize - 2 * markerLength) / 400);
 
 // The file image of the records; empty when there are none.
-juce::MemoryBlock makeImage (const juce::MemoryBlock& records);
+juce::MemoryBlock makeImage (RecordsView records);
 
 // The whole records of a file image, read from byte 13 by size alone: N = (size - 13) / 400
 // records, none below 413 bytes. Neither marker is checked; bytes after the last whole record
@@ -52,7 +66,7 @@ juce::MemoryBlock distinctRecordsOfDumps (const DSI_Program& dumps);
 bool distinctRecordsOfChosenFile (const juce::MemoryBlock& bytes, juce::MemoryBlock& records);
 
 // The category byte of each record, in order.
-std::vector<juce::uint8> categoriesOf (const juce::MemoryBlock& records);
+std::vector<juce::uint8> categoriesOf (RecordsView records);
 
 // Whether the image is a library file as the plug-in writes it: both markers around at least one
 // whole record, and nothing after the end marker. A file that is not whole loses what the size
@@ -101,26 +115,75 @@ struct Changes
 Changes changesMade (const juce::MemoryBlock& before, const juce::MemoryBlock& after, const std::vector<LibraryEdit>& edits);
 } // namespace LibraryFile
 
+// Whole records back to back in a block that keeps room to grow by an eighth of its records (at
+// least a bank's worth, never past the most a library holds), so that records appended to a large
+// library go into that room. Reallocated instead, the block may be moved whole, into pages that
+// the system has yet to hand out: at the largest library that holds the thread for tens of
+// milliseconds. The room is allocated but not written until records go in.
+class RecordBlock
+{
+public:
+    RecordBlock() = default;
+
+    // The bytes of `block`, taken without a copy (and without room).
+    RecordBlock (juce::MemoryBlock block) noexcept;
+
+    // A copy of the records, with room to grow.
+    static RecordBlock withRoom (RecordsView records);
+
+    RecordBlock (const RecordBlock& other);
+    RecordBlock& operator= (const RecordBlock& other);
+    RecordBlock (RecordBlock&& other) noexcept;
+    RecordBlock& operator= (RecordBlock&& other) noexcept;
+
+    const void* getData() const noexcept { return used > 0 ? storage.getData() : nullptr; }
+    void* getData() noexcept { return used > 0 ? storage.getData() : nullptr; }
+    size_t getSize() const noexcept { return used; }
+    bool isEmpty() const noexcept { return used == 0; }
+
+    // How many bytes can be appended without a reallocation.
+    size_t getRoom() const noexcept { return storage.getSize() - used; }
+
+    // Appends the bytes, into the room while they fit; beyond it the block grows, with new room.
+    void append (const void* data, size_t size);
+
+    void removeSection (size_t start, size_t size);
+    void reset() noexcept;
+    void swapWith (RecordBlock& other) noexcept;
+
+    // The records as a block of their own, without a copy; this block is empty afterwards.
+    juce::MemoryBlock release();
+
+    bool operator== (const RecordBlock& other) const noexcept;
+    bool operator== (const juce::MemoryBlock& other) const noexcept;
+
+private:
+    juce::MemoryBlock storage;   // the records, then the room
+    size_t used = 0;
+};
+
 // Number of whole records in a block.
-int getLibraryRecordCount (const juce::MemoryBlock& records);
+int getLibraryRecordCount (RecordsView records);
 
 // Copy of the record at index; empty when there is none.
-juce::MemoryBlock getLibraryRecord (const juce::MemoryBlock& records, int index);
+juce::MemoryBlock getLibraryRecord (RecordsView records, int index);
 
 // The record's 16 name characters as the library shows them: a byte 32..127 is that character,
 // any other byte shows as "A". Empty when there is no such record.
-juce::String getLibraryRecordName (const juce::MemoryBlock& records, int index);
+juce::String getLibraryRecordName (RecordsView records, int index);
 
 // Writes the name, cut or padded with blanks to 16 characters, each stored by charCode.
 void setLibraryRecordName (juce::MemoryBlock& records, int index, const juce::String& name);
+void setLibraryRecordName (RecordBlock& records, int index, const juce::String& name);
 
 // The category byte (117) of a record, -1 when there is no such record.
-int getLibraryRecordCategory (const juce::MemoryBlock& records, int index);
+int getLibraryRecordCategory (RecordsView records, int index);
 void setLibraryRecordCategory (juce::MemoryBlock& records, int index, int category);
+void setLibraryRecordCategory (RecordBlock& records, int index, int category);
 
 // The index of the first record of the block that equals the 400-byte record in every byte, -1
 // when none does.
-int indexOfLibraryRecord (const juce::MemoryBlock& records, const juce::MemoryBlock& record);
+int indexOfLibraryRecord (RecordsView records, const juce::MemoryBlock& record);
 
 // Whether some record of the block equals the 400-byte record in every byte.
-bool containsRecord (const juce::MemoryBlock& records, const juce::MemoryBlock& record);
+bool containsRecord (RecordsView records, const juce::MemoryBlock& record);

@@ -20,11 +20,6 @@ bool sameRecordBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
     return a.getSize() == b.getSize() && (a.isEmpty() || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
 }
 
-juce::MemoryBlock copyOfBlock (const juce::MemoryBlock& from)
-{
-    return from.isEmpty() ? juce::MemoryBlock() : juce::MemoryBlock (from.getData(), from.getSize());
-}
-
 // What tells, without reading it, that a file has changed: each write replaces the library file
 // with a new one (a rename), which changes its identity or times even when the size stays.
 struct FileStamp
@@ -495,7 +490,10 @@ struct SharedLibraryFile::State : std::enable_shared_from_this<State>
 
         if (report.hasLibrary)
         {
-            report.library = copyOfBlock (library);
+            // Made here, not on the message thread: the room that the page's additions go into,
+            // and the categories that its rows are built from.
+            report.library = RecordBlock::withRoom (library);
+            report.categories = LibraryFile::categoriesOf (library);
             report.upTo = applied;
         }
     }
@@ -732,4 +730,15 @@ bool SharedLibraryFile::isIdle() const
 void SharedLibraryFile::deliver (Report& report)
 {
     listener.libraryFileReport (report);
+
+    // The library the listener replaced is freed on the jobs' thread.
+    if (! report.library.isEmpty())
+    {
+        auto replaced = std::make_shared<RecordBlock> (std::move (report.library));
+        jobs.add ([replaced]() mutable
+        {
+            replaced.reset();
+            return true;
+        });
+    }
 }

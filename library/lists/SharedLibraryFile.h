@@ -58,9 +58,13 @@ public:
 
         // The library as the file holds it now, with every edit handed over up to `upTo` made on
         // it: after a read, and whenever it may differ from the library that the instance shows
-        // (another instance's changes were merged, edits were refused). See isCurrent.
+        // (another instance's changes were merged, edits were refused). See isCurrent. It comes
+        // with room to grow, and with the category of each record (LibraryFile::categoriesOf),
+        // made on the file's thread. What the listener leaves in `library` (the library it
+        // replaced) is let go of on the file's thread: a large block takes a while to free.
         bool hasLibrary = false;
-        juce::MemoryBlock library;
+        RecordBlock library;
+        std::vector<juce::uint8> categories;
         juce::uint64 upTo = 0;
 
         // The file could not be read at all when asked to: it was renamed to `setAside` (an

@@ -124,7 +124,8 @@ void LibClass::libraryFileReport (SharedLibraryFile::Report& report)
     {
         readingDefaultLibrary = false;
         const juce::ScopedValueSetter<bool> taking (takingLibrary, true);
-        libraryList->takeRecords (std::move (report.library));
+        // The library replaced goes back in the report, to be freed off the message thread.
+        report.library = libraryList->takeRecords (std::move (report.library), std::move (report.categories));
     }
 
     for (const auto& text : texts)
@@ -165,8 +166,8 @@ void LibClass::sayNextNotice()
         return;
     }
 
-    // An import that arrived while a box was open goes on now.
-    if (importWaiting != nullptr)
+    // An import that arrived while a box or a file dialog was open goes on now.
+    if (importWaiting != nullptr && ! fileDialog.isOpen())
     {
         const auto waiting = std::move (importWaiting);
         importArrived (*waiting);
@@ -292,29 +293,44 @@ void LibClass::startImport()
     fileImport.cancel();
     importWaiting.reset();
     libraryList->stagedRecords.reset();
+
+    // No longer reading the file that was.
+    refreshCountLabels();
+}
+
+void LibClass::browse (int mode, int action, const juce::String& defaultName, std::function<void (const juce::File&)> onChosen)
+{
+    juce::Component::SafePointer<LibClass> self (this);
+
+    fileDialog.browse (mode, action, defaultName, [self, onChosen = std::move (onChosen)] (const juce::File& file)
+    {
+        if (self == nullptr)
+            return;
+
+        onChosen (file);
+
+        // An import that arrived while the dialog was open goes on, unless the answer replaced it.
+        if (self != nullptr)
+            self->sayNextNotice();
+    });
 }
 
 void LibClass::loadFromLibraryFile()
 {
-    startImport();
-    juce::Component::SafePointer<LibClass> self (this);
-
-    fileDialog.browse (FileMan::openMode, FileMan::loadLibraryAction, {}, [self] (const juce::File& file)
+    // The import under way goes on unless another file is chosen.
+    browse (FileMan::openMode, FileMan::loadLibraryAction, {}, [this] (const juce::File& file)
     {
-        if (self != nullptr && file != juce::File())
-            self->readImport (file, LibraryFileImport::Kind::libraryOrBank);
+        if (file != juce::File())
+            readImport (file, LibraryFileImport::Kind::libraryOrBank);
     });
 }
 
 void LibClass::loadFromProgramBankFile()
 {
-    startImport();
-    juce::Component::SafePointer<LibClass> self (this);
-
-    fileDialog.browse (FileMan::openMode, FileMan::loadBankAction, {}, [self] (const juce::File& file)
+    browse (FileMan::openMode, FileMan::loadBankAction, {}, [this] (const juce::File& file)
     {
-        if (self != nullptr && file != juce::File())
-            self->readImport (file, LibraryFileImport::Kind::programBank);
+        if (file != juce::File())
+            readImport (file, LibraryFileImport::Kind::programBank);
     });
 }
 
@@ -331,8 +347,9 @@ void LibClass::importArrived (LibraryFileImport::Result& result)
 {
     refreshCountLabels();
 
-    // The question, or what the page has to say, waits for the box that is open.
-    if (openBox() != nullptr)
+    // The question, or what the page has to say, waits for the box or the file dialog that is
+    // open: a file chosen there replaces this import.
+    if (openBox() != nullptr || fileDialog.isOpen())
     {
         importWaiting = std::make_unique<LibraryFileImport::Result> (std::move (result));
         return;
@@ -391,20 +408,15 @@ void LibClass::commitOrAsk()
 //==============================================================================
 void LibClass::saveLibraryAs (std::function<void (bool)> then)
 {
-    juce::Component::SafePointer<LibClass> self (this);
-
-    fileDialog.browse (FileMan::saveMode, FileMan::saveLibraryAction, "Untitled", [self, then] (const juce::File& file)
+    browse (FileMan::saveMode, FileMan::saveLibraryAction, "Untitled", [this, then] (const juce::File& file)
     {
-        if (self == nullptr)
-            return;
-
         const bool picked = file != juce::File();
-        const bool saved = picked && self->libraryList->saveToFile (file);
-        self->updateButtons();
+        const bool saved = picked && libraryList->saveToFile (file);
+        updateButtons();
 
         // An empty library has nothing to write; anything else not written is a failure.
-        if (picked && ! saved && self->libraryList->getNumRecords() > 0)
-            self->showMessage (FileMan::cannotWriteText);
+        if (picked && ! saved && libraryList->getNumRecords() > 0)
+            showMessage (FileMan::cannotWriteText);
 
         if (then != nullptr)
             then (saved);

@@ -20,7 +20,8 @@ class XelmarAudioProcessor;
 // once into an empty library, else after the "Append Programs?" question. A file chosen for an
 // import is read and staged on the settings files' thread (LibraryFileImport): meanwhile the page
 // says that it is reading and takes clicks as ever, and the import goes on when the records are
-// there (once the box then open has closed). Another import chosen meanwhile replaces it.
+// there (once the box or file dialog then open has closed). Another import chosen meanwhile (a
+// bank, or another file: a dialog cancelled chooses none) replaces it.
 //
 // The default library file is read and written on the settings files' thread (see
 // SharedLibraryFile), never on the message thread. Once asked to read it, the page says that it
@@ -171,6 +172,10 @@ private:
 
     // A new import: the one being read, or waiting, is dropped.
     void startImport();
+
+    // The page's file dialog; once it is answered, an import that arrived meanwhile goes on. The
+    // answer is not called when the page has gone.
+    void browse (int mode, int action, const juce::String& defaultName, std::function<void (const juce::File&)> onChosen);
     void readImport (const juce::File& file, LibraryFileImport::Kind kind);
     void importArrived (LibraryFileImport::Result& result);
 

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+extern "C" void installNonFatalXErrorHandler (void);
+
 namespace BenchMain
 {
 // Runs the benchmarks with `processor` pointing at a processor made for the run.
@@ -17,6 +19,9 @@ inline int run (int argc, char** argv, XelmarAudioProcessor*& processor)
                           .getNonexistentChildFile ("cantrelle-bench-home", "", false);
     home.createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    // A page on screen (on a bare Xvfb) meets JUCE's harmless X errors.
+    installNonFatalXErrorHandler();
 
     {
         juce::ScopedJuceInitialiser_GUI juceInit;

@@ -10,9 +10,11 @@
 // the file was written. ImportFile: a file of 40,960 programs imported from the LOAD menu (read
 // on the settings files' thread; the turns until it is in count). FirstChanges: the first turns
 // of a page on the largest library, cold (its opening, the first import, the add after it), each
-// figure of its own. Parts/0..5: what of a change walks or copies the whole largest library
-// (see Parts). OpenTheFirstBox runs first: the process's first prompt box loads its typefaces.
-// Run: build/tests/bench/LibraryPageBench
+// figure of its own. Following: a page on screen that follows the file at 83,000 programs while
+// another process writes it every second. Parts/0..7: what of a change walks or copies the whole
+// largest library (see Parts). OpenTheFirstBox runs first: the process's first prompt box loads
+// its typefaces. "cores" is the number of cores the run may use (taskset -c 4,5 gives 2).
+// Run: build/tests/bench/LibraryPageBench (Following needs a display: tests/support/with-display.sh)
 #include "BenchMain.h"
 
 #include "core/program/DSI_Program.h"
@@ -22,8 +24,11 @@
 #include "library/lists/LibraryRecords.h"
 #include "library/pages/LibClass.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
+#include <sched.h>
 #include <time.h>
 
 namespace
@@ -42,6 +47,14 @@ double threadCpuMs()
     timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+}
+
+// The cores this process may run on (its affinity, as taskset sets it).
+int coresToRunOn()
+{
+    cpu_set_t set;
+    CPU_ZERO (&set);
+    return sched_getaffinity (0, sizeof (set), &set) == 0 ? CPU_COUNT (&set) : juce::SystemStats::getNumCpus();
 }
 
 // `count` distinct records, each told apart by its first bytes and its name.
@@ -132,6 +145,7 @@ public:
         state.counters["worst_ms"] = worst;
         state.counters["worst_cpu_ms"] = worstCpu;
         state.counters["until_written_ms"] = untilDone / (double) state.iterations();
+        state.counters["cores"] = coresToRunOn();
     }
 
 private:
@@ -207,9 +221,13 @@ void Open (benchmark::State& state)
     figures.print (state);
 }
 
+// "moved": the adds that moved the library to another place in memory (a copy of all of it, into
+// pages that may be new), in all iterations.
 void Add (benchmark::State& state)
 {
-    measure (state, sizeAfter (state) - 1, [] (LibClass& page, Turns& turns)
+    int moved = 0;
+
+    measure (state, sizeAfter (state) - 1, [&moved] (LibClass& page, Turns& turns)
     {
         {
             const juce::ScopedLock sl (processor->deviceState.dataLock);
@@ -217,8 +235,12 @@ void Add (benchmark::State& state)
         }
 
         turns.turn ([&] { page.askAddCurrent(); });
+        const auto* before = page.libraryList->records.getData();
         turns.turn ([&] { page.textMsgOk (LibClass::addCurrentRequest, 0); });
+        moved += page.libraryList->records.getData() != before ? 1 : 0;
     });
+
+    state.counters["moved"] = moved;
 }
 
 void Rename (benchmark::State& state)
@@ -313,12 +335,14 @@ void ImportFile (benchmark::State& state)
 // which reads the library; the import of a bank copy, appended after its question; and ADD
 // CURRENT right after it. Nothing of a change runs before its figure: the library's block is as
 // the previous change left it (grown, copied, swapped in), not walked again by a warm-up.
+// "add_moved": the adds that moved the library to another place in memory (see Add).
 void FirstChanges (benchmark::State& state)
 {
     const auto file = LibClass::getDefaultLibraryFile();
     const auto image = LibraryFile::makeImage (manyRecords (LibraryFile::maxRecords - bankCopyPrograms() - 1));
     Figures figures;
     double opening = 0.0, import = 0.0, add = 0.0, openingCpu = 0.0, importCpu = 0.0, addCpu = 0.0;
+    int addMoved = 0;
 
     for (auto _ : state)
     {
@@ -346,7 +370,9 @@ void FirstChanges (benchmark::State& state)
         Turns adding;
         const auto start = nowMs();
         adding.turn ([&] { page->askAddCurrent(); });
+        const auto* before = page->libraryList->records.getData();
         adding.turn ([&] { page->textMsgOk (LibClass::addCurrentRequest, 0); });
+        addMoved += page->libraryList->records.getData() != before ? 1 : 0;
         adding.untilIdle (*page);
 
         if (page->libraryList->getNumRecords() != LibraryFile::maxRecords)
@@ -372,17 +398,164 @@ void FirstChanges (benchmark::State& state)
     state.counters["open_cpu_ms"] = openingCpu;
     state.counters["import_cpu_ms"] = importCpu;
     state.counters["add_cpu_ms"] = addCpu;
+    state.counters["add_moved"] = addMoved;
+}
+
+// Another instance of the plug-in in a process of its own (this program, started with
+// writerArgument): it reads the library and renames one program of it every second, for as many
+// seconds as it is told, through the library's own file code.
+constexpr const char* writerArgument = "--rename-every-second";
+
+int renameEverySecond (const juce::File& file, int seconds)
+{
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+
+    struct Instance : SharedLibraryFile::Listener
+    {
+        explicit Instance (const juce::File& f) : shared (f, *this) {}
+
+        void libraryFileReport (SharedLibraryFile::Report& report) override
+        {
+            read = read || report.answersRead;
+
+            if (shared.isCurrent (report))
+                store.takeRecords (std::move (report.library));
+        }
+
+        KivFile store;
+        SharedLibraryFile shared;
+        bool read = false;
+    } instance (file);
+
+    instance.shared.read();
+
+    while (! instance.read)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    for (int n = 0; n < seconds; ++n)
+    {
+        const auto until = nowMs() + 1000.0;
+
+        while (nowMs() < until)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        const int index = n % juce::jmax (1, instance.store.getNumRecords());
+        instance.store.changeRecord (index, "Written " + juce::String (n), n % 26);
+        instance.shared.write (instance.store.edits);
+    }
+
+    return 0;
+}
+
+// Counts the libraries that the page takes (each a rebuild of its rows and counts).
+struct Rebuilds : KivFileListener
+{
+    void listChanged (int code, int value) override { count += code == 202 && value == 100 ? 1 : 0; }
+    void listDoubleClicked (int, int) override {}
+    int count = 0;
+};
+
+// A page on screen, opened on a default library of 83,000 records with its last program
+// selected, follows the file for followSeconds while another process renames a program in it
+// every second: every turn of the message loop is timed once the page has opened (each iteration
+// cold: a new file, a new page, whose first library from the other process is in the figures).
+// Reported: the longest turn of all ("worst_ms", and "worst_cpu_ms" the most processor time of a
+// turn), the 99th percentile of the turns ("p99_ms"; a turn with nothing to do counts as the
+// loop's pause of 1 ms), and the libraries the page took from the file on average ("taken").
+constexpr int followedSize = 83000;
+constexpr int followSeconds = 10;
+
+void Following (benchmark::State& state)
+{
+    const auto file = LibClass::getDefaultLibraryFile();
+    const auto image = LibraryFile::makeImage (manyRecords (followedSize));
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    std::vector<double> turns;
+    double worst = 0.0, worstCpu = 0.0;
+    int taken = 0;
+
+    for (auto _ : state)
+    {
+        replaceFileAtomically (file, image);
+
+        juce::ChildProcess writer;
+
+        if (! writer.start (juce::StringArray { self.getFullPathName(), writerArgument, file.getFullPathName(), juce::String (followSeconds) }, 0))
+        {
+            state.SkipWithError ("the writing process did not start");
+            break;
+        }
+
+        juce::Component window;
+        window.setSize (1000, 600);
+        auto page = std::make_unique<LibClass> (processor);
+        window.addAndMakeVisible (*page);
+        page->setBounds (0, 50, 1000, 528);
+        window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window.setVisible (true);
+
+        // Opened: the library read, shown and its last program selected.
+        page->loadDefaultLibrary();
+
+        while (! Turns::pageIdle (*page) || page->isReadingDefaultLibrary())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        page->libraryList->selectRow (page->libraryList->numRows - 1);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+        Rebuilds rebuilds;
+        page->libraryList->addListener (&rebuilds);
+
+        Turns timed;
+        const auto end = nowMs() + followSeconds * 1000.0;
+
+        while (nowMs() < end)
+        {
+            Turns one;
+            one.turn ([] { juce::MessageManager::getInstance()->runDispatchLoopUntil (0); });
+            turns.push_back (one.longest);
+            timed.longest = juce::jmax (timed.longest, one.longest);
+            timed.longestCpu = juce::jmax (timed.longestCpu, one.longestCpu);
+        }
+
+        if (! page->isShowing())
+            state.SkipWithError ("the page was not on screen: run it on a display");
+
+        worst = juce::jmax (worst, timed.longest);
+        worstCpu = juce::jmax (worstCpu, timed.longestCpu);
+        taken += rebuilds.count;
+        state.SetIterationTime (timed.longest / 1000.0);
+
+        // The writer stops by itself, its last write done (killed, it could leave its lock).
+        if (! writer.waitForProcessToFinish (5000))
+            writer.kill();
+
+        page.reset();
+        juce::SharedResourcePointer<SettingsFileJobs>()->waitUntilIdle();
+    }
+
+    std::sort (turns.begin(), turns.end());
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_cpu_ms"] = worstCpu;
+    state.counters["p99_ms"] = turns.empty() ? 0.0 : turns[(size_t) ((double) (turns.size() - 1) * 0.99)];
+    state.counters["taken"] = (double) taken / (double) state.iterations();
+    state.counters["cores"] = coresToRunOn();
 }
 
 // The parts of a change that walk the whole library on the message thread, at the largest library:
 // 0 looking a program up (ADD CURRENT looks twice; a program not there is the longest look; only
 // the records of its category are compared), 1 the rows and category counts rebuilt (every change;
 // from the categories kept beside the records), 2 one record deleted from the front of the
-// block, 5 a library block freed (the one shown, when a library handed back replaces it); and
-// what the message thread no longer does: 3 a copy of the whole block, 4 the file image made of it.
+// block, 6 a library handed back from the file taken with the last program selected (the rows
+// and counts rebuilt from the categories that come with it, the program found again where it
+// was), 7 a record appended to the library but one, as it is held once taken from the file (into
+// the room it came with); and what the message thread no longer does: 3 a copy of the whole block,
+// 4 the file image made of it, 5 a library block freed (the one that a library handed back
+// replaces is freed on the settings files' thread).
 void Parts (benchmark::State& state)
 {
     const auto records = manyRecords (LibraryFile::maxRecords);
+    const auto allButOne = manyRecords (LibraryFile::maxRecords - 1);
     KivFile store;
     store.takeRecords (records);
     const auto absent = newProgram();
@@ -392,6 +565,25 @@ void Parts (benchmark::State& state)
     {
         switch (part)
         {
+            case 6:
+            {
+                state.PauseTiming();
+                store.selectRow (store.numRows - 1);
+                auto handedBack = RecordBlock::withRoom (records);
+                auto categories = LibraryFile::categoriesOf (records);
+                state.ResumeTiming();
+                auto replaced = store.takeRecords (std::move (handedBack), std::move (categories));
+                state.PauseTiming();
+                replaced.reset();
+                state.ResumeTiming();
+                break;
+            }
+            case 7:
+                state.PauseTiming();
+                store.takeRecords (RecordBlock::withRoom (allButOne), LibraryFile::categoriesOf (allButOne));
+                state.ResumeTiming();
+                store.records.append (absent.getData(), absent.getSize());
+                break;
             case 0: benchmark::DoNotOptimize (store.containsProgram (absent)); break;
             case 1: store.rebuildFilter (0); break;
             case 2:
@@ -438,9 +630,16 @@ BENCHMARK (Add)->Apply (sizes);
 BENCHMARK (Rename)->Apply (sizes);
 BENCHMARK (Import)->Apply (sizes);
 BENCHMARK (ImportFile)->ArgsProduct ({ { 0, 1 }, { 0, 42000 } })->Iterations (5)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (Following)->Iterations (3)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (Parts)->DenseRange (0, 5)->Unit (benchmark::kMillisecond);
+// Each of these starts from a library made outside the figure: a set number of times.
+BENCHMARK (Parts)->DenseRange (6, 7)->Iterations (30)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
+    if (argc == 4 && juce::String (argv[1]) == writerArgument)
+        return renameEverySecond (juce::File (argv[2]), juce::String (argv[3]).getIntValue());
+
+    benchmark::AddCustomContext ("cores", std::to_string (coresToRunOn()));
     return BenchMain::run (argc, argv, processor);
 }

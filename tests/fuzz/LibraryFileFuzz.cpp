@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     {
         const auto written = store.createFileData();
         check (written.getSize() == (std::size_t) staged * 400 + 26);
-        check (same (LibraryFile::readRecords (written), store.records));
+        check (store.records == LibraryFile::readRecords (written));
     }
 
     return 0;

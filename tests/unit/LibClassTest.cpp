@@ -117,7 +117,7 @@ public:
     }
 
 private:
-    juce::SharedResourcePointer<SettingsFileJobs> jobs;
+    SettingsFileJobsHolder jobs;
     juce::WaitableEvent release { true };
 };
 } // namespace
@@ -767,37 +767,124 @@ TEST_F (LibraryPage, AFileChosenForAnImportIsReadOffTheMessageThread)
     EXPECT_EQ (sizeLabel(), "Size: 4");
 }
 
-// An import chosen while a file is being read replaces it: the file's records never come.
+// An import chosen while a file is being read replaces it: the file's records never come, also
+// when they arrived while the dialog that chose the other file was open. The size label says
+// "Reading..." only while a file is read.
 TEST_F (LibraryPage, AnImportChosenWhileAFileIsReadReplacesIt)
 {
     const auto libraryFile = settingsFile ("two.p_l");
+    const auto otherFile = settingsFile ("other.p_l");
     ASSERT_TRUE (replaceFileAtomically (libraryFile, LibraryFile::makeImage (concat ({ makeRecord ("Lib0", 4), makeRecord ("Lib1", 5) }))));
-    dialogs.answer = libraryFile;
+    ASSERT_TRUE (replaceFileAtomically (otherFile, LibraryFile::makeImage (makeRecord ("Other", 6))));
 
-    const std::pair<const char*, int> choices[] = { { "a bank copy", LibClass::fromBankCopy },
-                                                    { "another file, cancelled in its dialog", LibClass::fromProgramBankFile } };
-
-    for (const auto& [what, choice] : choices)
+    struct Case
     {
-        SCOPED_TRACE (what);
-        page->clearAll();
-        if (promptShowing())
-            answer (no);
+        const char* what;
+        int choice;
+        bool firstArrivesMeanwhile;   // the first file's records arrive while the dialog is open
+    };
+
+    const Case cases[] = {
+        { "a bank copy", LibClass::fromBankCopy, false },
+        { "another file", LibClass::fromLibraryFile, false },
+        { "another file, chosen once the first had arrived", LibClass::fromLibraryFile, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        fill ({ makeRecord ("Old", 1) });
 
         HeldJobs held;
         dialogs.answer = libraryFile;
         page->handleLoadChoice (LibClass::fromLibraryFile);
         ASSERT_TRUE (page->isReadingImport());
 
-        dialogs.answer = juce::File();
-        page->handleLoadChoice (choice);
-        EXPECT_FALSE (page->isReadingImport());
+        dialogs.hold = true;
+        page->handleLoadChoice (c.choice);
+
+        if (c.choice == LibClass::fromBankCopy)
+        {
+            EXPECT_FALSE (page->isReadingImport());
+            EXPECT_EQ (sizeLabel(), "Size: 1");
+        }
+        else
+        {
+            if (c.firstArrivesMeanwhile)
+                held.letGoAndDeliver();
+
+            dialogs.answerNow (otherFile);
+            EXPECT_TRUE (page->isReadingImport());
+            EXPECT_EQ (sizeLabel(), "Reading...");
+            held.letGoAndDeliver();
+        }
+
+        EXPECT_EQ (promptTitle(), "Append Programs?");
+        answer (yes);
         held.letGoAndDeliver();
         settle();
 
-        const auto expected = choice == LibClass::fromBankCopy ? distinctRecordsOf (*state().bankCopies[0]) : 0;
+        const auto expected = c.choice == LibClass::fromBankCopy ? 1 + distinctRecordsOf (*state().bankCopies[0]) : 2;
         EXPECT_EQ (list().getNumRecords(), expected);
+        if (c.choice != LibClass::fromBankCopy)
+        {
+            EXPECT_EQ (names(), (std::vector<juce::String> { "Old", "Other" }));
+        }
         EXPECT_FALSE (promptShowing());
+        EXPECT_EQ (sizeLabel(), "Size: " + juce::String (expected));
+        dialogs.hold = false;
+    }
+}
+
+// A file dialog cancelled while a chosen file is being read chooses no other import: the file's
+// question still comes, whether its records arrive before the dialog is answered (the question
+// waits for the dialog) or after; the size label says "Reading..." exactly while it is read.
+TEST_F (LibraryPage, ADialogCancelledWhileAFileIsReadLeavesItsImportGoing)
+{
+    const auto libraryFile = settingsFile ("two.p_l");
+    ASSERT_TRUE (replaceFileAtomically (libraryFile, LibraryFile::makeImage (concat ({ makeRecord ("Lib0", 4), makeRecord ("Lib1", 5) }))));
+
+    for (const int second : { (int) LibClass::fromLibraryFile, (int) LibClass::fromProgramBankFile })
+    {
+        for (const bool arrivesMeanwhile : { false, true })
+        {
+            SCOPED_TRACE (juce::String (second == LibClass::fromLibraryFile ? "library file" : "program-bank file")
+                          + (arrivesMeanwhile ? ", read while the dialog was open" : ", read after"));
+            fill ({ makeRecord ("Old", 1) });
+
+            HeldJobs held;
+            dialogs.answer = libraryFile;
+            page->handleLoadChoice (LibClass::fromLibraryFile);
+
+            dialogs.hold = true;
+            page->handleLoadChoice (second);
+            EXPECT_EQ (sizeLabel(), "Reading...");
+
+            if (arrivesMeanwhile)
+            {
+                held.letGoAndDeliver();
+                EXPECT_EQ (sizeLabel(), "Size: 1");
+                EXPECT_FALSE (promptShowing()) << "the question waits for the dialog";
+            }
+
+            dialogs.answerNow (juce::File());
+            dialogs.hold = false;
+
+            if (! arrivesMeanwhile)
+            {
+                EXPECT_TRUE (page->isReadingImport());
+                EXPECT_EQ (sizeLabel(), "Reading...");
+                held.letGoAndDeliver();
+            }
+
+            EXPECT_FALSE (page->isReadingImport());
+            EXPECT_EQ (sizeLabel(), "Size: 1");
+            ASSERT_EQ (promptTitle(), "Append Programs?");
+            answer (yes);
+            settle();
+            EXPECT_EQ (names(), (std::vector<juce::String> { "Old", "Lib0", "Lib1" }));
+            EXPECT_EQ (sizeLabel(), "Size: 3");
+        }
     }
 }
 

@@ -25,7 +25,7 @@ inline juce::MemoryBlock fileBytes (const juce::File& file)
 }
 
 // The names of the records, without their trailing blanks.
-inline std::vector<juce::String> namesOf (const juce::MemoryBlock& records)
+inline std::vector<juce::String> namesOf (RecordsView records)
 {
     std::vector<juce::String> out;
     for (int i = 0; i < getLibraryRecordCount (records); ++i)

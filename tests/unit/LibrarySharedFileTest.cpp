@@ -973,9 +973,9 @@ int libraryPrograms()
 
 constexpr int originAt = 0;   // two bytes outside the name and the category
 
-int originOf (const juce::MemoryBlock& records, int index)
+int originOf (RecordsView records, int index)
 {
-    const auto* r = static_cast<const juce::uint8*> (records.getData()) + (size_t) index * 400;
+    const auto* r = records.data + (size_t) index * 400;
     return r[originAt] | (r[originAt + 1] << 8);
 }
 

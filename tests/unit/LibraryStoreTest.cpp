@@ -223,6 +223,55 @@ TEST (LibraryFile, WhatEditsBringToTheLibrary)
     }
 }
 
+// Records keep room to grow by an eighth of them, at least a bank's worth, never past the most a
+// library holds: what fits in it goes in where the records are, what does not brings new room.
+TEST (LibraryRecordBlock, KeepsRoomToGrow)
+{
+    struct Case
+    {
+        int records;
+        int room;   // records
+    };
+
+    const Case cases[] = { { 0, 0 }, { 1, 128 }, { 8000, 1000 }, { LibraryFile::maxRecords - 10, 10 } };
+    const auto one = makeRecord ("One", 1);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.records);
+        const juce::MemoryBlock records ((size_t) c.records * 400, true);
+        auto block = RecordBlock::withRoom (records);
+
+        EXPECT_TRUE (block == records);
+        ASSERT_EQ (block.getRoom(), (size_t) c.room * 400);
+
+        if (c.room == 0)
+            continue;
+
+        // Appended into the room, up to its last record.
+        const auto* data = block.getData();
+        for (int i = 0; i < c.room; ++i)
+            block.append (one.getData(), one.getSize());
+
+        EXPECT_EQ (block.getData(), data) << "the records were moved";
+        EXPECT_EQ (block.getSize(), ((size_t) c.records + (size_t) c.room) * 400);
+        EXPECT_EQ (getLibraryRecord (block, c.records + c.room - 1), one);
+
+        // Past the room, with new room (none past the most a library holds).
+        block.append (one.getData(), one.getSize());
+        const int now = c.records + c.room + 1;
+        EXPECT_EQ (getLibraryRecordCount (block), now);
+        EXPECT_EQ (block.getRoom(), (size_t) juce::jlimit (0, juce::jmax (128, now / 8), LibraryFile::maxRecords - now) * 400);
+        EXPECT_EQ (getLibraryRecord (block, now - 1), one);
+
+        // Given up whole, as a block of the records alone.
+        const auto released = block.release();
+        EXPECT_EQ (released.getSize(), (size_t) now * 400);
+        EXPECT_EQ (getLibraryRecord (released, now - 1), one);
+        EXPECT_TRUE (block.isEmpty());
+    }
+}
+
 //==============================================================================
 class KivFileStore : public ::testing::Test
 {
@@ -454,6 +503,49 @@ TEST_F (KivFileStore, AddProgramAppendsNewRecordsAndSelectsThemWhenListed)
     commit ({ makeRecord ("Keys", 3) }, false);
     store.addProgram ("Short", juce::MemoryBlock (10, true));
     EXPECT_EQ (store.getNumRecords(), 1);
+}
+
+// A library handed back from the file is taken as it comes, with its room and its categories:
+// the additions that follow (ADD CURRENT, a bank appended) go into that room without moving the
+// library, and the program that was selected stays selected where it now is, the very one when
+// an equal program comes before it; one that has gone leaves nothing selected.
+TEST_F (KivFileStore, ALibraryTakenKeepsItsSelectionAndTakesAdditionsWhereItIs)
+{
+    const auto a = makeRecord ("A", 1), b = makeRecord ("B", 2), c = makeRecord ("C", 1);
+
+    struct Case
+    {
+        const char* what;
+        int selectedBefore;            // in the library A, B, A
+        juce::MemoryBlock handedBack;
+        int selected;                  // record index afterwards, -1: none
+    };
+
+    const Case cases[] = {
+        { "the same library, the second of two equal programs selected", 2, concat ({ a, b, a }), 2 },
+        { "a program added before the one selected", 1, concat ({ c, a, b, a }), 2 },
+        { "the selected program gone", 1, concat ({ a, a }), -1 },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        const auto library = concat ({ a, b, a });
+        store.takeRecords (RecordBlock::withRoom (library), LibraryFile::categoriesOf (library));
+        store.selectRow (k.selectedBefore);
+
+        store.takeRecords (RecordBlock::withRoom (k.handedBack), LibraryFile::categoriesOf (k.handedBack));
+        EXPECT_EQ (store.selectedRecord, k.selected);
+        EXPECT_EQ (store.hasValidSelection(), k.selected >= 0);
+
+        const auto* data = store.records.getData();
+        ASSERT_TRUE (store.addProgram ("New", makeRecord ("New", 5, 9)));
+        store.stageRecords (concat ({ makeRecord ("X", 3), makeRecord ("Y", 4) }), 0);
+        ASSERT_TRUE (store.commitImport (true));
+        EXPECT_EQ (store.records.getData(), data) << "the library was moved";
+        EXPECT_EQ (store.getNumRecords(), getLibraryRecordCount (k.handedBack) + 3);
+        EXPECT_EQ (store.categoryCounts[5], 1);
+    }
 }
 
 TEST_F (KivFileStore, DeleteRemovesTheSelectedRecordOnly)

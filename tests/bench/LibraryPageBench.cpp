@@ -12,8 +12,10 @@
 // of a page on the largest library, cold (its opening, the first import, the add after it), each
 // figure of its own. Following: a page on screen that follows the file at 83,000 programs while
 // another process writes it every second. Parts/0..7: what of a change walks or copies the whole
-// largest library (see Parts). OpenTheFirstBox runs first: the process's first prompt box loads
-// its typefaces. "cores" is the number of cores the run may use (taskset -c 4,5 gives 2).
+// largest library (see Parts). OpenTheFirstBox runs first: the process's first prompt box, as
+// the page shows it once an editor has shown (the system's fonts scanned, see haveTheFontsScanned),
+// loads the typefaces it draws with. "cores" is the number of cores the run may use (taskset -c
+// 4,5 gives 2).
 // Run: build/tests/bench/LibraryPageBench (Following needs a display: tests/support/with-display.sh)
 #include "BenchMain.h"
 
@@ -153,10 +155,21 @@ private:
     double worst = 0.0, worstCpu = 0.0, untilDone = 0.0;
 };
 
+// The process's first text that is drawn or measured has JUCE scan the system's fonts for its
+// list of typefaces (some 50 ms of processor time here, whatever the library): in the plug-in the
+// editor has done that as it first showed, before its library window could open a page. Each
+// figure of a page is taken after it, also when its benchmark runs alone.
+void haveTheFontsScanned()
+{
+    [[maybe_unused]] static const float width = juce::Font (juce::Font::getDefaultSansSerifFontName(), 15.0f, juce::Font::plain)
+                                                    .getStringWidthFloat ("Program name:");
+}
+
 // One change per iteration on a page freshly opened on a default library of `before` records:
 // the page is made and the library read outside the figures.
 void measure (benchmark::State& state, int before, const std::function<void (LibClass&, Turns&)>& change)
 {
+    haveTheFontsScanned();
     const auto file = LibClass::getDefaultLibraryFile();
     const auto image = LibraryFile::makeImage (manyRecords (before));
     Figures figures;
@@ -195,6 +208,7 @@ int sizeAfter (const benchmark::State& state)
 
 void Open (benchmark::State& state)
 {
+    haveTheFontsScanned();
     const auto file = LibClass::getDefaultLibraryFile();
     replaceFileAtomically (file, LibraryFile::makeImage (manyRecords (sizeAfter (state))));
     Figures figures;
@@ -338,6 +352,7 @@ void ImportFile (benchmark::State& state)
 // "add_moved": the adds that moved the library to another place in memory (see Add).
 void FirstChanges (benchmark::State& state)
 {
+    haveTheFontsScanned();
     const auto file = LibClass::getDefaultLibraryFile();
     const auto image = LibraryFile::makeImage (manyRecords (LibraryFile::maxRecords - bankCopyPrograms() - 1));
     Figures figures;
@@ -467,6 +482,7 @@ constexpr int followSeconds = 10;
 
 void Following (benchmark::State& state)
 {
+    haveTheFontsScanned();
     const auto file = LibClass::getDefaultLibraryFile();
     const auto image = LibraryFile::makeImage (manyRecords (followedSize));
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
@@ -610,6 +626,7 @@ void Parts (benchmark::State& state)
 // every library): that is done once before the figures.
 void OpenTheFirstBox (benchmark::State& state)
 {
+    haveTheFontsScanned();
     for (auto _ : state)
     {
         LibClass page (processor);
